@@ -1,0 +1,23 @@
+#pragma once
+
+// The settings the world lends to every tick.
+
+#include <cstdint>
+#include <optional>
+
+namespace kest::core {
+
+struct SimConfig {
+  // The local player's ship id; none until the world learns it.
+  std::optional<std::uint64_t> local_player_id;
+  // How far in the past remote ships are drawn and seen by the local player.
+  std::uint64_t render_delay_ms = 200;
+  // The map is the square from (0, 0) to (map_size, map_size).
+  float map_size = 5000.0f;
+  // The respawn_timer a dying non-drone ship gets, in seconds.
+  float respawn_delay = 5.0f;
+
+  bool operator==(const SimConfig&) const = default;
+};
+
+}  // namespace kest::core
