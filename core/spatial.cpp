@@ -1,0 +1,107 @@
+#include "core/spatial.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/util/exact_math.h"
+
+namespace kest::core {
+
+namespace {
+
+// The cell side that lets kMaxDim cells cover what `cells` cells of
+// `cell_size` would, rounded up so the covered square never shrinks. An
+// unbounded square gives infinite cells: everything falls into the first.
+float covering_cell_size(float cell_size, double cells) {
+  const double exact = static_cast<double>(cell_size) * (cells / static_cast<double>(SpatialGrid::kMaxDim));
+  return std::nextafter(static_cast<float>(exact), std::numeric_limits<float>::infinity());
+}
+
+// The cell numbers from floor(low) to floor(high) that lie inside 0 .. dim-1;
+// empty (first > last) when floor(low) > floor(high) or nothing is inside.
+struct CellRange {
+  std::int64_t first;
+  std::int64_t last;
+};
+
+CellRange cells_between(float low, float high, std::uint64_t dim) {
+  const std::int64_t first = saturating_cast<std::int32_t>(std::floor(low));
+  const std::int64_t last = saturating_cast<std::int32_t>(std::floor(high));
+  if (first > last) return {1, 0};
+  return {std::max<std::int64_t>(first, 0), std::min(last, static_cast<std::int64_t>(dim) - 1)};
+}
+
+}  // namespace
+
+SpatialGrid::SpatialGrid(std::uint64_t requested_dim, float requested_cell_size)
+    : dim(std::min(requested_dim, kMaxDim)),
+      cell_count(dim * dim),
+      cell_size(requested_dim > kMaxDim
+                    ? covering_cell_size(requested_cell_size, static_cast<double>(requested_dim))
+                    : requested_cell_size),
+      inv_cell_size(1.0F / cell_size) {
+  cell_counts.assign(cell_count, 0);
+  cell_starts.assign(cell_count, 0);
+}
+
+SpatialGrid SpatialGrid::for_map_size(float map_size) {
+  // Counted in double rather than saturated to 64 bits, so that a huge map is
+  // covered whole by the widened cells.
+  double cells = std::ceil(map_size / kMapCellSize);
+  if (!(cells > 0.0)) cells = 0.0;
+  cells += 1.0;
+  if (cells <= static_cast<double>(kMaxDim))
+    return SpatialGrid(static_cast<std::uint64_t>(cells), kMapCellSize);
+  return SpatialGrid(kMaxDim, covering_cell_size(kMapCellSize, cells));
+}
+
+void SpatialGrid::rebuild(std::span<const WorldPoint> positions) {
+  if (positions.size() > entries.size()) entries.resize(positions.size(), 0);
+  std::fill(cell_counts.begin(), cell_counts.end(), 0);
+  scratch.clear();
+
+  const auto side = static_cast<std::int64_t>(dim);
+  for (std::size_t i = 0; i < positions.size(); ++i) {
+    const std::int64_t column = saturating_cast<std::int32_t>(positions[i].x * inv_cell_size);
+    const std::int64_t row = saturating_cast<std::int32_t>(positions[i].y * inv_cell_size);
+    if (column < 0 || column >= side || row < 0 || row >= side) continue;
+    // Below kMaxDim squared, so the cell number fits 32 bits.
+    const auto cell = static_cast<std::uint32_t>(column + row * side);
+    ++cell_counts[cell];
+    scratch.push_back({cell, static_cast<std::uint32_t>(i)});
+  }
+
+  std::uint32_t start = 0;
+  for (std::size_t cell = 0; cell < cell_count; ++cell) {
+    cell_starts[cell] = start;
+    start += cell_counts[cell];
+  }
+
+  // The starts serve as the write cursors and are wound back afterwards, so a
+  // rebuild allocates nothing once the sequences have grown.
+  for (const GridScratchEntry& placed : scratch) entries[cell_starts[placed.cell]++] = placed.index;
+  for (std::size_t cell = 0; cell < cell_count; ++cell) cell_starts[cell] -= cell_counts[cell];
+}
+
+void SpatialGrid::query(float x, float y, float radius, std::vector<std::uint32_t>& out) const {
+  out.clear();
+  if (!(radius >= 0.0F)) return;
+  const CellRange rows = cells_between((y - radius) * inv_cell_size, (y + radius) * inv_cell_size, dim);
+  if (rows.first > rows.last) return;
+  const CellRange columns = cells_between((x - radius) * inv_cell_size, (x + radius) * inv_cell_size, dim);
+  if (columns.first > columns.last) return;
+
+  // The runs of neighbouring cells of one row lie back to back in `entries`,
+  // so each row of the range is one contiguous stretch.
+  const auto side = static_cast<std::int64_t>(dim);
+  for (std::int64_t row = rows.first; row <= rows.last; ++row) {
+    const auto first_cell = static_cast<std::size_t>(columns.first + row * side);
+    const auto last_cell = static_cast<std::size_t>(columns.last + row * side);
+    const auto begin = entries.begin() + cell_starts[first_cell];
+    const auto end = entries.begin() + cell_starts[last_cell] + cell_counts[last_cell];
+    out.insert(out.end(), begin, end);
+  }
+}
+
+}  // namespace kest::core

@@ -1,0 +1,87 @@
+#include "core/state/position_buffer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/state/tick/combat_rules.h"
+#include "core/util/exact_math.h"
+
+namespace kest::core {
+
+PositionBuffer::PositionBuffer() { samples.reserve(kCapacity); }
+
+namespace {
+
+constexpr std::size_t kRing = PositionBuffer::kCapacity;
+
+// The layout is read from the length of `samples`: below 64 the samples lie
+// oldest first, from 64 on the first 64 form a ring with the newest at head.
+struct RingView {
+  const std::vector<PoseSample>& samples;
+  std::size_t held;
+  std::size_t oldest;
+
+  explicit RingView(const PositionBuffer& buffer)
+      : samples(buffer.samples),
+        held(std::min(buffer.samples.size(), kRing)),
+        oldest(held == kRing ? (buffer.head % kRing + 1) % kRing : 0) {}
+
+  // The k-th sample counted from the oldest.
+  const PoseSample& at(std::size_t k) const { return samples[(oldest + k) % kRing]; }
+};
+
+PoseSample dead_reckoned(const PoseSample& from, std::uint64_t t) {
+  const float elapsed = static_cast<float>(t - from.time_ms) / 1000.0F;
+  PoseSample pose = from;
+  pose.x = from.x + std::cos(from.heading) * from.speed * elapsed;
+  pose.y = from.y + std::sin(from.heading) * from.speed * elapsed;
+  pose.time_ms = t;
+  return pose;
+}
+
+PoseSample interpolated(const PoseSample& a, const PoseSample& b, std::uint64_t t) {
+  const float fraction =
+      std::min(static_cast<float>(t - a.time_ms) / static_cast<float>(b.time_ms - a.time_ms), 1.0F);
+  PoseSample pose;
+  pose.x = a.x + (b.x - a.x) * fraction;
+  pose.y = a.y + (b.y - a.y) * fraction;
+  pose.speed = a.speed + (b.speed - a.speed) * fraction;
+  pose.heading = a.heading + wrap_angle(b.heading - a.heading) * fraction;
+  pose.time_ms = t;
+  return pose;
+}
+
+}  // namespace
+
+void PositionBuffer::push(const PoseSample& sample) {
+  if (samples.size() >= kCapacity) {
+    head = (head % kCapacity + 1) % kCapacity;
+    samples[head] = sample;
+    count = kCapacity;
+    return;
+  }
+  samples.push_back(sample);
+  head = samples.size() - 1;
+  count = samples.size();
+}
+
+std::optional<PoseSample> PositionBuffer::sample_at(std::uint64_t t) const {
+  const RingView ring(*this);
+  if (ring.held == 0) return std::nullopt;
+  std::size_t later = 0;
+  while (later < ring.held && ring.at(later).time_ms <= t) ++later;
+  if (later == ring.held) return dead_reckoned(ring.at(ring.held - 1), t);
+  if (later == 0) return ring.at(0);
+  // a.time_ms <= t < b.time_ms, so both differences are positive.
+  return interpolated(ring.at(later - 1), ring.at(later), t);
+}
+
+std::optional<PoseSample> PositionBuffer::sample_delayed(std::uint64_t now, std::uint64_t delay) const {
+  const RingView ring(*this);
+  if (ring.held == 0) return std::nullopt;
+  const PoseSample& oldest = ring.at(0);
+  if (now >= saturating_add(oldest.time_ms, delay)) return sample_at(saturating_sub(now, delay));
+  return oldest;
+}
+
+}  // namespace kest::core
