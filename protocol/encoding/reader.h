@@ -1,0 +1,280 @@
+#pragma once
+
+// Reads values of the compact encoding through a bounds-checked cursor.
+//
+// The first failure is kept and every later read does nothing, so a field list
+// can read all its fields unconditionally; the caller checks `ok()` once at the
+// end. Strings and vectors are copied out of the input, and no count or length
+// read from the input reserves more than the remaining bytes could hold.
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "protocol/encoding/decode_error.h"
+#include "protocol/encoding/min_wire_size.h"
+#include "protocol/encoding/utf8.h"
+#include "protocol/encoding/wire_traits.h"
+
+namespace kest::protocol {
+
+class Reader {
+ public:
+  explicit Reader(std::span<const std::uint8_t> input)
+      : pos_(input.data()), end_(input.data() + input.size()) {}
+
+  // Reads each value in turn; a record's field list calls this with its fields.
+  template <class... T>
+  void operator()(T&... values) {
+    (read(values), ...);
+  }
+
+  template <class T>
+  void read(T& value);
+
+  [[nodiscard]] bool ok() const { return !error_.has_value(); }
+  [[nodiscard]] std::optional<DecodeError> error() const { return error_; }
+  // Records a failure; the first one recorded is the one reported.
+  void fail(DecodeError error) {
+    if (!error_) error_ = error;
+  }
+
+  [[nodiscard]] std::size_t remaining() const { return static_cast<std::size_t>(end_ - pos_); }
+
+  // The primitive reads. After a failure they return zero values.
+  std::uint8_t read_byte() {
+    if (!ok()) return 0;
+    if (pos_ == end_) {
+      fail(DecodeError::UnexpectedEnd);
+      return 0;
+    }
+    return *pos_++;
+  }
+
+  // Unsigned LEB128 for a width of U: at most as many bytes as the width
+  // needs, and the last of them may carry only the width's remaining bits.
+  // Over-long forms within that limit are accepted.
+  template <std::unsigned_integral U>
+  U read_varint() {
+    constexpr std::size_t bits = sizeof(U) * 8;
+    constexpr std::size_t max_bytes = wire::varint_max_bytes(bits);
+    constexpr std::uint8_t last_max = wire::varint_last_byte_max(bits);
+    std::uint64_t result = 0;
+    for (std::size_t k = 0; k < max_bytes; ++k) {
+      const std::uint8_t byte = read_byte();
+      if (!ok()) return 0;
+      if (k == max_bytes - 1 && byte > last_max) {
+        fail(DecodeError::BadVarint);
+        return 0;
+      }
+      result |= static_cast<std::uint64_t>(byte & 0x7F) << (7 * k);
+      if ((byte & 0x80) == 0) break;
+    }
+    return static_cast<U>(result);
+  }
+
+  bool read_bool() {
+    const std::uint8_t byte = read_byte();
+    if (byte > 1) fail(DecodeError::BadBool);
+    return byte == 1;
+  }
+
+  float read_f32() { return std::bit_cast<float>(read_le<std::uint32_t>()); }
+  double read_f64() { return std::bit_cast<double>(read_le<std::uint64_t>()); }
+
+  // A variant index, which must be below the number of variants.
+  std::uint32_t read_variant_index(std::size_t variant_count) {
+    const auto index = read_varint<std::uint32_t>();
+    if (ok() && index >= variant_count) fail(DecodeError::Custom);
+    return ok() ? index : 0;
+  }
+
+  // How many elements of T to reserve for a container whose count says
+  // `count`: nothing when the remaining bytes cannot hold that many
+  // elements of T's minimum wire size, and never more than 1 MiB of T.
+  template <class T>
+  [[nodiscard]] std::size_t reservation_for(std::uint64_t count) const {
+    const std::size_t min_size = std::max<std::size_t>(1, min_wire_size<T>());
+    if (count > remaining() / min_size) return 0;
+    const std::size_t cap = std::max<std::size_t>(1, wire::reservation_cap_bytes / sizeof(T));
+    return static_cast<std::size_t>(std::min<std::uint64_t>(count, cap));
+  }
+
+ private:
+  template <class U>
+  U read_le() {
+    if (!ok()) return 0;
+    if (remaining() < sizeof(U)) {
+      fail(DecodeError::UnexpectedEnd);
+      return 0;
+    }
+    U bits = 0;
+    for (std::size_t i = 0; i < sizeof(U); ++i)
+      bits |= static_cast<U>(static_cast<U>(pos_[i]) << (8 * i));
+    pos_ += sizeof(U);
+    return bits;
+  }
+
+  // Takes `length` bytes if they are all there; a length beyond the input
+  // fails before anything is allocated.
+  std::span<const std::uint8_t> take(std::uint64_t length) {
+    if (!ok()) return {};
+    if (length > remaining()) {
+      fail(DecodeError::UnexpectedEnd);
+      return {};
+    }
+    std::span<const std::uint8_t> bytes(pos_, static_cast<std::size_t>(length));
+    pos_ += length;
+    return bytes;
+  }
+
+  void read_string(std::string& value);
+  void read_bytes(std::vector<std::uint8_t>& value);
+
+  template <class V>
+  void read_sequence(V& value);
+  template <class M>
+  void read_map(M& value);
+  template <class V>
+  void read_variant(V& value);
+
+  const std::uint8_t* pos_;
+  const std::uint8_t* end_;
+  std::optional<DecodeError> error_;
+};
+
+inline void Reader::read_string(std::string& value) {
+  const auto bytes = take(read_varint<std::uint64_t>());
+  if (!ok()) return;
+  if (!is_valid_utf8(bytes)) {
+    fail(DecodeError::BadUtf8);
+    return;
+  }
+  value.assign(bytes.begin(), bytes.end());
+}
+
+// Every element of a byte vector is one byte, so a count beyond the input
+// fails at once and a count within it is exactly the bytes to copy.
+inline void Reader::read_bytes(std::vector<std::uint8_t>& value) {
+  const auto bytes = take(read_varint<std::uint64_t>());
+  if (ok()) value.assign(bytes.begin(), bytes.end());
+}
+
+template <class V>
+void Reader::read_sequence(V& value) {
+  using Element = typename V::value_type;
+  static_assert(!std::is_same_v<Element, bool>,
+                "use std::vector<std::uint8_t> for a sequence of flags");
+  static_assert(!std::is_empty_v<Element>, "sequence elements must take at least one byte");
+  const auto count = read_varint<std::uint64_t>();
+  if (!ok()) return;
+  value.clear();
+  value.reserve(reservation_for<Element>(count));
+  for (std::uint64_t i = 0; i < count && ok(); ++i) {
+    read(value.emplace_back());
+  }
+}
+
+// A key that occurs more than once keeps the last value read for it.
+template <class M>
+void Reader::read_map(M& value) {
+  using Key = typename M::key_type;
+  using Mapped = typename M::mapped_type;
+  const auto count = read_varint<std::uint64_t>();
+  if (!ok()) return;
+  value.clear();
+  if constexpr (requires { value.reserve(std::size_t{}); }) {
+    value.reserve(reservation_for<std::pair<Key, Mapped>>(count));
+  }
+  for (std::uint64_t i = 0; i < count && ok(); ++i) {
+    Key key{};
+    Mapped mapped{};
+    read(key);
+    read(mapped);
+    if (ok()) value.insert_or_assign(std::move(key), std::move(mapped));
+  }
+}
+
+template <class V>
+void Reader::read_variant(V& value) {
+  constexpr std::size_t count = std::variant_size_v<V>;
+  const std::uint32_t index = read_variant_index(count);
+  if (!ok()) return;
+  using ReadAlternative = void (*)(Reader&, V&);
+  static constexpr auto table = []<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<ReadAlternative, count>{
+        [](Reader& reader, V& target) { reader.read(target.template emplace<I>()); }...};
+  }
+  (std::make_index_sequence<count>{});
+  table[index](*this, value);
+}
+
+template <class T>
+void Reader::read(T& value) {
+  if (!ok()) return;
+  if constexpr (std::is_same_v<T, bool>) {
+    value = read_bool();
+  } else if constexpr (wire::ByteInteger<T>) {
+    value = static_cast<T>(read_byte());
+  } else if constexpr (wire::VarintInteger<T> && std::is_signed_v<T>) {
+    value = wire::zigzag_decode(read_varint<std::make_unsigned_t<T>>());
+  } else if constexpr (wire::VarintInteger<T>) {
+    value = read_varint<T>();
+  } else if constexpr (std::is_same_v<T, float>) {
+    value = read_f32();
+  } else if constexpr (std::is_same_v<T, double>) {
+    value = read_f64();
+  } else if constexpr (std::is_enum_v<T>) {
+    static_assert(enum_variant_count<T> > 0, "specialise enum_variant_count for this enum");
+    value = static_cast<T>(read_variant_index(enum_variant_count<T>));
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    read_string(value);
+  } else if constexpr (std::is_same_v<T, std::vector<std::uint8_t>>) {
+    read_bytes(value);
+  } else if constexpr (wire::is_optional<T>::value) {
+    const std::uint8_t tag = read_byte();
+    if (!ok()) return;
+    if (tag == 0) {
+      value.reset();
+    } else if (tag == 1) {
+      read(value.emplace());
+    } else {
+      fail(DecodeError::BadOption);
+    }
+  } else if constexpr (wire::is_vector<T>::value) {
+    read_sequence(value);
+  } else if constexpr (wire::is_map<T>::value) {
+    read_map(value);
+  } else if constexpr (wire::is_array<T>::value) {
+    for (auto& element : value) read(element);
+  } else if constexpr (wire::VariantLike<T>) {
+    read_variant(static_cast<wire::variant_base_t<T>&>(value));
+  } else if constexpr (wire::is_tuple<T>::value) {
+    std::apply([this](auto&... parts) { (read(parts), ...); }, value);
+  } else if constexpr (std::is_empty_v<T>) {
+    // An empty record has no bytes.
+  } else {
+    // A record: its field list, found by argument-dependent lookup.
+    fields(*this, value);
+  }
+}
+
+// Decodes one value of T from the front of the input; bytes after it are
+// ignored. On failure nothing of the partial value survives.
+template <class T>
+[[nodiscard]] std::expected<T, DecodeError> decode_value(std::span<const std::uint8_t> input) {
+  T value{};
+  Reader reader(input);
+  reader.read(value);
+  if (!reader.ok()) return std::unexpected(*reader.error());
+  return value;
+}
+
+}  // namespace kest::protocol

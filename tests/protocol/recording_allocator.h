@@ -1,0 +1,36 @@
+#pragma once
+
+// Replaces the global operator new of the test program that includes this
+// header (once, in one file) so a test can read the largest single request
+// made since it last reset the record.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
+namespace kest::protocol::test {
+
+inline std::atomic<std::size_t> largest_request{0};
+
+inline void* recorded_allocate(std::size_t size) {
+  std::size_t seen = largest_request.load(std::memory_order_relaxed);
+  while (size > seen && !largest_request.compare_exchange_weak(seen, size)) {
+  }
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+
+}  // namespace kest::protocol::test
+
+// The replacements pair malloc with free themselves; the compiler only sees a
+// new expression matched with free once they are inlined.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) { return kest::protocol::test::recorded_allocate(size); }
+void* operator new[](std::size_t size) { return kest::protocol::test::recorded_allocate(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
