@@ -2,7 +2,9 @@
 
 // Hash maps of the game state draw a fresh hash seed when they are made, so
 // their iteration order differs between maps and runs; nothing may depend on
-// it.
+// it. The hashers are noexcept so that the standard maps do not cache hash
+// codes: a cached code is only valid for its own map's seed, and equality of
+// two maps with different seeds must rehash with the other map's hasher.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +19,7 @@
 namespace kest::core {
 
 // The 64-bit finalizer that spreads a seeded value over every bucket.
-inline std::size_t mix_hash(std::uint64_t z) {
+inline std::size_t mix_hash(std::uint64_t z) noexcept {
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
   return static_cast<std::size_t>(z ^ (z >> 31));
@@ -26,7 +28,7 @@ inline std::size_t mix_hash(std::uint64_t z) {
 struct SeededHash {
   std::uint64_t seed = unpredictable_seed();
 
-  std::size_t operator()(std::uint64_t key) const { return mix_hash(key ^ seed); }
+  std::size_t operator()(std::uint64_t key) const noexcept { return mix_hash(key ^ seed); }
 };
 
 // String keys (definition ids): FNV-1a from the seed, then the finalizer.
@@ -35,7 +37,7 @@ struct SeededStringHash {
   using is_transparent = void;
   std::uint64_t seed = unpredictable_seed();
 
-  std::size_t operator()(std::string_view text) const {
+  std::size_t operator()(std::string_view text) const noexcept {
     std::uint64_t h = seed ^ 0xCBF29CE484222325ull;
     for (const char c : text) {
       h ^= static_cast<unsigned char>(c);

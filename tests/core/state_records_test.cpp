@@ -362,3 +362,22 @@ TEST(GameStateNew, EmptyWithCountersAtZeroAndDeepCopies) {
 
 }  // namespace
 }  // namespace kest::core
+
+// Maps built apart have different hash seeds; equal contents must still
+// compare equal, or whole-state comparisons (determinism checks, snapshot
+// round trips) report false differences.
+TEST(SeededMaps, EqualContentsCompareEqualAcrossSeeds) {
+  for (int run = 0; run < 50; ++run) {
+    kest::core::Station a;
+    kest::core::Station b;
+    for (std::uint64_t attacker = 1; attacker <= 5; ++attacker) {
+      a.aggro[attacker] = {static_cast<std::uint32_t>(attacker), 0.5f};
+    }
+    for (std::uint64_t attacker = 5; attacker >= 1; --attacker) {
+      b.aggro[attacker] = {static_cast<std::uint32_t>(attacker), 0.5f};
+    }
+    ASSERT_EQ(a, b);
+    b.aggro[3].hits = 9;
+    ASSERT_NE(a, b);
+  }
+}
