@@ -45,7 +45,7 @@ std::size_t min_tuple_size(std::index_sequence<I...>) {
 template <class T>
 std::size_t compute_min_wire_size() {
   if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>) {
-    return std::is_same_v<T, float> ? 4 : std::is_same_v<T, double> ? 8 : 1;
+    return std::is_same_v<T, float> ? 4 : 1;
   } else if constexpr (std::is_same_v<T, std::string> || is_optional<T>::value ||
                        is_vector<T>::value || is_map<T>::value) {
     return 1;

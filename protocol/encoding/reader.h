@@ -87,7 +87,6 @@ class Reader {
   }
 
   float read_f32() { return std::bit_cast<float>(read_le<std::uint32_t>()); }
-  double read_f64() { return std::bit_cast<double>(read_le<std::uint64_t>()); }
 
   // A variant index, which must be below the number of variants.
   std::uint32_t read_variant_index(std::size_t variant_count) {
@@ -218,6 +217,8 @@ void Reader::read_variant(V& value) {
 
 template <class T>
 void Reader::read(T& value) {
+  static_assert(!std::is_floating_point_v<T> || std::is_same_v<T, float>,
+                "the encoding carries 32-bit floats only");
   if (!ok()) return;
   if constexpr (std::is_same_v<T, bool>) {
     value = read_bool();
@@ -229,8 +230,6 @@ void Reader::read(T& value) {
     value = read_varint<T>();
   } else if constexpr (std::is_same_v<T, float>) {
     value = read_f32();
-  } else if constexpr (std::is_same_v<T, double>) {
-    value = read_f64();
   } else if constexpr (std::is_enum_v<T>) {
     static_assert(enum_variant_count<T> > 0, "specialise enum_variant_count for this enum");
     value = static_cast<T>(read_variant_index(enum_variant_count<T>));

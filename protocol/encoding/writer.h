@@ -35,7 +35,6 @@ class Writer {
   }
 
   void write_f32(float value) { write_le(std::bit_cast<std::uint32_t>(value)); }
-  void write_f64(double value) { write_le(std::bit_cast<std::uint64_t>(value)); }
 
   void write_bytes(std::span<const std::uint8_t> bytes) {
     write_varint(bytes.size());
@@ -65,6 +64,8 @@ class Writer {
 
 template <class T>
 void Writer::write(const T& value) {
+  static_assert(!std::is_floating_point_v<T> || std::is_same_v<T, float>,
+                "the encoding carries 32-bit floats only");
   if constexpr (std::is_same_v<T, bool>) {
     write_byte(value ? 1 : 0);
   } else if constexpr (wire::ByteInteger<T>) {
@@ -75,8 +76,6 @@ void Writer::write(const T& value) {
     write_varint(value);
   } else if constexpr (std::is_same_v<T, float>) {
     write_f32(value);
-  } else if constexpr (std::is_same_v<T, double>) {
-    write_f64(value);
   } else if constexpr (std::is_enum_v<T>) {
     static_assert(enum_variant_count<T> > 0, "specialise enum_variant_count for this enum");
     write_varint(static_cast<std::uint32_t>(value));

@@ -11,6 +11,9 @@ namespace kest::protocol {
 namespace {
 
 const Bytes kFourFloats(16, 0x00);
+// The f32 values 1, 2, 3 and 4 in a row: shows the order of neighbouring floats.
+const Bytes kOneToFour = {0x00, 0x00, 0x80, 0x3f, 0x00, 0x00, 0x00, 0x40,
+                          0x00, 0x00, 0x40, 0x40, 0x00, 0x00, 0x80, 0x40};
 
 template <class Alternative>
 void expect_decodes_as(const Bytes& payload, const Alternative& expected) {
@@ -57,6 +60,24 @@ TEST(ServerMsgTest, GoldenMessages) {
                          0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x3f});
   expect_golden_message(server_msg::Reserved79{1, 2, 300}, {0x4f, 0x01, 0x02, 0xac, 0x02});
   expect_golden_message(server_msg::DebrisRemoved{1}, {0x51, 0x01});
+}
+
+// Velocity and heading change places between messages; distinct values pin
+// each message's own order.
+TEST(ServerMsgTest, GoldenFloatOrders) {
+  expect_golden_message(
+      server_msg::GunFired{CombatId::Player{5}, 1.0f, 2.0f, 3.0f, 4.0f, "g",
+                           BaseId{BaseOwner::Player{5}, 7}, 300, true},
+      cat({{0x0b, 0x01, 0x05}, kOneToFour, {0x01, 'g', 0x01, 0x05, 0x07, 0xac, 0x02, 0x01}}));
+  expect_golden_message(server_msg::TrackerUndocked{9, 1.0f, 2.0f, 3.0f, 4.0f},
+                        cat({{0x19, 0x09}, kOneToFour}));
+  expect_golden_message(
+      server_msg::AiShipJoined{1, "a", "s", 2, 300, 1.0f, 2.0f, 3.0f, 4.0f},
+      cat({{0x14, 0x01, 0x01, 'a', 0x01, 's', 0x02, 0x01, 0xac, 0x02}, kOneToFour}));
+  expect_golden_message(
+      server_msg::SpecialActivation{CombatId::Ai{3}, "d", BaseId{BaseOwner::None{}, 1}, 1.0f, 2.0f,
+                                    3.0f, 4.0f},
+      cat({{0x10, 0x03, 0x03, 0x01, 'd', 0x00, 0x01}, kOneToFour}));
 }
 
 TEST(ServerMsgTest, TrailingBytesAreIgnored) {

@@ -1,0 +1,26 @@
+#include "client/entry/fatal_error_reporting.h"
+
+#include <string>
+
+#include "client/entry/interface_table.h"
+#include "engine/main_thread.h"
+
+namespace kest::client {
+
+void report_fatal_error(const godot::FatalError& error, std::string_view context) {
+  std::string message = "Fatal error";
+  if (!context.empty()) message += " in " + std::string(context);
+  message += ": ";
+  message += error.what();
+  if (godot::internal::is_main_thread()) {
+    report_engine_error(message, error.where());
+  } else {
+    write_standard_error(message, error.where());
+  }
+}
+
+void install_fatal_error_reporting() { godot::set_fatal_error_reporter(&report_fatal_error); }
+
+void remove_fatal_error_reporting() { godot::set_fatal_error_reporter({}); }
+
+}  // namespace kest::client

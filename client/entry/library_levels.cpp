@@ -1,0 +1,108 @@
+#include "client/entry/library_levels.h"
+
+#include <string>
+#include <vector>
+
+#include "client/entry/class_records.h"
+#include "client/entry/engine_requirements.h"
+#include "client/entry/fatal_error_reporting.h"
+#include "client/entry/interface_table.h"
+#include "engine/class_db.h"
+
+namespace kest::client {
+namespace {
+
+// The classes registered at the Scene level, in registration order.
+std::vector<godot::StringName>& registered_classes() {
+  static std::vector<godot::StringName> classes;
+  return classes;
+}
+
+void unregister_classes() {
+  auto& classes = registered_classes();
+  for (auto it = classes.rbegin(); it != classes.rend(); ++it) godot::ClassDB::unregister_class(*it);
+  classes.clear();
+}
+
+bool register_classes() {
+  const auto order = ClassRecords::library().registration_order();
+  if (!order) {
+    report_engine_error(order.error());
+    return false;
+  }
+  for (const ClassRecord* record : *order) {
+    record->register_with_engine();
+    const godot::StringName name(record->name);
+    if (!godot::ClassDB::class_exists(name)) {
+      report_engine_error("Kest client could not register class " + std::string(record->name));
+      unregister_classes();
+      return false;
+    }
+    registered_classes().push_back(name);
+  }
+  return true;
+}
+
+void register_documentation() {
+  const InterfaceTable& table = interface_table();
+  for (const DocumentationRecord& record : ClassRecords::library().documentation()) {
+    if (record.method_name == nullptr) {
+      table.register_class_documentation(record.class_name, record.text);
+    } else {
+      table.register_method_documentation(record.class_name, record.method_name, record.text);
+    }
+  }
+}
+
+bool initialize_step(KestInitializationLevel level) {
+  if (auto loaded = load_level_functions(level); !loaded) {
+    report_engine_error("Kest client cannot initialize: " + loaded.error());
+    return false;
+  }
+  if (level == KEST_INITIALIZATION_SCENE) {
+    const auto refusal = refuse_floating_point_precision(interface_table().get_floating_point_precision());
+    if (refusal) {
+      report_engine_error(*refusal);
+      unload_level_functions(level);
+      return false;
+    }
+    if (!register_classes()) {
+      unload_level_functions(level);
+      return false;
+    }
+  }
+  if (level == KEST_INITIALIZATION_EDITOR) register_documentation();
+  return true;
+}
+
+void deinitialize_step(KestInitializationLevel level) {
+  if (level == KEST_INITIALIZATION_SCENE) unregister_classes();
+  if (level == KEST_INITIALIZATION_CORE) remove_fatal_error_reporting();
+  unload_level_functions(level);
+}
+
+constexpr KestInitializationLevel scene_steps[] = {KEST_INITIALIZATION_CORE, KEST_INITIALIZATION_SERVERS,
+                                                   KEST_INITIALIZATION_SCENE};
+
+}  // namespace
+
+KestBool initialize_library_level(void*, KestInitializationLevel level) {
+  if (level != KEST_INITIALIZATION_SCENE) return initialize_step(level);
+  for (std::size_t done = 0; done < std::size(scene_steps); ++done) {
+    if (!initialize_step(scene_steps[done])) {
+      while (done > 0) deinitialize_step(scene_steps[--done]);
+      return false;
+    }
+  }
+  return true;
+}
+
+void deinitialize_library_level(void*, KestInitializationLevel level) {
+  if (level != KEST_INITIALIZATION_SCENE) {
+    deinitialize_step(level);
+    return;
+  }
+  for (auto it = std::rbegin(scene_steps); it != std::rend(scene_steps); ++it) deinitialize_step(*it);
+}
+
+}  // namespace kest::client

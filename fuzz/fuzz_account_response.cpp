@@ -1,0 +1,8 @@
+#include "fuzz/round_trip.h"
+#include "protocol/account_response.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace kest::protocol;
+  return kest::fuzz::check_round_trip(data, size, decode_account_response,
+                                      [](const AccountResponse& value) { return encode(value); });
+}

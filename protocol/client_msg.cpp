@@ -1,0 +1,13 @@
+#include "protocol/client_msg.h"
+
+#include "protocol/encoding/encoding.h"
+
+namespace kest::protocol {
+
+std::vector<std::uint8_t> encode(const ClientMsg& message) { return encode_value(message); }
+
+std::expected<ClientMsg, DecodeError> decode_client_msg(std::span<const std::uint8_t> payload) {
+  return decode_value<ClientMsg>(payload);
+}
+
+}  // namespace kest::protocol

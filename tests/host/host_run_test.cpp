@@ -1,0 +1,101 @@
+// Whole runs of kest-host on small projects: exit codes and what it prints.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct HostRun {
+  int exit_code = -1;
+  std::string output;  // standard output and standard error together
+};
+
+HostRun run_host(const std::string& arguments) {
+  const std::string command = std::string(KEST_HOST) + " " + arguments + " 2>&1";
+  HostRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  char buffer[4096];
+  while (std::size_t read = std::fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, read);
+  const int status = pclose(pipe);
+  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+std::string fixture(const std::string& name) { return std::string(KEST_HOST_FIXTURES) + "/" + name; }
+
+std::size_t count_of(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
+TEST(HostRunTest, RunsTheProjectUntilQuitOrTheBound) {
+  const struct {
+    std::string arguments;
+    int exit_code;
+    int frames_of_first;
+  } cases[] = {
+      {"--project " + fixture("quits") + " --fixed-delta 0.01", 7, 3},
+      {"--project " + fixture("quits"), 7, 3},
+      {"--project " + fixture("quits") + " --frames 2 --fixed-delta 0.01", 0, 2},
+      {"--project " + fixture("quits") + " --frames 3 --fixed-delta 0.01", 7, 3},
+      {"--project " + fixture("quits") + " --seconds 0.02 --fixed-delta 0.01", 0, 2},
+      {"--project " + fixture("quits") + " --frames 100 --seconds 0.01", 0, 1},
+  };
+  for (const auto& c : cases) {
+    const HostRun run = run_host(c.arguments);
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.arguments << "\n" << run.output;
+    EXPECT_EQ(count_of(run.output, "[quitter] First frame "), static_cast<std::size_t>(c.frames_of_first))
+        << c.arguments << "\n" << run.output;
+  }
+}
+
+TEST(HostRunTest, AutoloadsAreCreatedInManifestOrderAndGetTheFixedDelta) {
+  const HostRun run = run_host("--project " + fixture("quits") + " --fixed-delta 0.125");
+  EXPECT_EQ(run.exit_code, 7) << run.output;
+  const auto first = run.output.find("[quitter] First ready");
+  const auto second = run.output.find("[quitter] Second ready");
+  ASSERT_NE(first, std::string::npos) << run.output;
+  ASSERT_NE(second, std::string::npos) << run.output;
+  EXPECT_LT(first, second);
+  EXPECT_EQ(count_of(run.output, " delta 0.125"), 6u) << run.output;
+}
+
+TEST(HostRunTest, ProjectsThatCannotStartExitWithAMessage) {
+  const std::string library = fixture("bin/libkest_host_test_extension.so");
+  const struct {
+    std::string arguments;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"--project " + fixture("absent"),
+       {"kest-host: project folder \"" + fixture("absent") + "\" does not exist"}},
+      {"--project " + fixture("bin"), {"kest-host: \"" + fixture("bin") + "/project.godot\" is missing"}},
+      {"--project " + fixture("missing_library"),
+       {"kest-host: " + fixture("missing_library") + "/test.gdextension: cannot load extension library \"" +
+        fixture("missing_library") + "/../bin/libkest_absent.so\""}},
+      {"--project " + fixture("missing_symbol"),
+       {"has no entry symbol \"kest_no_such_entry\""}},
+      {"--project " + fixture("no_entry_symbol"),
+       {"kest-host: " + fixture("no_entry_symbol") + "/test.gdextension: [configuration] has no entry_symbol"}},
+      {"--project " + fixture("future_engine"),
+       {"Kest client needs Godot 99.0 or newer; this engine is 4.5", "the extension refused to load"}},
+      {"--project " + fixture("unknown_autoload"),
+       {"kest-host: autoload \"World\": no node class \"KestWorld\" is registered"}},
+      {"--project " + fixture("quits") + " --frames 0", {"kest-host: --frames needs a positive number, got \"0\"",
+                                                          "usage: kest-host"}},
+  };
+  for (const auto& c : cases) {
+    const HostRun run = run_host(c.arguments);
+    EXPECT_EQ(run.exit_code, 2) << c.arguments << "\n" << run.output;
+    for (const std::string& message : c.messages) {
+      EXPECT_NE(run.output.find(message), std::string::npos) << c.arguments << "\nwanted: " << message
+                                                             << "\ngot:\n" << run.output;
+    }
+  }
+}
+
+}  // namespace
