@@ -1,0 +1,127 @@
+// The whole tick of a busy zone as it grows (cost per ship should stay
+// flat), the same ships crowded onto the default map, and the per-ship
+// observation serial against the worker pool (which sets the ship count
+// from which the tick observes in parallel).
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "core/platform/parallel_map.h"
+#include "core/state/tick/observation.h"
+#include "core/state/tick/ship_map.h"
+#include "core/state/tick/tick.h"
+#include "tests/core/tick_busy_zone.h"
+
+namespace kest::core {
+namespace {
+
+// Ticks after which the zone is rebuilt, so deaths do not thin it out.
+constexpr std::uint64_t kTicksPerZone = 40;
+
+const DefRegistry& registry() {
+  static const DefRegistry shared;
+  return shared;
+}
+
+// Seconds per ship and tick (or observation).
+void count_per_ship(benchmark::State& bench, std::size_t ships) {
+  bench.counters["per_ship"] = benchmark::Counter(
+      static_cast<double>(ships),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void run_ticks(benchmark::State& bench, std::size_t ships, float map_size) {
+  const GameState fresh = testing::busy_zone(registry(), ships, 7);
+  SimConfig config;
+  config.map_size = map_size;
+  GameState state = fresh;
+  std::uint64_t step = 0;
+  for (auto _ : bench) {
+    bench.PauseTiming();
+    if (step % kTicksPerZone == 0) state = fresh;
+    testing::drive_busy_zone(state, step);
+    state.time_ms = 100000 + step * 16;
+    ++step;
+    bench.ResumeTiming();
+    benchmark::DoNotOptimize(tick(state, registry(), config, 0.016f));
+  }
+  count_per_ship(bench, ships);
+}
+
+// 100 ships on the 5,000 map, the map's side growing with the square root
+// of the ship count; on the default pool (workers 0) or on one thread.
+void BM_TickBusyZone(benchmark::State& bench) {
+  const auto ships = static_cast<std::size_t>(bench.range(0));
+  set_parallel_workers(static_cast<std::size_t>(bench.range(1)));
+  run_ticks(bench, ships, testing::busy_map_size(ships));
+  set_parallel_workers(0);
+}
+BENCHMARK(BM_TickBusyZone)
+    ->ArgsProduct({{100, 500, 2000}, {0, 1, 8}})
+    ->ArgNames({"ships", "workers"})
+    ->Unit(benchmark::kMicrosecond);
+
+// The 2,000 ships crowded onto the 5,000 map.
+void BM_TickCrowdedMap(benchmark::State& bench) {
+  set_parallel_workers(0);
+  run_ticks(bench, 2000, 5000.0f);
+}
+BENCHMARK(BM_TickCrowdedMap)->Unit(benchmark::kMicrosecond);
+
+// A busy zone with its projectile grid, ready to be observed.
+struct ObservedZone {
+  explicit ObservedZone(std::size_t ships)
+      : state(testing::busy_zone(registry(), ships, 7)),
+        config{std::nullopt, 200, testing::busy_map_size(ships), 5.0f},
+        grid(grid_over(std::span<const Projectile>(state.projectiles), config.map_size)),
+        context{state, registry(), config, grid} {}
+  GameState state;
+  SimConfig config;
+  SpatialGrid grid;
+  ObservationContext context;
+};
+
+// The parallel observation: every ship observed on the calling thread
+// (workers 0 here) or on a pool of that many workers, collected in ship
+// order. Dropping the observations is left out of the timing.
+void BM_Observation(benchmark::State& bench) {
+  const auto ships = static_cast<std::size_t>(bench.range(0));
+  const auto workers = static_cast<std::size_t>(bench.range(1));
+  const ObservedZone zone(ships);
+  set_parallel_workers(workers == 0 ? 1 : workers);
+  const std::size_t parallel_from = workers == 0 ? ships + 1 : 0;
+  for (auto _ : bench) {
+    auto observations = observe_ships(zone.context, parallel_from);
+    benchmark::DoNotOptimize(observations.data());
+    bench.PauseTiming();
+    observations = {};
+    bench.ResumeTiming();
+  }
+  set_parallel_workers(0);
+  count_per_ship(bench, ships);
+}
+BENCHMARK(BM_Observation)
+    ->ArgsProduct({{64, 128, 256, 384, 512, 2000}, {0, 1, 8, 15}})
+    ->ArgNames({"ships", "workers"})
+    ->Unit(benchmark::kMicrosecond);
+
+// The serial part that follows it: the target board every ship step shares.
+void BM_TargetBoard(benchmark::State& bench) {
+  const auto ships = static_cast<std::size_t>(bench.range(0));
+  const ObservedZone zone(ships);
+  set_parallel_workers(1);
+  const auto observations = observe_ships(zone.context);
+  set_parallel_workers(0);
+  for (auto _ : bench) {
+    const TargetBoard board(observations, zone.state.stations);
+    benchmark::DoNotOptimize(&board);
+  }
+  count_per_ship(bench, ships);
+}
+BENCHMARK(BM_TargetBoard)->Arg(100)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace kest::core
+
+BENCHMARK_MAIN();

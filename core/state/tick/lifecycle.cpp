@@ -1,0 +1,181 @@
+// The death step and the pose record.
+
+#include "core/state/tick/lifecycle.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "core/state/tick/combat_rules.h"
+#include "core/util/exact_math.h"
+
+namespace kest::core {
+namespace {
+
+// Share of a ship's value that its killer is credited with.
+constexpr float kValueShare = 0.001f;
+
+// A ship that lost its structure in this tick, with its kill amount.
+struct Dying {
+  std::size_t index = 0;
+  std::int32_t amount = 0;
+};
+
+std::int32_t kill_amount(const GameState& state, const DefRegistry& registry, const Ship& ship) {
+  const auto player = state.players.find(ship.id);
+  const std::int32_t bounty = player == state.players.end() ? 0 : player->second.bounty;
+  const auto value_part =
+      saturating_cast<std::int32_t>(static_cast<float>(registry.ship_value(ship)) * kValueShare);
+  return saturating_add(bounty, value_part);
+}
+
+// Which of four wreck pictures a ship definition leaves.
+std::uint8_t wreck_visual(const std::string& ship_def_id) {
+  std::uint32_t hash = 0;
+  for (const char byte : ship_def_id) {
+    hash = wrapping_add<std::uint32_t>(hash * 31u, static_cast<unsigned char>(byte));
+  }
+  return static_cast<std::uint8_t>(hash & 3u);
+}
+
+// Every ship that lost its structure and is not dead yet, with its kill
+// amount. All definition lookups happen here, before anything changes.
+std::vector<Dying> find_dying(const GameState& state, const DefRegistry& registry) {
+  std::vector<Dying> dying;
+  for (std::size_t i = 0; i < state.ships.size(); ++i) {
+    const Ship& ship = state.ships[i];
+    if (ship.structure <= 0.0f && !ship.is_dead()) {
+      dying.push_back({i, kill_amount(state, registry, ship)});
+    }
+  }
+  return dying;
+}
+
+void forget_in_stations(GameState& state, std::uint64_t ship_id, std::vector<TickEvent>& events) {
+  for (Station& station : state.stations) {
+    if (std::erase(station.kill_on_sight, ship_id) > 0) {
+      events.emplace_back(TickEvent::StationAggro{station.id, station.kill_on_sight});
+    }
+  }
+}
+
+void kill_ship(GameState& state, const Dying& dying, const SimConfig& config,
+               std::vector<TickEvent>& events) {
+  Ship& ship = state.ships[dying.index];
+  ship.ai.state = ShipState::Dead;
+  ship.speed = 0.0f;
+  ship.respawn_timer = ship.controller.drone_owner_id() ? 0.0f : config.respawn_delay;
+
+  const std::uint64_t wreck_id = take_wrapping(state.next_debris_id);
+  const std::uint8_t visual = wreck_visual(ship.ship_def_id);
+  state.debris.push_back(
+      Debris{wreck_id, visual, ship.ship_def_id, ship.x, ship.y, ship.heading, state.time_ms});
+  events.emplace_back(TickEvent::ShipDestroyed{ship.ship_def_id, wreck_id, ship.id, ship.x, ship.y,
+                                               ship.heading, visual});
+  events.emplace_back(TickEvent::KillCredit{ship.combat_id(), ship.last_attacker, dying.amount});
+  state.position_buffers.erase(ship.id);
+  forget_in_stations(state, ship.id, events);
+}
+
+using CombatIdSet = std::unordered_set<CombatId, CombatIdHash>;
+
+void clear_missile_targets(GameState& state, const CombatIdSet& victims) {
+  for (Projectile& projectile : state.projectiles) {
+    auto* missile = std::get_if<ProjectileKind::Missile>(&projectile.kind);
+    if (missile != nullptr && missile->target && victims.contains(*missile->target)) {
+      missile->target.reset();
+    }
+  }
+}
+
+// Drones die with their owner: no wreck, a kill credit without killer.
+void kill_drones_of(GameState& state, const std::unordered_set<std::uint64_t>& owners,
+                    std::vector<TickEvent>& events) {
+  std::vector<std::size_t> drones;
+  for (std::size_t i = 0; i < state.ships.size(); ++i) {
+    const Ship& ship = state.ships[i];
+    const auto owner = ship.controller.drone_owner_id();
+    if (is_live(ship) && owner && owners.contains(*owner)) drones.push_back(i);
+  }
+  for (const std::size_t i : drones) {
+    Ship& drone = state.ships[i];
+    drone.structure = 0.0f;
+    drone.ai.state = ShipState::Dead;
+    drone.speed = 0.0f;
+    drone.respawn_timer = 0.0f;
+    events.emplace_back(TickEvent::KillCredit{drone.combat_id(), std::nullopt, 0});
+    state.position_buffers.erase(drone.id);
+  }
+}
+
+// A launcher may launch again once none of its drones lives.
+void clear_drone_flags(GameState& state) {
+  std::unordered_set<std::uint64_t> owners_with_drones;
+  for (const Ship& ship : state.ships) {
+    const auto owner = ship.controller.drone_owner_id();
+    if (owner && is_live(ship)) owners_with_drones.insert(*owner);
+  }
+  for (Ship& ship : state.ships) {
+    if (ship.drones_launched && !owners_with_drones.contains(ship.id)) ship.drones_launched = false;
+  }
+}
+
+bool is_gone_ai(const Ship& ship) {
+  return (ship.is_dead() || ship.structure <= 0.0f) && ship.origin == ShipOrigin::Ai;
+}
+
+void remove_dead_ai_ships(GameState& state) {
+  std::vector<std::uint64_t> gone;
+  for (const Ship& ship : state.ships) {
+    if (is_gone_ai(ship)) gone.push_back(ship.id);
+  }
+  if (gone.empty()) return;
+  std::erase_if(state.ships, is_gone_ai);
+  for (const std::uint64_t id : gone) state.position_buffers.erase(id);
+}
+
+void age_wrecks(GameState& state, std::vector<TickEvent>& events) {
+  const std::uint64_t cutoff =
+      state.time_ms < kWreckLifetimeMs ? 0 : state.time_ms - kWreckLifetimeMs;
+  const auto too_old = [cutoff](const Debris& wreck) { return wreck.created_ms < cutoff; };
+  for (const Debris& wreck : state.debris) {
+    if (too_old(wreck)) events.emplace_back(TickEvent::DebrisRemoved{wreck.id});
+  }
+  std::erase_if(state.debris, too_old);
+  if (state.debris.size() > kMaxWrecks) {
+    const auto excess = static_cast<std::ptrdiff_t>(state.debris.size() - kMaxWrecks);
+    for (auto wreck = state.debris.begin(); wreck != state.debris.begin() + excess; ++wreck) {
+      events.emplace_back(TickEvent::DebrisRemoved{wreck->id});
+    }
+    state.debris.erase(state.debris.begin(), state.debris.begin() + excess);
+  }
+}
+
+}  // namespace
+
+void resolve_deaths(GameState& state, const DefRegistry& registry, const SimConfig& config,
+                    std::vector<TickEvent>& events) {
+  const std::vector<Dying> dying = find_dying(state, registry);
+  std::unordered_set<std::uint64_t> dying_ids;
+  CombatIdSet victims;
+  for (const Dying& one : dying) {
+    kill_ship(state, one, config, events);
+    dying_ids.insert(state.ships[one.index].id);
+    victims.insert(state.ships[one.index].combat_id());
+  }
+  if (!victims.empty()) clear_missile_targets(state, victims);
+  if (!dying_ids.empty()) kill_drones_of(state, dying_ids, events);
+  clear_drone_flags(state);
+  remove_dead_ai_ships(state);
+  age_wrecks(state, events);
+}
+
+void record_poses(GameState& state) {
+  for (const Ship& ship : state.ships) {
+    if (is_live(ship)) {
+      state.position_buffers[ship.id].push(
+          PoseSample{ship.x, ship.y, ship.heading, ship.speed, state.time_ms});
+    }
+  }
+}
+
+}  // namespace kest::core

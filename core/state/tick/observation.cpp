@@ -1,0 +1,193 @@
+#include "core/state/tick/observation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/platform/parallel_map.h"
+#include "core/state/tick/combat_rules.h"
+
+namespace kest::core {
+namespace {
+
+// Extra reach around a ship's radius within which projectiles are gathered.
+constexpr float kProjectileReach = 5.0f;
+
+std::uint32_t ship_target_id(std::uint64_t ship_id) { return static_cast<std::uint32_t>(ship_id); }
+
+std::uint32_t station_target_id(const Station& station) {
+  return station.id.seq | kStationTargetBit;
+}
+
+bool is_standing(const Station& station) { return station.structure > 0.0f; }
+
+// A gun or missile shot that is still in flight, hostile to `ship` and not
+// its own.
+bool may_hurt(const Projectile& projectile, const Ship& ship, const CombatId& self) {
+  if (projectile.is_spent()) return false;
+  if (!std::holds_alternative<ProjectileKind::Gun>(projectile.kind) &&
+      !std::holds_alternative<ProjectileKind::Missile>(projectile.kind)) {
+    return false;
+  }
+  return teams_hostile(projectile.team, ship.team) && !(projectile.owner == self);
+}
+
+std::vector<std::uint32_t> nearby_projectiles(const ObservationContext& context, const Ship& ship,
+                                              float reach) {
+  thread_local std::vector<std::uint32_t> in_cells;
+  context.projectile_grid.query(ship.x, ship.y, reach, in_cells);
+  const CombatId self = ship.combat_id();
+  std::vector<std::uint32_t> nearby;
+  for (const std::uint32_t index : in_cells) {
+    if (may_hurt(context.state.projectiles[index], ship, self)) nearby.push_back(index);
+  }
+  return nearby;
+}
+
+}  // namespace
+
+std::optional<ShipObservation> observe_ship(const ObservationContext& context, std::size_t index) {
+  const Ship& ship = context.state.ships[index];
+  if (!is_live(ship)) return std::nullopt;
+  const ShipDef& hull = context.registry.get_ship(ship.ship_def_id);
+
+  ShipObservation observation;
+  observation.nearby_projectiles = nearby_projectiles(context, ship, hull.radius + kProjectileReach);
+
+  PoseSample pose{ship.x, ship.y, ship.heading, ship.speed, context.state.time_ms};
+  const auto buffer = context.state.position_buffers.find(ship.id);
+  if (buffer != context.state.position_buffers.end()) {
+    if (const auto sampled =
+            buffer->second.sample_delayed(context.state.time_ms, context.config.render_delay_ms)) {
+      pose = *sampled;
+      if (context.config.local_player_id) observation.seen_pose = WorldPoint{pose.x, pose.y};
+    }
+  }
+  observation.appearance = ShipAppearance{ship.id,
+                                          ship.combat_id(),
+                                          ship.origin,
+                                          ship.team,
+                                          ship.cloak_active || ship.stealth_active,
+                                          ship.detector_active,
+                                          pose.x,
+                                          pose.y,
+                                          std::cos(pose.heading) * pose.speed,
+                                          std::sin(pose.heading) * pose.speed};
+  return observation;
+}
+
+std::vector<std::optional<ShipObservation>> observe_ships(const ObservationContext& context,
+                                                          std::size_t parallel_from) {
+  const std::size_t count = context.state.ships.size();
+  std::vector<std::optional<ShipObservation>> observations(count);
+  const auto observe = [&](std::size_t index) {
+    observations[index] = observe_ship(context, index);
+  };
+  if (count >= parallel_from) {
+    for_each_index(count, observe);
+  } else {
+    for (std::size_t index = 0; index < count; ++index) observe(index);
+  }
+  return observations;
+}
+
+namespace {
+
+std::vector<TargetKeyIndex::Entry> live_ship_keys(
+    std::span<const std::optional<ShipObservation>> observations) {
+  std::vector<TargetKeyIndex::Entry> keys;
+  keys.reserve(observations.size());
+  for (std::size_t i = 0; i < observations.size(); ++i) {
+    if (observations[i]) keys.emplace_back(ship_target_id(observations[i]->appearance.id), i);
+  }
+  return keys;
+}
+
+std::vector<TargetKeyIndex::Entry> standing_station_keys(std::span<const Station> stations) {
+  std::vector<TargetKeyIndex::Entry> keys;
+  for (std::size_t i = 0; i < stations.size(); ++i) {
+    if (is_standing(stations[i])) keys.emplace_back(station_target_id(stations[i]), i);
+  }
+  return keys;
+}
+
+}  // namespace
+
+TargetBoard::TargetBoard(std::span<const std::optional<ShipObservation>> observations,
+                         std::span<const Station> stations)
+    : observations_(observations),
+      stations_(stations),
+      ship_keys_(live_ship_keys(observations)),
+      station_keys_(standing_station_keys(stations)) {}
+
+bool TargetBoard::ship_qualifies(const ShipAppearance& observer,
+                                 const ShipAppearance& ship) const {
+  return ship.id != observer.id && teams_hostile(observer.team, ship.team) &&
+         (!ship.hidden || observer.detector);
+}
+
+bool TargetBoard::station_qualifies(const ShipAppearance& observer,
+                                    const Station& station) const {
+  if (!is_standing(station)) return false;
+  const auto& listed = station.kill_on_sight;
+  return std::find(listed.begin(), listed.end(), observer.id) != listed.end() ||
+         teams_hostile(station.team, observer.team) || observer.origin != ShipOrigin::Ai;
+}
+
+namespace {
+
+TargetCandidate candidate_of(const ShipAppearance& ship) {
+  return {ship_target_id(ship.id), ship.x, ship.y, ship.vx, ship.vy, ship.team};
+}
+
+TargetCandidate candidate_of(const Station& station) {
+  return {station_target_id(station), station.x, station.y, 0.0f, 0.0f, station.team};
+}
+
+}  // namespace
+
+std::optional<TargetCandidate> TargetBoard::find(const ShipAppearance& observer,
+                                                 std::uint32_t target_id) const {
+  std::optional<TargetCandidate> found;
+  ship_keys_.visit(target_id, [&](std::size_t index) {
+    const ShipAppearance& ship = observations_[index]->appearance;
+    if (ship_qualifies(observer, ship)) found = candidate_of(ship);
+    return found.has_value();
+  });
+  if (found) return found;
+  station_keys_.visit(target_id, [&](std::size_t index) {
+    if (station_qualifies(observer, stations_[index])) found = candidate_of(stations_[index]);
+    return found.has_value();
+  });
+  return found;
+}
+
+std::vector<TargetCandidate> TargetBoard::candidates(const ShipAppearance& observer) const {
+  std::vector<TargetCandidate> listed;
+  for (const auto& observation : observations_) {
+    if (observation && ship_qualifies(observer, observation->appearance)) {
+      listed.push_back(candidate_of(observation->appearance));
+    }
+  }
+  for (const Station& station : stations_) {
+    if (station_qualifies(observer, station)) listed.push_back(candidate_of(station));
+  }
+  return listed;
+}
+
+std::optional<CombatId> TargetBoard::resolve(const ShipAppearance& observer,
+                                             std::uint32_t target_id) const {
+  std::optional<CombatId> last;
+  station_keys_.visit(target_id, [&](std::size_t index) {
+    last = stations_[index].combat_id();
+    return false;
+  });
+  if (last) return last;
+  ship_keys_.visit(target_id, [&](std::size_t index) {
+    const ShipAppearance& ship = observations_[index]->appearance;
+    if (ship.id != observer.id) last = ship.combat_id;
+    return false;
+  });
+  return last;
+}
+
+}  // namespace kest::core

@@ -1,0 +1,110 @@
+// Mine and pulsar strikes on ships and stations.
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/state/tick/combat_rules.h"
+#include "core/state/tick/projectile_steps.h"
+
+namespace kest::core {
+namespace {
+
+// Extra reach of the grid query around a mine's or pulsar ring's radius.
+constexpr float kStrikeQueryReach = 30.0f;
+// Seconds a pulsar ring disables the ships it reaches.
+constexpr float kPulsarDisableTime = 3.0f;
+
+float distance_squared(const Projectile& projectile, float x, float y) {
+  const float dx = projectile.x - x;
+  const float dy = projectile.y - y;
+  return dx * dx + dy * dy;
+}
+
+bool strikable(const Ship& ship, std::uint8_t team) {
+  return is_live(ship) && ship.team != kNoTeam && teams_hostile(team, ship.team);
+}
+
+// The first hostile live ship in reach takes the mine; a hard shield or
+// spawn protection keeps its shield and structure, but the mine's owner is
+// still recorded as its attacker.
+bool strike_ship(GameState& state, const DefRegistry& registry, const ShipMap& ships,
+                 Projectile& mine, const std::vector<std::uint32_t>& candidates,
+                 std::vector<TickEvent>& events) {
+  for (const std::uint32_t index : candidates) {
+    Ship& ship = state.ships[index];
+    if (!strikable(ship, mine.team)) continue;
+    const float reach = mine.radius + registry.get_ship(ship.ship_def_id).radius;
+    if (!(distance_squared(mine, ship.x, ship.y) <= reach * reach)) continue;
+    if (!(ship.hardshield_timer > 0.0f || ship.invuln_timer > 0.0f)) {
+      const HitOutcome outcome = apply_damage(ship.shield, ship.structure, mine);
+      ship.shield = outcome.shield;
+      ship.structure = outcome.structure;
+    }
+    ship.last_attacker = credited_attacker(state.ships, ships.ids, mine.owner);
+    events.emplace_back(
+        TickEvent::ProjectileHit{mine.fire_id, ship.combat_id(), ship.shield, ship.structure});
+    mine.mark_spent();
+    return true;
+  }
+  return false;
+}
+
+// Without a ship in reach the mine takes the first hostile standing station;
+// it neither touches the station's aggro nor destroys it.
+void strike_station(GameState& state, const DefRegistry& registry, Projectile& mine,
+                    std::vector<TickEvent>& events) {
+  for (Station& station : state.stations) {
+    if (!(station.structure > 0.0f) || station.team == kNoTeam ||
+        !teams_hostile(mine.team, station.team)) {
+      continue;
+    }
+    const float reach = mine.radius + registry.get_squad_base(station.squad_base_id).radius;
+    if (!(distance_squared(mine, station.x, station.y) <= reach * reach)) continue;
+    const HitOutcome outcome = apply_damage(station.shield, station.structure, mine);
+    station.shield = outcome.shield;
+    station.structure = outcome.structure;
+    events.emplace_back(TickEvent::ProjectileHit{mine.fire_id, station.combat_id(), station.shield,
+                                                 station.structure});
+    mine.mark_spent();
+    return;
+  }
+}
+
+}  // namespace
+
+void hit_ships(GameState& state, const DefRegistry& registry, std::vector<TickEvent>& events,
+               const ShipMap& ships) {
+  std::vector<std::uint32_t> candidates;
+  for (Projectile& projectile : state.projectiles) {
+    const auto* mine = std::get_if<ProjectileKind::Mine>(&projectile.kind);
+    if (mine == nullptr || projectile.is_spent() || mine->arming) continue;
+    ships.grid.query(projectile.x, projectile.y, projectile.radius + kStrikeQueryReach, candidates);
+    if (projectile.team == kNoTeam) continue;
+    if (!strike_ship(state, registry, ships, projectile, candidates, events)) {
+      strike_station(state, registry, projectile, events);
+    }
+  }
+}
+
+void hit_ships_second_pass(GameState& state, const DefRegistry& registry, const ShipMap& ships) {
+  std::vector<std::uint32_t> candidates;
+  for (Projectile& projectile : state.projectiles) {
+    auto* pulsar = std::get_if<ProjectileKind::Pulsar>(&projectile.kind);
+    if (pulsar == nullptr || projectile.is_spent()) continue;
+    ships.grid.query(projectile.x, projectile.y, pulsar->ring_radius + kStrikeQueryReach,
+                     candidates);
+    if (projectile.team == kNoTeam) continue;
+    for (const std::uint32_t index : candidates) {
+      Ship& ship = state.ships[index];
+      if (!strikable(ship, projectile.team)) continue;
+      const CombatId struck = ship.combat_id();
+      if (std::find(pulsar->hit.begin(), pulsar->hit.end(), struck) != pulsar->hit.end()) continue;
+      const float reach = pulsar->ring_radius + registry.get_ship(ship.ship_def_id).radius;
+      if (!(std::sqrt(distance_squared(projectile, ship.x, ship.y)) <= reach)) continue;
+      ship.disabled_timer = kPulsarDisableTime;
+      pulsar->hit.push_back(struck);
+    }
+  }
+}
+
+}  // namespace kest::core

@@ -1,0 +1,42 @@
+#pragma once
+
+// The ships as they stand after the ship step (positions change again only
+// in the clamp at the end of the tick), indexed by place and by id for the
+// station step, the mine and pulsar strikes and the kill-on-sight checks.
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "core/spatial.h"
+#include "core/state/ship.h"
+#include "core/state/tick/ship_id_index.h"
+
+namespace kest::core {
+
+// A grid sized for the map over the (x, y) of every record; entity i is
+// records[i].
+template <class Record>
+SpatialGrid grid_over(std::span<const Record> records, float map_size) {
+  SpatialGrid grid = SpatialGrid::for_map_size(map_size);
+  std::vector<GridPoint> positions;
+  positions.reserve(records.size());
+  for (const Record& record : records) positions.push_back({record.x, record.y});
+  grid.rebuild(positions);
+  return grid;
+}
+
+struct ShipMap {
+  ShipMap(std::span<const Ship> ships, float map_size);
+
+  std::span<const Ship> ships;
+  // Over every ship's (x, y), dead ships included.
+  SpatialGrid grid;
+  ShipIdIndex ids;
+  // Ships the grid may not index (outside the square it covers, or at a
+  // position that is not a number); searches that must not miss any ship
+  // look at these too.
+  std::vector<std::size_t> off_grid;
+};
+
+}  // namespace kest::core

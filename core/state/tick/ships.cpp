@@ -1,0 +1,227 @@
+// The ship step: timers, motion, energy and shield, hits taken, target
+// selection, then weapons and special devices.
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/state/tick/combat_rules.h"
+#include "core/state/tick/ship_steps.h"
+
+namespace kest::core {
+namespace {
+
+// Seconds for which a ship that took damage credits its attacker.
+constexpr float kAttackerCreditTime = 3.0f;
+
+float count_down(float timer, float dt) { return std::max(timer - dt, 0.0f); }
+
+void count_down_timers(Ship& ship, float dt) {
+  ship.disabled_timer = count_down(ship.disabled_timer, dt);
+  ship.weapons_disabled_timer = count_down(ship.weapons_disabled_timer, dt);
+  ship.invuln_timer = count_down(ship.invuln_timer, dt);
+  ship.attacker_timer = count_down(ship.attacker_timer, dt);
+}
+
+void drift(Ship& ship, float dt) {
+  ship.x += std::cos(ship.heading) * ship.speed * dt;
+  ship.y += std::sin(ship.heading) * ship.speed * dt;
+}
+
+// Turning loses up to turn_loss of the rate at full speed; thrust
+// accelerates (twice with the afterburner) or brakes; there is no drag.
+void steer(Ship& ship, const ShipDef& hull, float dt) {
+  const ShipInput& input = ship.input;
+  const float ratio = hull.max_speed > 0.0f ? ship.speed / hull.max_speed : 0.0f;
+  ship.heading += input.turn * hull.turn_rate * (1.0f - ratio * hull.turn_loss) * dt;
+  ship.heading = wrap_angle(ship.heading);
+
+  float speed = ship.speed;
+  if (input.thrust > 0.0f) {
+    speed += (input.afterburner ? 2.0f : 1.0f) * hull.acceleration * dt;
+  } else if (input.thrust < 0.0f) {
+    speed -= hull.acceleration * dt;
+  }
+  if (!input.afterburner) {
+    speed = std::min(speed, hull.max_speed);
+  } else if (!(speed < hull.max_speed)) {
+    speed = hull.afterburner_speed;
+  }
+  ship.speed = std::max(speed, 0.0f);
+  drift(ship, dt);
+}
+
+void move(Ship& ship, const ShipDef& hull, float dt) {
+  if (ship.disabled_timer > 0.0f) {
+    drift(ship, dt);
+  } else {
+    steer(ship, hull, dt);
+  }
+}
+
+// The generator fills the capacitor; the shield regenerates at an energy
+// cost, or costs upkeep while full.
+void recharge(Ship& ship, const ShipDefs& defs, float dt) {
+  ship.energy = std::min(ship.energy + defs.generator.energy_per_second * dt,
+                         defs.capacitor.capacity);
+  const ShieldDef& shield = defs.shield;
+  if (ship.shield < shield.capacity) {
+    const float regen_cost = shield.regen_cost_per_second * dt;
+    if (ship.energy >= regen_cost) {
+      ship.shield = std::min(ship.shield + shield.regen_per_second * dt, shield.capacity);
+      ship.energy -= regen_cost;
+    }
+  } else if (ship.shield >= shield.capacity) {
+    ship.energy = std::max(ship.energy - shield.upkeep_per_second * dt, 0.0f);
+  }
+}
+
+template <class Slot>
+void advance_reloads(std::vector<Slot>& slots, float step) {
+  for (Slot& slot : slots) {
+    if (slot.timer < slot.reload && slot.reload > 0.0f) slot.timer += step;
+  }
+}
+
+void advance_all_reloads(Ship& ship, const DefRegistry& registry, float dt) {
+  advance_reloads(ship.guns, dt);
+  advance_reloads(ship.turrets, dt);
+  advance_reloads(ship.missile_banks, dt * missile_reload_rate(registry, ship));
+  advance_reloads(ship.specials, dt);
+}
+
+float distance_squared(float ax, float ay, float bx, float by) {
+  const float dx = ax - bx;
+  const float dy = ay - by;
+  return dx * dx + dy * dy;
+}
+
+// Nearest first; equal distances keep the candidates' order. A distance
+// that is not a number sorts last, so a corrupt position cannot break the
+// ordering.
+std::optional<std::uint32_t> cycle_target(const Ship& ship, std::vector<TargetCandidate> candidates,
+                                          bool forward) {
+  if (candidates.empty()) return std::nullopt;
+  const auto distance = [&ship](const TargetCandidate& c) {
+    return distance_squared(c.x, c.y, ship.x, ship.y);
+  };
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [&distance](const TargetCandidate& a, const TargetCandidate& b) {
+                     const float da = distance(a);
+                     const float db = distance(b);
+                     return !std::isnan(da) && (std::isnan(db) || da < db);
+                   });
+  const auto current =
+      ship.target_id ? std::find_if(candidates.begin(), candidates.end(),
+                                    [&ship](const TargetCandidate& c) { return c.id == *ship.target_id; })
+                     : candidates.end();
+  if (current == candidates.end()) return candidates.front().id;
+  const std::size_t count = candidates.size();
+  const auto k = static_cast<std::size_t>(current - candidates.begin());
+  return candidates[forward ? (k + 1) % count : (k + count - 1) % count].id;
+}
+
+void select_target(Ship& ship, const TargetBoard& targets, const ShipAppearance& self) {
+  if (const auto selected = ship.input.select_target) {
+    ship.target_id = *selected == 0 ? std::nullopt : selected;
+  }
+  if (ship.input.target_cycle != 0) {
+    ship.target_id = cycle_target(ship, targets.candidates(self), ship.input.target_cycle > 0);
+  }
+}
+
+// Gun and missile shots within reach hurt the ship; the local player's own
+// shots are tested where the local player sees the ship.
+void take_hits(ShipStepContext& context, Ship& ship, const ShipDef& hull,
+               const ShipObservation& observation, bool is_protected) {
+  const auto& local = context.local_player_id;
+  for (const std::uint32_t index : observation.nearby_projectiles) {
+    Projectile& projectile = context.state.projectiles[index];
+    if (projectile.is_spent()) continue;
+    const bool seen_by_shooter = local && observation.seen_pose &&
+                                 projectile.owner == CombatId{CombatId::Player{*local}};
+    const WorldPoint at = seen_by_shooter ? *observation.seen_pose : WorldPoint{ship.x, ship.y};
+    const float reach = hull.radius + projectile.radius;
+    if (!(distance_squared(projectile.x, projectile.y, at.x, at.y) <= reach * reach)) continue;
+
+    const float shield_before = ship.shield;
+    if (!is_protected) {
+      const HitOutcome outcome = apply_damage(ship.shield, ship.structure, projectile);
+      ship.shield = outcome.shield;
+      ship.structure = outcome.structure;
+      ship.last_attacker =
+          credited_attacker(context.state.ships, context.ship_ids, projectile.owner);
+      ship.attacker_timer = kAttackerCreditTime;
+    }
+    projectile.mark_spent();
+    report_hit(context.output.events, projectile, ship.combat_id(), ship.shield, ship.structure,
+               shield_before > 0.0f);
+    if (ship.structure <= 0.0f) break;
+  }
+}
+
+bool weapons_blocked(const Ship& ship) {
+  return ship.structure <= 0.0f || ship.disabled_timer > 0.0f ||
+         ship.weapons_disabled_timer > 0.0f;
+}
+
+}  // namespace
+
+void apply_ship_step(ShipStepContext& context, std::size_t index,
+                     const ShipObservation& observation) {
+  const DefRegistry& registry = context.registry;
+  Ship& ship = context.state.ships[index];
+  const ShipDefs defs{registry.get_ship(ship.ship_def_id), registry.get_shield(ship.shield_id),
+                      registry.get_capacitor(ship.capacitor_id),
+                      registry.get_generator(ship.generator_id)};
+  const float drain = toggle_drain(registry, ship, defs.capacitor);
+  const float dt = context.dt;
+
+  count_down_timers(ship, dt);
+  move(ship, defs.hull, dt);
+  recharge(ship, defs, dt);
+  if (drain > 0.0f) ship.energy = std::max(ship.energy - drain * dt, 0.0f);
+  advance_all_reloads(ship, registry, dt);
+
+  const ShipAppearance& self = observation.appearance;
+  select_target(ship, context.targets, self);
+  const std::optional<TargetCandidate> target =
+      ship.target_id ? context.targets.find(self, *ship.target_id) : std::nullopt;
+  const bool is_protected = ship.hardshield_timer > 0.0f || ship.invuln_timer > 0.0f;
+  take_hits(context, ship, defs.hull, observation, is_protected);
+
+  const bool fired = !weapons_blocked(ship) && fire_weapons(context, ship, defs, self, target);
+  ship.prev_fire_missile = ship.input.fire_missile;
+
+  std::optional<DroneLaunch> launch;
+  if (ship.structure > 0.0f) launch = activate_special(context, ship, defs);
+  keep_toggles(context, ship, defs.capacitor, fired);
+  ship.hardshield_timer = count_down(ship.hardshield_timer, dt);
+  if (launch) launch_drones(context, *launch);
+}
+
+void tick_ships(GameState& state, const DefRegistry& registry, const SimConfig& config,
+                TickOutput& output, const SpatialGrid& projectile_grid, float dt) {
+  const ObservationContext observing{state, registry, config, projectile_grid};
+  const std::vector<std::optional<ShipObservation>> observations = observe_ships(observing);
+  const TargetBoard targets(observations, state.stations);
+  const ShipIdIndex ship_ids(state.ships);
+
+  std::vector<Ship> new_ships;
+  ShipStepContext context{state,    registry, config.local_player_id, dt, targets, ship_ids,
+                          output, new_ships};
+  const auto join_new_ships = [&] {
+    state.ships.insert(state.ships.end(), std::make_move_iterator(new_ships.begin()),
+                       std::make_move_iterator(new_ships.end()));
+  };
+  try {
+    for (std::size_t i = 0; i < observations.size(); ++i) {
+      if (observations[i]) apply_ship_step(context, i, *observations[i]);
+    }
+  } catch (...) {
+    join_new_ships();
+    throw;
+  }
+  join_new_ships();
+}
+
+}  // namespace kest::core

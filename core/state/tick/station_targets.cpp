@@ -1,0 +1,82 @@
+#include "core/state/tick/station_targets.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/state/tick/combat_rules.h"
+
+namespace kest::core {
+namespace {
+
+// Added to every grid query so that rounding at a cell border never hides a
+// ship that lies exactly at the searched distance.
+constexpr float kQueryMargin = 1.0f;
+
+bool listed(const Station& station, std::uint64_t ship_id) {
+  const auto& list = station.kill_on_sight;
+  return std::find(list.begin(), list.end(), ship_id) != list.end();
+}
+
+}  // namespace
+
+StationTargets::StationTargets(const ShipMap& ships, const Station& station)
+    : ships_(ships), station_(station) {}
+
+bool StationTargets::is_target(const Ship& ship) const {
+  if (!is_live(ship) || ship.stealth_active || ship.cloak_active) return false;
+  return listed(station_, ship.id) ||
+         (ship.team != 0 && ship.team != station_.team && station_.team != 0);
+}
+
+template <class Indices>
+void StationTargets::consider(const Indices& indices, float radius,
+                              std::optional<StationTarget>& best) const {
+  for (const auto index : indices) {
+    const Ship& ship = ships_.ships[index];
+    if (!is_target(ship)) continue;
+    const float dx = ship.x - station_.x;
+    const float dy = ship.y - station_.y;
+    const float distance_squared = dx * dx + dy * dy;
+    if (!(distance_squared <= radius * radius)) continue;
+    if (best && (distance_squared > best->distance_squared ||
+                 (distance_squared == best->distance_squared && index >= best->ship_index))) {
+      continue;
+    }
+    best = StationTarget{index,
+                         ship.id,
+                         ship.combat_id(),
+                         ship.x,
+                         ship.y,
+                         std::cos(ship.heading) * ship.speed,
+                         std::sin(ship.heading) * ship.speed,
+                         distance_squared};
+  }
+}
+
+std::optional<StationTarget> StationTargets::nearest_within(float range) {
+  const float reach = std::fabs(range);
+  if (std::isnan(reach)) return std::nullopt;
+  if (!nearest_ && searched_ < reach) {
+    std::vector<std::uint32_t> in_cells;
+    float radius = std::max(searched_ * 2.0f, ships_.grid.cell_size);
+    while (true) {
+      radius = std::min(radius, reach);
+      ships_.grid.query(station_.x, station_.y, radius + kQueryMargin, in_cells);
+      std::optional<StationTarget> best;
+      consider(in_cells, radius, best);
+      consider(ships_.off_grid, radius, best);
+      searched_ = radius;
+      if (best) {
+        nearest_ = best;
+        break;
+      }
+      if (radius >= reach) break;
+      radius *= 2.0f;
+    }
+  }
+  if (nearest_ && nearest_->distance_squared <= reach * reach) return nearest_;
+  return std::nullopt;
+}
+
+}  // namespace kest::core

@@ -1,0 +1,75 @@
+#include "core/state/tick/tick.h"
+
+#include <iterator>
+
+#include "core/state/tick/lifecycle.h"
+#include "core/state/tick/projectile_steps.h"
+#include "core/state/tick/ship_map.h"
+#include "core/state/tick/ship_steps.h"
+#include "core/state/tick/station_step.h"
+#include "core/util/exact_math.h"
+
+namespace kest::core {
+namespace {
+
+bool is_gone(const Projectile& projectile) {
+  return projectile.is_spent() || projectile.age >= projectile.lifetime;
+}
+
+void join_new_projectiles(GameState& state, TickOutput& output) {
+  state.projectiles.insert(state.projectiles.end(),
+                           std::make_move_iterator(output.new_projectiles.begin()),
+                           std::make_move_iterator(output.new_projectiles.end()));
+  output.new_projectiles.clear();
+}
+
+// Below 0 becomes 0, above the map size the map size; a map size that is
+// negative or not a number sets no upper bound.
+float onto_map(float coordinate, float map_size) {
+  if (coordinate < 0.0f) return 0.0f;
+  if (map_size >= 0.0f && coordinate > map_size) return map_size;
+  return coordinate;
+}
+
+// Ships, stations, projectile flight and the strikes: everything up to the
+// deaths.
+void step_zone(GameState& state, const DefRegistry& registry, const SimConfig& config,
+               TickOutput& output, float dt) {
+  const SpatialGrid projectile_grid =
+      grid_over(std::span<const Projectile>(state.projectiles), config.map_size);
+  tick_ships(state, registry, config, output, projectile_grid, dt);
+  // Ships keep their places from here to the clamp.
+  const ShipMap ships(state.ships, config.map_size);
+  step_stations(state, registry, output, projectile_grid, ships, dt);
+  move_projectiles(state, dt);
+  expire_projectiles(state, output.events);
+  hit_ships(state, registry, output.events, ships);
+  hit_ships_second_pass(state, registry, ships);
+}
+
+}  // namespace
+
+std::vector<TickEvent> tick(GameState& state, const DefRegistry& registry,
+                            const SimConfig& config, float dt) {
+  TickOutput output;
+  try {
+    step_zone(state, registry, config, output, dt);
+    resolve_deaths(state, registry, config, output.events);
+  } catch (...) {
+    join_new_projectiles(state, output);
+    throw;
+  }
+  std::erase_if(state.projectiles, is_gone);
+  join_new_projectiles(state, output);
+  record_poses(state);
+  for (Ship& ship : state.ships) {
+    ship.x = onto_map(ship.x, config.map_size);
+    ship.y = onto_map(ship.y, config.map_size);
+  }
+  state.tick_count = wrapping_add<std::uint64_t>(state.tick_count, 1);
+  state.time_ms =
+      saturating_add(state.time_ms, saturating_cast<std::uint64_t>(dt * 1000.0f));
+  return std::move(output.events);
+}
+
+}  // namespace kest::core
