@@ -12,10 +12,14 @@
 #include "core/state/position_buffer.h"
 #include "core/state/projectile.h"
 #include "core/state/ship.h"
+#include "core/state/sim_config.h"
 #include "core/state/station.h"
+#include "core/state/tick/tick_event.h"
 #include "core/util/seeded_hash.h"
 
 namespace kest::core {
+
+class DefRegistry;
 
 // A default-constructed state is the empty one: every list and map empty,
 // each map with fresh hash keys, the counters 0.
@@ -52,6 +56,10 @@ struct GameState {
   std::optional<Ship> remove_ship(std::uint64_t id);
 
   std::optional<PlayerEntry> remove_player(std::uint64_t id);
+
+  // Steps the whole zone by `dt` seconds and returns what happened, in the
+  // order it arose (see core/state/tick/tick.h).
+  std::vector<TickEvent> tick(const DefRegistry& registry, const SimConfig& config, float dt);
 };
 
 }  // namespace kest::core

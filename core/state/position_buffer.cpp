@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/state/tick/combat_rules.h"
+#include "core/util/angle.h"
 #include "core/util/exact_math.h"
 
 namespace kest::core {

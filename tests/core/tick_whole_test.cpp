@@ -174,7 +174,7 @@ TEST(TickDeterminismTest, SameStateAndEventsForEveryWorkerCount) {
     for (std::uint64_t step = 0; step < 200; ++step) {
       drive_busy_zone(state, step);
       state.time_ms = 100000 + step * 50;
-      auto tick_events = tick(state, registry, config, 0.05f);
+      auto tick_events = state.tick(registry, config, 0.05f);
       events.insert(events.end(), tick_events.begin(), tick_events.end());
     }
     return state;

@@ -3,30 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/util/seeded_hash.h"
+
 namespace kest::core {
 namespace {
 
-// Beyond this size an angle is reduced by a remainder before the whole-turn
-// loop; below it the loop alone gives the exact wrapped value.
-constexpr float kLoopedAngleLimit = 64.0f * kPi;
 // Coefficients this close to zero count as zero in the intercept solution.
 constexpr float kInterceptEpsilon = 1e-6f;
 
-std::uint64_t mix(std::uint64_t value) {
-  value = (value ^ (value >> 30)) * 0xBF58476D1CE4E5B9ull;
-  value = (value ^ (value >> 27)) * 0x94D049BB133111EBull;
-  return value ^ (value >> 31);
-}
-
 }  // namespace
-
-float wrap_angle(float angle) {
-  if (!std::isfinite(angle)) return angle;
-  if (std::fabs(angle) > kLoopedAngleLimit) angle = std::remainder(angle, kTwoPi);
-  while (angle > kPi) angle -= kTwoPi;
-  while (angle < -kPi) angle += kTwoPi;
-  return angle;
-}
 
 HitOutcome apply_damage(float shield, float structure, const Projectile& projectile) {
   const float drained = shield - std::min(shield, projectile.damage_a);
@@ -70,15 +55,15 @@ float lead_angle(WorldPoint from, WorldPoint target, float vx, float vy, float s
 std::size_t CombatIdHash::operator()(const CombatId& id) const {
   std::uint64_t key = id.index();
   if (const auto* station = std::get_if<CombatId::Station>(&id)) {
-    key = mix(key ^ (std::uint64_t{station->id.owner.kind()} << 8));
-    key = mix(key ^ station->id.owner.id());
+    key = mix_hash(key ^ (std::uint64_t{station->id.owner.kind()} << 8));
+    key = mix_hash(key ^ station->id.owner.id());
     key ^= station->id.seq;
   } else if (const auto* player = std::get_if<CombatId::Player>(&id)) {
-    key = mix(key) ^ player->id;
+    key = mix_hash(key) ^ player->id;
   } else if (const auto* ai = std::get_if<CombatId::Ai>(&id)) {
-    key = mix(key) ^ ai->id;
+    key = mix_hash(key) ^ ai->id;
   }
-  return static_cast<std::size_t>(mix(key));
+  return mix_hash(key);
 }
 
 }  // namespace kest::core

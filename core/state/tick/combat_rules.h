@@ -1,8 +1,7 @@
 #pragma once
 
 // The small rules every step of the tick shares: who is hostile to whom, what
-// a hit does to shield and structure, angle wrapping and when a shot meets a
-// moving target.
+// a hit does to shield and structure, and when a shot meets a moving target.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,11 +11,9 @@
 #include "core/state/projectile.h"
 #include "core/state/ship.h"
 #include "core/state/station.h"
+#include "core/util/angle.h"
 
 namespace kest::core {
-
-inline constexpr float kPi = 3.1415927f;
-inline constexpr float kTwoPi = 6.2831855f;
 
 // Team 0 is hostile to everyone (itself included), 255 to no one.
 constexpr bool teams_hostile(std::uint8_t a, std::uint8_t b) {
@@ -25,11 +22,6 @@ constexpr bool teams_hostile(std::uint8_t a, std::uint8_t b) {
 
 // Alive for targeting and hits: not dead and with structure left.
 inline bool is_live(const Ship& ship) { return !ship.is_dead() && ship.structure > 0.0f; }
-
-// Brings an angle into [-pi, pi] by whole turns. Angles that are not finite
-// are returned as they are, and very large ones are first reduced in one
-// step, so a corrupt heading can never stall the loop.
-float wrap_angle(float angle);
 
 // Shield and structure of a target after one hit.
 struct HitOutcome {

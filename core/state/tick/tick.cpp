@@ -72,4 +72,8 @@ std::vector<TickEvent> tick(GameState& state, const DefRegistry& registry,
   return std::move(output.events);
 }
 
+std::vector<TickEvent> GameState::tick(const DefRegistry& registry, const SimConfig& config, float dt) {
+  return kest::core::tick(*this, registry, config, dt);
+}
+
 }  // namespace kest::core
