@@ -32,28 +32,52 @@ CellRange cells_between(float low, float high, std::uint64_t dim) {
   return {std::max<std::int64_t>(first, 0), std::min(last, static_cast<std::int64_t>(dim) - 1)};
 }
 
+// The cells along a side and their size for a map: ceil(map_size / 200) + 1
+// cells of 200, widened past kMaxDim.
+struct MapShape {
+  std::uint64_t dim;
+  float cell_size;
+};
+
+MapShape map_shape(float map_size) {
+  // Counted in double rather than saturated to 64 bits, so that a huge map is
+  // covered whole by the widened cells.
+  double cells = std::ceil(map_size / SpatialGrid::kMapCellSize);
+  if (!(cells > 0.0)) cells = 0.0;
+  cells += 1.0;
+  if (cells <= static_cast<double>(SpatialGrid::kMaxDim))
+    return {static_cast<std::uint64_t>(cells), SpatialGrid::kMapCellSize};
+  return {SpatialGrid::kMaxDim, covering_cell_size(SpatialGrid::kMapCellSize, cells)};
+}
+
 }  // namespace
 
-SpatialGrid::SpatialGrid(std::uint64_t requested_dim, float requested_cell_size)
-    : dim(std::min(requested_dim, kMaxDim)),
-      cell_count(dim * dim),
-      cell_size(requested_dim > kMaxDim
-                    ? covering_cell_size(requested_cell_size, static_cast<double>(requested_dim))
-                    : requested_cell_size),
-      inv_cell_size(1.0F / cell_size) {
-  cell_counts.assign(cell_count, 0);
-  cell_starts.assign(cell_count, 0);
+SpatialGrid::SpatialGrid(std::uint64_t requested_dim, float requested_cell_size) {
+  reshape(std::min(requested_dim, kMaxDim),
+          requested_dim > kMaxDim
+              ? covering_cell_size(requested_cell_size, static_cast<double>(requested_dim))
+              : requested_cell_size);
 }
 
 SpatialGrid SpatialGrid::for_map_size(float map_size) {
-  // Counted in double rather than saturated to 64 bits, so that a huge map is
-  // covered whole by the widened cells.
-  double cells = std::ceil(map_size / kMapCellSize);
-  if (!(cells > 0.0)) cells = 0.0;
-  cells += 1.0;
-  if (cells <= static_cast<double>(kMaxDim))
-    return SpatialGrid(static_cast<std::uint64_t>(cells), kMapCellSize);
-  return SpatialGrid(kMaxDim, covering_cell_size(kMapCellSize, cells));
+  const MapShape shape = map_shape(map_size);
+  return SpatialGrid(shape.dim, shape.cell_size);
+}
+
+void SpatialGrid::fit_map_size(float map_size) {
+  const MapShape shape = map_shape(map_size);
+  if (shape.dim != dim || shape.cell_size != cell_size) reshape(shape.dim, shape.cell_size);
+}
+
+void SpatialGrid::reshape(std::uint64_t new_dim, float new_cell_size) {
+  dim = new_dim;
+  cell_count = dim * dim;
+  cell_size = new_cell_size;
+  inv_cell_size = 1.0F / cell_size;
+  // assign keeps the capacity, so reshaping to a size held before is free of
+  // allocation.
+  cell_counts.assign(cell_count, 0);
+  cell_starts.assign(cell_count, 0);
 }
 
 void SpatialGrid::rebuild(std::span<const WorldPoint> positions) {

@@ -56,6 +56,11 @@ struct SpatialGrid {
   // along each side (a negative or not-a-number size gives one cell).
   static SpatialGrid for_map_size(float map_size);
 
+  // Makes this the grid for_map_size gives, keeping the storage it has, so a
+  // grid rebuilt every tick allocates only when the map grows. When the shape
+  // changes the grid is left empty until the next rebuild.
+  void fit_map_size(float map_size);
+
   // Replaces the contents; entity i is positions[i]. Positions outside the
   // covered square are left out; a coordinate between -cell_size and 0 falls
   // into the first row or column (truncation toward zero), and one that is
@@ -69,6 +74,9 @@ struct SpatialGrid {
   // the first row or column even though the rebuild put coordinates just
   // below 0 there.
   void query(float x, float y, float radius, std::vector<std::uint32_t>& out) const;
+
+ private:
+  void reshape(std::uint64_t new_dim, float new_cell_size);
 };
 
 }  // namespace kest::core

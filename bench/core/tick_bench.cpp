@@ -74,8 +74,10 @@ struct ObservedZone {
   explicit ObservedZone(std::size_t ships)
       : state(testing::busy_zone(registry(), ships, 7)),
         config{std::nullopt, 200, testing::busy_map_size(ships), 5.0f},
-        grid(grid_over(std::span<const Projectile>(state.projectiles), config.map_size)),
-        context{state, registry(), config, grid} {}
+        grid(SpatialGrid::for_map_size(config.map_size)),
+        context{state, registry(), config, grid} {
+    fill_grid(grid, std::span<const Projectile>(state.projectiles), config.map_size);
+  }
   GameState state;
   SimConfig config;
   SpatialGrid grid;
@@ -84,19 +86,17 @@ struct ObservedZone {
 
 // The parallel observation: every ship observed on the calling thread
 // (workers 0 here) or on a pool of that many workers, collected in ship
-// order. Dropping the observations is left out of the timing.
+// order into the list the previous tick left, as the tick does.
 void BM_Observation(benchmark::State& bench) {
   const auto ships = static_cast<std::size_t>(bench.range(0));
   const auto workers = static_cast<std::size_t>(bench.range(1));
   const ObservedZone zone(ships);
   set_parallel_workers(workers == 0 ? 1 : workers);
   const std::size_t parallel_from = workers == 0 ? ships + 1 : 0;
+  std::vector<ShipObservation> observations;
   for (auto _ : bench) {
-    auto observations = observe_ships(zone.context, parallel_from);
+    observe_ships(zone.context, observations, parallel_from);
     benchmark::DoNotOptimize(observations.data());
-    bench.PauseTiming();
-    observations = {};
-    bench.ResumeTiming();
   }
   set_parallel_workers(0);
   count_per_ship(bench, ships);
@@ -111,7 +111,8 @@ void BM_TargetBoard(benchmark::State& bench) {
   const auto ships = static_cast<std::size_t>(bench.range(0));
   const ObservedZone zone(ships);
   set_parallel_workers(1);
-  const auto observations = observe_ships(zone.context);
+  std::vector<ShipObservation> observations;
+  observe_ships(zone.context, observations);
   set_parallel_workers(0);
   for (auto _ : bench) {
     const TargetBoard board(observations, zone.state.stations);

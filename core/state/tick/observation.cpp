@@ -31,27 +31,26 @@ bool may_hurt(const Projectile& projectile, const Ship& ship, const CombatId& se
   return teams_hostile(projectile.team, ship.team) && !(projectile.owner == self);
 }
 
-std::vector<std::uint32_t> nearby_projectiles(const ObservationContext& context, const Ship& ship,
-                                              float reach) {
-  thread_local std::vector<std::uint32_t> in_cells;
-  context.projectile_grid.query(ship.x, ship.y, reach, in_cells);
+void gather_nearby_projectiles(const ObservationContext& context, const Ship& ship, float reach,
+                               std::vector<std::uint32_t>& nearby) {
+  context.projectile_grid.query(ship.x, ship.y, reach, nearby);
   const CombatId self = ship.combat_id();
-  std::vector<std::uint32_t> nearby;
-  for (const std::uint32_t index : in_cells) {
-    if (may_hurt(context.state.projectiles[index], ship, self)) nearby.push_back(index);
-  }
-  return nearby;
+  std::erase_if(nearby, [&](std::uint32_t index) {
+    return !may_hurt(context.state.projectiles[index], ship, self);
+  });
 }
 
 }  // namespace
 
-std::optional<ShipObservation> observe_ship(const ObservationContext& context, std::size_t index) {
+void observe_ship(const ObservationContext& context, std::size_t index, ShipObservation& observation) {
   const Ship& ship = context.state.ships[index];
-  if (!is_live(ship)) return std::nullopt;
+  observation.live = is_live(ship);
+  if (!observation.live) return;
   const ShipDef& hull = context.registry.get_ship(ship.ship_def_id);
 
-  ShipObservation observation;
-  observation.nearby_projectiles = nearby_projectiles(context, ship, hull.radius + kProjectileReach);
+  gather_nearby_projectiles(context, ship, hull.radius + kProjectileReach,
+                            observation.nearby_projectiles);
+  observation.seen_pose.reset();
 
   PoseSample pose{ship.x, ship.y, ship.heading, ship.speed, context.state.time_ms};
   const auto buffer = context.state.position_buffers.find(ship.id);
@@ -72,32 +71,29 @@ std::optional<ShipObservation> observe_ship(const ObservationContext& context, s
                                           pose.y,
                                           std::cos(pose.heading) * pose.speed,
                                           std::sin(pose.heading) * pose.speed};
-  return observation;
 }
 
-std::vector<std::optional<ShipObservation>> observe_ships(const ObservationContext& context,
-                                                          std::size_t parallel_from) {
+void observe_ships(const ObservationContext& context, std::vector<ShipObservation>& observations,
+                   std::size_t parallel_from) {
   const std::size_t count = context.state.ships.size();
-  std::vector<std::optional<ShipObservation>> observations(count);
+  observations.resize(count);
   const auto observe = [&](std::size_t index) {
-    observations[index] = observe_ship(context, index);
+    observe_ship(context, index, observations[index]);
   };
   if (count >= parallel_from) {
     for_each_index(count, observe);
   } else {
     for (std::size_t index = 0; index < count; ++index) observe(index);
   }
-  return observations;
 }
 
 namespace {
 
-std::vector<TargetKeyIndex::Entry> live_ship_keys(
-    std::span<const std::optional<ShipObservation>> observations) {
+std::vector<TargetKeyIndex::Entry> live_ship_keys(std::span<const ShipObservation> observations) {
   std::vector<TargetKeyIndex::Entry> keys;
   keys.reserve(observations.size());
   for (std::size_t i = 0; i < observations.size(); ++i) {
-    if (observations[i]) keys.emplace_back(ship_target_id(observations[i]->appearance.id), i);
+    if (observations[i].live) keys.emplace_back(ship_target_id(observations[i].appearance.id), i);
   }
   return keys;
 }
@@ -112,7 +108,7 @@ std::vector<TargetKeyIndex::Entry> standing_station_keys(std::span<const Station
 
 }  // namespace
 
-TargetBoard::TargetBoard(std::span<const std::optional<ShipObservation>> observations,
+TargetBoard::TargetBoard(std::span<const ShipObservation> observations,
                          std::span<const Station> stations)
     : observations_(observations),
       stations_(stations),
@@ -149,7 +145,7 @@ std::optional<TargetCandidate> TargetBoard::find(const ShipAppearance& observer,
                                                  std::uint32_t target_id) const {
   std::optional<TargetCandidate> found;
   ship_keys_.visit(target_id, [&](std::size_t index) {
-    const ShipAppearance& ship = observations_[index]->appearance;
+    const ShipAppearance& ship = observations_[index].appearance;
     if (ship_qualifies(observer, ship)) found = candidate_of(ship);
     return found.has_value();
   });
@@ -164,8 +160,8 @@ std::optional<TargetCandidate> TargetBoard::find(const ShipAppearance& observer,
 std::vector<TargetCandidate> TargetBoard::candidates(const ShipAppearance& observer) const {
   std::vector<TargetCandidate> listed;
   for (const auto& observation : observations_) {
-    if (observation && ship_qualifies(observer, observation->appearance)) {
-      listed.push_back(candidate_of(observation->appearance));
+    if (observation.live && ship_qualifies(observer, observation.appearance)) {
+      listed.push_back(candidate_of(observation.appearance));
     }
   }
   for (const Station& station : stations_) {
@@ -183,7 +179,7 @@ std::optional<CombatId> TargetBoard::resolve(const ShipAppearance& observer,
   });
   if (last) return last;
   ship_keys_.visit(target_id, [&](std::size_t index) {
-    const ShipAppearance& ship = observations_[index]->appearance;
+    const ShipAppearance& ship = observations_[index].appearance;
     if (ship.id != observer.id) last = ship.combat_id;
     return false;
   });

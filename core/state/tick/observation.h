@@ -41,6 +41,9 @@ struct ShipAppearance {
 };
 
 struct ShipObservation {
+  // False for a dead ship or one without structure: it is not stepped, and
+  // the other fields are stale.
+  bool live = false;
   // Indices into the projectile list as it stood at the start of the tick,
   // in grid order: gun and missile shots that could hurt this ship.
   std::vector<std::uint32_t> nearby_projectiles;
@@ -68,16 +71,22 @@ struct ObservationContext {
 };
 
 // Below this many ships the observations run on the calling thread: the
-// pool's start-up costs more than it saves there.
-inline constexpr std::size_t kParallelObservationMinShips = 192;
+// pool's start-up, and its workers spinning beside the calling thread after
+// the map, cost more than it saves there (at 256 ships the map on 8 workers
+// takes about 18 us against 21 us serially; from 384 ships on it wins
+// clearly).
+inline constexpr std::size_t kParallelObservationMinShips = 256;
 
-// None for a dead ship or one without structure: it is not stepped.
-std::optional<ShipObservation> observe_ship(const ObservationContext& context, std::size_t index);
+// Overwrites `into` with the observation of ship `index`, reusing its
+// storage.
+void observe_ship(const ObservationContext& context, std::size_t index, ShipObservation& into);
 
-// Every ship's observation, in ship order, on the worker pool from
-// `parallel_from` ships on, else on the calling thread.
-std::vector<std::optional<ShipObservation>> observe_ships(
-    const ObservationContext& context, std::size_t parallel_from = kParallelObservationMinShips);
+// Every ship's observation into `observations` (resized to the ship count,
+// entry i for ship i), on the worker pool from `parallel_from` ships on, else
+// on the calling thread. Kept from one tick to the next, the list allocates
+// only when the zone grows.
+void observe_ships(const ObservationContext& context, std::vector<ShipObservation>& observations,
+                   std::size_t parallel_from = kParallelObservationMinShips);
 
 // The targets of every observer: live ships as they appeared at the start of
 // the tick and standing stations, each listed for an observer when it
@@ -88,7 +97,7 @@ class TargetBoard {
  public:
   // Both lists must outlive the board and keep their contents while it is
   // used.
-  TargetBoard(std::span<const std::optional<ShipObservation>> observations,
+  TargetBoard(std::span<const ShipObservation> observations,
               std::span<const Station> stations);
 
   // The observer's first candidate with this target id: ships in list order
@@ -108,7 +117,7 @@ class TargetBoard {
   bool ship_qualifies(const ShipAppearance& observer, const ShipAppearance& ship) const;
   bool station_qualifies(const ShipAppearance& observer, const Station& station) const;
 
-  std::span<const std::optional<ShipObservation>> observations_;
+  std::span<const ShipObservation> observations_;
   std::span<const Station> stations_;
   TargetKeyIndex ship_keys_;     // live ships
   TargetKeyIndex station_keys_;  // standing stations

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "core/state/tick/combat_rules.h"
 #include "core/state/tick/projectile_steps.h"
@@ -70,6 +72,50 @@ void strike_station(GameState& state, const DefRegistry& registry, Projectile& m
   }
 }
 
+// Which ships a pulsar ring has struck already (their combat id is on its
+// list), as one flag per ship, so that a ring that has struck hundreds of
+// ships still tests each candidate in constant time.
+class PulsarHitMarks {
+ public:
+  // No ship flagged, one flag per ship of `ships` (kept for later calls).
+  void reset(const ShipMap& ships) {
+    ships_ = &ships;
+    flags_.assign(ships.ships.size(), false);
+    marked_.clear();
+  }
+
+  // Flags every ship whose combat id is `id`.
+  void mark(const CombatId& id) {
+    std::optional<std::uint64_t> ship_id;
+    if (const auto* player = std::get_if<CombatId::Player>(&id)) ship_id = player->id;
+    if (const auto* ai = std::get_if<CombatId::Ai>(&id)) ship_id = ai->id;
+    if (!ship_id) return;
+    for (const auto& entry : ships_->ids.all(*ship_id)) {
+      const std::size_t index = entry.second;
+      if (flags_[index] || !(ships_->ships[index].combat_id() == id)) continue;
+      flags_[index] = true;
+      marked_.push_back(index);
+    }
+  }
+
+  void mark_all(const std::vector<CombatId>& ids) {
+    for (const CombatId& id : ids) mark(id);
+  }
+
+  bool is_marked(std::size_t index) const { return flags_[index]; }
+
+  // Unflags every ship again.
+  void clear() {
+    for (const std::size_t index : marked_) flags_[index] = false;
+    marked_.clear();
+  }
+
+ private:
+  const ShipMap* ships_ = nullptr;
+  std::vector<bool> flags_;
+  std::vector<std::size_t> marked_;
+};
+
 }  // namespace
 
 void hit_ships(GameState& state, const DefRegistry& registry, std::vector<TickEvent>& events,
@@ -88,22 +134,27 @@ void hit_ships(GameState& state, const DefRegistry& registry, std::vector<TickEv
 
 void hit_ships_second_pass(GameState& state, const DefRegistry& registry, const ShipMap& ships) {
   std::vector<std::uint32_t> candidates;
+  thread_local PulsarHitMarks marks;
+  marks.reset(ships);
   for (Projectile& projectile : state.projectiles) {
     auto* pulsar = std::get_if<ProjectileKind::Pulsar>(&projectile.kind);
     if (pulsar == nullptr || projectile.is_spent()) continue;
     ships.grid.query(projectile.x, projectile.y, pulsar->ring_radius + kStrikeQueryReach,
                      candidates);
     if (projectile.team == kNoTeam) continue;
+    marks.mark_all(pulsar->hit);
     for (const std::uint32_t index : candidates) {
       Ship& ship = state.ships[index];
       if (!strikable(ship, projectile.team)) continue;
-      const CombatId struck = ship.combat_id();
-      if (std::find(pulsar->hit.begin(), pulsar->hit.end(), struck) != pulsar->hit.end()) continue;
+      if (marks.is_marked(index)) continue;
       const float reach = pulsar->ring_radius + registry.get_ship(ship.ship_def_id).radius;
       if (!(std::sqrt(distance_squared(projectile, ship.x, ship.y)) <= reach)) continue;
       ship.disabled_timer = kPulsarDisableTime;
+      const CombatId struck = ship.combat_id();
       pulsar->hit.push_back(struck);
+      marks.mark(struck);
     }
+    marks.clear();
   }
 }
 

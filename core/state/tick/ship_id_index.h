@@ -2,7 +2,8 @@
 
 // Ships of the state by id, for the lookups the tick makes many times per
 // step ("the first ship with this id") without scanning the list each time.
-// Valid while the ship list keeps its order and ids.
+// Valid while the ship list keeps its order and ids; rebuilding reuses the
+// storage.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +19,8 @@ namespace kest::core {
 
 class ShipIdIndex {
  public:
-  explicit ShipIdIndex(std::span<const Ship> ships);
+  // Replaces the contents with the ships of `ships`.
+  void rebuild(std::span<const Ship> ships);
 
   // Index of the first ship in list order with this id.
   std::optional<std::size_t> first(std::uint64_t id) const;

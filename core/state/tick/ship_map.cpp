@@ -1,8 +1,12 @@
 #include "core/state/tick/ship_map.h"
 
 namespace kest::core {
-ShipMap::ShipMap(std::span<const Ship> all_ships, float map_size)
-    : ships(all_ships), grid(grid_over(all_ships, map_size)), ids(all_ships) {
+
+void ShipMap::index(std::span<const Ship> all_ships, float map_size) {
+  ships = all_ships;
+  fill_grid(grid, all_ships, map_size);
+  ids.rebuild(all_ships);
+  off_grid.clear();
   const float extent = static_cast<float>(grid.dim) * grid.cell_size;
   for (std::size_t i = 0; i < ships.size(); ++i) {
     const Ship& ship = ships[i];

@@ -14,24 +14,28 @@
 
 namespace kest::core {
 
-// A grid sized for the map over the (x, y) of every record; entity i is
-// records[i].
+// Sizes `grid` for the map and fills it over the (x, y) of every record;
+// entity i is records[i]. The grid's storage is reused.
 template <class Record>
-SpatialGrid grid_over(std::span<const Record> records, float map_size) {
-  SpatialGrid grid = SpatialGrid::for_map_size(map_size);
-  std::vector<GridPoint> positions;
+void fill_grid(SpatialGrid& grid, std::span<const Record> records, float map_size) {
+  thread_local std::vector<GridPoint> positions;
+  positions.clear();
   positions.reserve(records.size());
   for (const Record& record : records) positions.push_back({record.x, record.y});
+  grid.fit_map_size(map_size);
   grid.rebuild(positions);
-  return grid;
 }
 
+// Kept from one tick to the next, so that indexing the ships again allocates
+// only when the zone grows.
 struct ShipMap {
-  ShipMap(std::span<const Ship> ships, float map_size);
+  // Indexes `all_ships` as they stand; valid while they keep their order,
+  // ids and places.
+  void index(std::span<const Ship> all_ships, float map_size);
 
   std::span<const Ship> ships;
   // Over every ship's (x, y), dead ships included.
-  SpatialGrid grid;
+  SpatialGrid grid = SpatialGrid::for_map_size(0.0f);
   ShipIdIndex ids;
   // Ships the grid may not index (outside the square it covers, or at a
   // position that is not a number); searches that must not miss any ship

@@ -40,11 +40,19 @@ struct ShipDefs {
   const GeneratorDef& generator;
 };
 
-// Observes every ship, steps those with an observation in list order and
-// appends the launched drones. Drones launched so far join the ship list
-// even when a step fails, so no launcher is left flagged without drones.
+// What the ship part keeps from one tick to the next, so that a steady tick
+// allocates little; its contents matter only within one call.
+struct ShipStepScratch {
+  std::vector<ShipObservation> observations;
+  ShipIdIndex ship_ids;
+};
+
+// Observes every ship, steps the live ones in list order and appends the
+// launched drones. Drones launched so far join the ship list even when a
+// step fails, so no launcher is left flagged without drones.
 void tick_ships(GameState& state, const DefRegistry& registry, const SimConfig& config,
-                TickOutput& output, const SpatialGrid& projectile_grid, float dt);
+                TickOutput& output, const SpatialGrid& projectile_grid, ShipStepScratch& scratch,
+                float dt);
 
 void apply_ship_step(ShipStepContext& context, std::size_t index,
                      const ShipObservation& observation);

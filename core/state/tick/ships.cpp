@@ -200,14 +200,16 @@ void apply_ship_step(ShipStepContext& context, std::size_t index,
 }
 
 void tick_ships(GameState& state, const DefRegistry& registry, const SimConfig& config,
-                TickOutput& output, const SpatialGrid& projectile_grid, float dt) {
+                TickOutput& output, const SpatialGrid& projectile_grid, ShipStepScratch& scratch,
+                float dt) {
   const ObservationContext observing{state, registry, config, projectile_grid};
-  const std::vector<std::optional<ShipObservation>> observations = observe_ships(observing);
+  std::vector<ShipObservation>& observations = scratch.observations;
+  observe_ships(observing, observations);
   const TargetBoard targets(observations, state.stations);
-  const ShipIdIndex ship_ids(state.ships);
+  scratch.ship_ids.rebuild(state.ships);
 
   std::vector<Ship> new_ships;
-  ShipStepContext context{state,    registry, config.local_player_id, dt, targets, ship_ids,
+  ShipStepContext context{state,  registry, config.local_player_id, dt, targets, scratch.ship_ids,
                           output, new_ships};
   const auto join_new_ships = [&] {
     state.ships.insert(state.ships.end(), std::make_move_iterator(new_ships.begin()),
@@ -215,7 +217,7 @@ void tick_ships(GameState& state, const DefRegistry& registry, const SimConfig& 
   };
   try {
     for (std::size_t i = 0; i < observations.size(); ++i) {
-      if (observations[i]) apply_ship_step(context, i, *observations[i]);
+      if (observations[i].live) apply_ship_step(context, i, observations[i]);
     }
   } catch (...) {
     join_new_ships();

@@ -58,7 +58,7 @@ std::optional<StationTarget> StationTargets::nearest_within(float range) {
   const float reach = std::fabs(range);
   if (std::isnan(reach)) return std::nullopt;
   if (!nearest_ && searched_ < reach) {
-    std::vector<std::uint32_t> in_cells;
+    thread_local std::vector<std::uint32_t> in_cells;
     float radius = std::max(searched_ * 2.0f, ships_.grid.cell_size);
     while (true) {
       radius = std::min(radius, reach);

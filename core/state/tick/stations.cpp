@@ -79,7 +79,7 @@ struct HitsTaken {
 
 HitsTaken take_hits(StationStep& step, Station& station, const SquadBaseDef& base) {
   HitsTaken taken;
-  std::vector<std::uint32_t> in_cells;
+  thread_local std::vector<std::uint32_t> in_cells;
   step.projectile_grid.query(station.x, station.y, base.radius + kProjectileReach, in_cells);
   const CombatId self = station.combat_id();
   for (const std::uint32_t index : in_cells) {

@@ -31,15 +31,32 @@ float onto_map(float coordinate, float map_size) {
   return coordinate;
 }
 
+// The grids, indices and lists a tick rebuilds, kept between the ticks of a
+// thread so that a steady tick allocates little. A tick starts nothing that
+// ticks again, so one set per thread serves every state it ticks.
+struct TickScratch {
+  SpatialGrid projectile_grid = SpatialGrid::for_map_size(0.0f);
+  ShipStepScratch ship_step;
+  ShipMap ships;
+};
+
+TickScratch& tick_scratch() {
+  thread_local TickScratch scratch;
+  return scratch;
+}
+
 // Ships, stations, projectile flight and the strikes: everything up to the
 // deaths.
 void step_zone(GameState& state, const DefRegistry& registry, const SimConfig& config,
                TickOutput& output, float dt) {
-  const SpatialGrid projectile_grid =
-      grid_over(std::span<const Projectile>(state.projectiles), config.map_size);
-  tick_ships(state, registry, config, output, projectile_grid, dt);
+  TickScratch& scratch = tick_scratch();
+  const SpatialGrid& projectile_grid = scratch.projectile_grid;
+  fill_grid(scratch.projectile_grid, std::span<const Projectile>(state.projectiles),
+            config.map_size);
+  tick_ships(state, registry, config, output, projectile_grid, scratch.ship_step, dt);
   // Ships keep their places from here to the clamp.
-  const ShipMap ships(state.ships, config.map_size);
+  ShipMap& ships = scratch.ships;
+  ships.index(state.ships, config.map_size);
   step_stations(state, registry, output, projectile_grid, ships, dt);
   move_projectiles(state, dt);
   expire_projectiles(state, output.events);
