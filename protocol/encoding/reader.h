@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <expected>
 #include <optional>
 #include <span>
@@ -28,7 +29,7 @@ namespace kest::protocol {
 class Reader {
  public:
   explicit Reader(std::span<const std::uint8_t> input)
-      : pos_(input.data()), end_(input.data() + input.size()) {}
+      : pos_(input.data()), end_(input.data() + input.size()), limit_(end_) {}
 
   // Reads each value in turn; a record's field list calls this with its fields.
   template <class... T>
@@ -36,22 +37,29 @@ class Reader {
     (read(values), ...);
   }
 
+  // Inlined into every field list: most fields are a number or two.
   template <class T>
-  void read(T& value);
+  [[gnu::always_inline]] void read(T& value);
+
+  // A variant as a new value, built straight as the alternative its index
+  // names. The caller checks `ok()`: the value read may be partial.
+  template <class V>
+  [[nodiscard]] std::expected<V, DecodeError> read_new_variant();
 
   [[nodiscard]] bool ok() const { return !error_.has_value(); }
   [[nodiscard]] std::optional<DecodeError> error() const { return error_; }
-  // Records a failure; the first one recorded is the one reported.
+  // Records a failure; the first one recorded is the one reported. From then
+  // on no byte is readable, so every later read fails at its bounds check.
   void fail(DecodeError error) {
     if (!error_) error_ = error;
+    limit_ = pos_;
   }
 
   [[nodiscard]] std::size_t remaining() const { return static_cast<std::size_t>(end_ - pos_); }
 
   // The primitive reads. After a failure they return zero values.
-  std::uint8_t read_byte() {
-    if (!ok()) return 0;
-    if (pos_ == end_) {
+  [[gnu::always_inline]] std::uint8_t read_byte() {
+    if (pos_ == limit_) [[unlikely]] {
       fail(DecodeError::UnexpectedEnd);
       return 0;
     }
@@ -62,7 +70,75 @@ class Reader {
   // needs, and the last of them may carry only the width's remaining bits.
   // Over-long forms within that limit are accepted.
   template <std::unsigned_integral U>
-  U read_varint() {
+  [[gnu::always_inline]] U read_varint() {
+    if (pos_ != limit_ && *pos_ < 0x80) [[likely]] return *pos_++;
+    return read_multibyte_varint<U>();
+  }
+
+  [[gnu::always_inline]] bool read_bool() {
+    const std::uint8_t byte = read_byte();
+    if (byte > 1) [[unlikely]] fail(DecodeError::BadBool);
+    return byte == 1;
+  }
+
+  [[gnu::always_inline]] float read_f32() { return std::bit_cast<float>(read_le<std::uint32_t>()); }
+
+  // A variant index, which must be below the number of variants.
+  [[gnu::always_inline]] std::uint32_t read_variant_index(std::size_t variant_count) {
+    const auto index = read_varint<std::uint32_t>();
+    if (ok() && index >= variant_count) [[unlikely]] fail(DecodeError::Custom);
+    return ok() ? index : 0;
+  }
+
+  // How many elements of T to reserve for a container whose count says
+  // `count`: nothing when the remaining bytes cannot hold that many
+  // elements of T's minimum wire size, and never more than 1 MiB of T.
+  template <class T>
+  [[nodiscard]] std::size_t reservation_for(std::uint64_t count) const {
+    const std::size_t min_size = std::max<std::size_t>(1, min_wire_size<T>());
+    if (count > remaining() / min_size) return 0;
+    const std::size_t cap = std::max<std::size_t>(1, wire::reservation_cap_bytes / sizeof(T));
+    return static_cast<std::size_t>(std::min<std::uint64_t>(count, cap));
+  }
+
+ private:
+  // The bytes a read may still take: none after a failure.
+  [[nodiscard]] std::size_t readable() const { return static_cast<std::size_t>(limit_ - pos_); }
+
+  // A varint of more than one byte. With eight bytes at hand it is read from
+  // one word; only a 64-bit varint longer than eight bytes, or one near the
+  // end of the input, takes the byte-by-byte loop.
+  template <std::unsigned_integral U>
+  [[gnu::always_inline]] U read_multibyte_varint() {
+    constexpr std::size_t max_bytes = wire::varint_max_bytes(sizeof(U) * 8);
+    constexpr std::uint8_t last_max = wire::varint_last_byte_max(sizeof(U) * 8);
+    if (readable() < sizeof(std::uint64_t)) return read_varint_bytes<U>();
+    std::uint64_t word = 0;
+    std::memcpy(&word, pos_, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) word = std::byteswap(word);
+    // The high bit of each byte that ends the varint.
+    const std::uint64_t ends = ~word & 0x8080808080808080u;
+    if (ends == 0 && max_bytes > sizeof word) return read_varint_bytes<U>();
+    const std::size_t length =
+        ends == 0 ? sizeof word : (static_cast<std::size_t>(std::countr_zero(ends)) + 1) / 8;
+    if (length > max_bytes || (length == max_bytes && pos_[max_bytes - 1] > last_max)) {
+      pos_ += max_bytes;
+      fail(DecodeError::BadVarint);
+      return 0;
+    }
+    pos_ += length;
+    // Keep the varint's bytes, drop their high bits and close up the 7-bit groups.
+    if (length < sizeof word) word &= (std::uint64_t{1} << (8 * length)) - 1;
+    word &= 0x7F7F7F7F7F7F7F7Fu;
+    word = (word & 0x007F007F007F007Fu) | ((word & 0x7F007F007F007F00u) >> 1);
+    word = (word & 0x00003FFF00003FFFu) | ((word & 0x3FFF00003FFF0000u) >> 2);
+    word = (word & 0x000000000FFFFFFFu) | ((word & 0x0FFFFFFF00000000u) >> 4);
+    return static_cast<U>(word);
+  }
+
+  // The varint loop, checking the end of the input before each byte.
+  template <std::unsigned_integral U>
+  [[gnu::noinline]] U read_varint_bytes() {
     constexpr std::size_t bits = sizeof(U) * 8;
     constexpr std::size_t max_bytes = wire::varint_max_bytes(bits);
     constexpr std::uint8_t last_max = wire::varint_last_byte_max(bits);
@@ -80,44 +156,16 @@ class Reader {
     return static_cast<U>(result);
   }
 
-  bool read_bool() {
-    const std::uint8_t byte = read_byte();
-    if (byte > 1) fail(DecodeError::BadBool);
-    return byte == 1;
-  }
-
-  float read_f32() { return std::bit_cast<float>(read_le<std::uint32_t>()); }
-
-  // A variant index, which must be below the number of variants.
-  std::uint32_t read_variant_index(std::size_t variant_count) {
-    const auto index = read_varint<std::uint32_t>();
-    if (ok() && index >= variant_count) fail(DecodeError::Custom);
-    return ok() ? index : 0;
-  }
-
-  // How many elements of T to reserve for a container whose count says
-  // `count`: nothing when the remaining bytes cannot hold that many
-  // elements of T's minimum wire size, and never more than 1 MiB of T.
-  template <class T>
-  [[nodiscard]] std::size_t reservation_for(std::uint64_t count) const {
-    const std::size_t min_size = std::max<std::size_t>(1, min_wire_size<T>());
-    if (count > remaining() / min_size) return 0;
-    const std::size_t cap = std::max<std::size_t>(1, wire::reservation_cap_bytes / sizeof(T));
-    return static_cast<std::size_t>(std::min<std::uint64_t>(count, cap));
-  }
-
- private:
   template <class U>
-  U read_le() {
-    if (!ok()) return 0;
-    if (remaining() < sizeof(U)) {
+  [[gnu::always_inline]] U read_le() {
+    if (readable() < sizeof(U)) [[unlikely]] {
       fail(DecodeError::UnexpectedEnd);
       return 0;
     }
-    U bits = 0;
-    for (std::size_t i = 0; i < sizeof(U); ++i)
-      bits |= static_cast<U>(static_cast<U>(pos_[i]) << (8 * i));
+    U bits;
+    std::memcpy(&bits, pos_, sizeof(U));
     pos_ += sizeof(U);
+    if constexpr (std::endian::native == std::endian::big) bits = std::byteswap(bits);
     return bits;
   }
 
@@ -125,7 +173,7 @@ class Reader {
   // fails before anything is allocated.
   std::span<const std::uint8_t> take(std::uint64_t length) {
     if (!ok()) return {};
-    if (length > remaining()) {
+    if (length > readable()) {
       fail(DecodeError::UnexpectedEnd);
       return {};
     }
@@ -146,6 +194,8 @@ class Reader {
 
   const std::uint8_t* pos_;
   const std::uint8_t* end_;
+  // Where reads stop: the end of the input, or where the first failure was.
+  const std::uint8_t* limit_;
   std::optional<DecodeError> error_;
 };
 
@@ -156,7 +206,7 @@ inline void Reader::read_string(std::string& value) {
     fail(DecodeError::BadUtf8);
     return;
   }
-  value.assign(bytes.begin(), bytes.end());
+  value.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 // Every element of a byte vector is one byte, so a count beyond the input
@@ -181,7 +231,8 @@ void Reader::read_sequence(V& value) {
   }
 }
 
-// A key that occurs more than once keeps the last value read for it.
+// A key that occurs more than once keeps the last value read for it. A new
+// key's value is read in place in its entry.
 template <class M>
 void Reader::read_map(M& value) {
   using Key = typename M::key_type;
@@ -194,29 +245,63 @@ void Reader::read_map(M& value) {
   }
   for (std::uint64_t i = 0; i < count && ok(); ++i) {
     Key key{};
-    Mapped mapped{};
     read(key);
-    read(mapped);
-    if (ok()) value.insert_or_assign(std::move(key), std::move(mapped));
+    if (!ok()) return;
+    const auto [entry, inserted] = value.try_emplace(std::move(key));
+    if (inserted) {
+      read(entry->second);
+    } else {
+      Mapped mapped{};
+      read(mapped);
+      if (ok()) entry->second = std::move(mapped);
+    }
   }
 }
+
+namespace wire {
+
+// Calls `f` with std::integral_constant<std::size_t, I> for the I that equals
+// `index`, through a table built once, and returns what it returns.
+template <std::size_t Count, class F>
+decltype(auto) with_index(std::size_t index, F& f) {
+  using Result = decltype(f(std::integral_constant<std::size_t, 0>{}));
+  using Call = Result (*)(F&);
+  static constexpr auto table = []<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<Call, Count>{
+        [](F& g) -> Result { return g(std::integral_constant<std::size_t, I>{}); }...};
+  }(std::make_index_sequence<Count>{});
+  return table[index](f);
+}
+
+}  // namespace wire
 
 template <class V>
 void Reader::read_variant(V& value) {
   constexpr std::size_t count = std::variant_size_v<V>;
   const std::uint32_t index = read_variant_index(count);
   if (!ok()) return;
-  using ReadAlternative = void (*)(Reader&, V&);
-  static constexpr auto table = []<std::size_t... I>(std::index_sequence<I...>) {
-    return std::array<ReadAlternative, count>{
-        [](Reader& reader, V& target) { reader.read(target.template emplace<I>()); }...};
-  }
-  (std::make_index_sequence<count>{});
-  table[index](*this, value);
+  auto read_alternative = [&](auto alternative) {
+    read(value.template emplace<alternative>());
+  };
+  wire::with_index<count>(index, read_alternative);
+}
+
+template <class V>
+std::expected<V, DecodeError> Reader::read_new_variant() {
+  using Result = std::expected<V, DecodeError>;
+  constexpr std::size_t count = std::variant_size_v<V>;
+  const std::uint32_t index = read_variant_index(count);
+  if (!ok()) return std::unexpected(*error_);
+  auto read_alternative = [&](auto alternative) {
+    Result result(std::in_place, std::in_place_index<alternative>);
+    read(std::get<alternative>(*result));
+    return result;
+  };
+  return wire::with_index<count>(index, read_alternative);
 }
 
 template <class T>
-void Reader::read(T& value) {
+inline void Reader::read(T& value) {
   static_assert(!std::is_floating_point_v<T> || std::is_same_v<T, float>,
                 "the encoding carries 32-bit floats only");
   if (!ok()) return;
@@ -256,7 +341,7 @@ void Reader::read(T& value) {
   } else if constexpr (wire::VariantLike<T>) {
     read_variant(static_cast<wire::variant_base_t<T>&>(value));
   } else if constexpr (wire::is_tuple<T>::value) {
-    std::apply([this](auto&... parts) { (read(parts), ...); }, value);
+    std::apply(*this, value);
   } else if constexpr (std::is_empty_v<T>) {
     // An empty record has no bytes.
   } else {
@@ -269,11 +354,19 @@ void Reader::read(T& value) {
 // ignored. On failure nothing of the partial value survives.
 template <class T>
 [[nodiscard]] std::expected<T, DecodeError> decode_value(std::span<const std::uint8_t> input) {
-  T value{};
+  // Read in place in the result, which is returned without a copy or a move.
   Reader reader(input);
-  reader.read(value);
-  if (!reader.ok()) return std::unexpected(*reader.error());
-  return value;
+  auto result = [&reader] {
+    if constexpr (wire::is_variant<T>::value) {
+      return reader.read_new_variant<T>();
+    } else {
+      std::expected<T, DecodeError> value;
+      reader.read(*value);
+      return value;
+    }
+  }();
+  if (!reader.ok()) result = std::unexpected(*reader.error());
+  return result;
 }
 
 }  // namespace kest::protocol

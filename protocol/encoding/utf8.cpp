@@ -1,6 +1,6 @@
 #include "protocol/encoding/utf8.h"
 
-namespace kest::protocol {
+namespace kest::protocol::wire {
 
 namespace {
 
@@ -8,10 +8,14 @@ bool is_continuation(std::uint8_t byte) { return (byte & 0xC0) == 0x80; }
 
 }  // namespace
 
-bool is_valid_utf8(std::span<const std::uint8_t> bytes) noexcept {
+bool is_valid_utf8_sequences(std::span<const std::uint8_t> bytes) noexcept {
   std::size_t i = 0;
   const std::size_t n = bytes.size();
   while (i < n) {
+    if (n - i >= 8 && is_ascii(bytes.subspan(i, 8))) {
+      i += 8;
+      continue;
+    }
     const std::uint8_t lead = bytes[i];
     if (lead < 0x80) {
       ++i;
@@ -46,4 +50,4 @@ bool is_valid_utf8(std::span<const std::uint8_t> bytes) noexcept {
   return true;
 }
 
-}  // namespace kest::protocol
+}  // namespace kest::protocol::wire

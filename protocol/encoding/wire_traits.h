@@ -52,6 +52,11 @@ struct is_map<std::map<K, V, C, A>> : std::true_type {};
 template <class K, class V, class H, class E, class A>
 struct is_map<std::unordered_map<K, V, H, E, A>> : std::true_type {};
 
+template <class T>
+struct is_variant : std::false_type {};
+template <class... T>
+struct is_variant<std::variant<T...>> : std::true_type {};
+
 // A tagged union: a std::variant or a class derived from one (the core's ids).
 template <class... T>
 std::variant<T...>& as_variant(std::variant<T...>& value);

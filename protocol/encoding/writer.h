@@ -2,8 +2,11 @@
 
 // Writes values in the compact encoding by appending to one growable buffer.
 
+#include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,7 +18,15 @@ namespace kest::protocol {
 
 class Writer {
  public:
-  explicit Writer(std::vector<std::uint8_t>& out) : out_(out) {}
+  // Appends to `out`, behind what it already holds. While the writer lives,
+  // `out` may hold spare bytes at its end; the writer's end trims them.
+  explicit Writer(std::vector<std::uint8_t>& out)
+      : out_(out), start_(out.size()), pos_(out.data() + out.size()), end_(pos_) {
+    grow(kFirstRoom);
+  }
+  ~Writer() { out_.resize(used()); }
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
 
   // Writes each value in turn; a record's field list calls this with its fields.
   template <class... T>
@@ -23,47 +34,83 @@ class Writer {
     (write(values), ...);
   }
 
-  void write_byte(std::uint8_t byte) { out_.push_back(byte); }
-
-  // Unsigned LEB128 in its shortest form.
-  void write_varint(std::uint64_t value) {
-    while (value >= 0x80) {
-      out_.push_back(static_cast<std::uint8_t>(value | 0x80));
-      value >>= 7;
-    }
-    out_.push_back(static_cast<std::uint8_t>(value));
+  [[gnu::always_inline]] void write_byte(std::uint8_t byte) {
+    make_room(1);
+    *pos_++ = byte;
   }
 
-  void write_f32(float value) { write_le(std::bit_cast<std::uint32_t>(value)); }
+  // Unsigned LEB128 in its shortest form.
+  [[gnu::always_inline]] void write_varint(std::uint64_t value) {
+    make_room(wire::varint_max_bytes(64));
+    std::uint8_t* next = pos_;
+    while (value >= 0x80) {
+      *next++ = static_cast<std::uint8_t>(value | 0x80);
+      value >>= 7;
+    }
+    *next++ = static_cast<std::uint8_t>(value);
+    pos_ = next;
+  }
+
+  [[gnu::always_inline]] void write_f32(float value) { write_le(std::bit_cast<std::uint32_t>(value)); }
 
   void write_bytes(std::span<const std::uint8_t> bytes) {
     write_varint(bytes.size());
-    out_.insert(out_.end(), bytes.begin(), bytes.end());
+    write_raw(bytes.data(), bytes.size());
   }
 
   void write_string(std::string_view text) {
     write_varint(text.size());
-    out_.insert(out_.end(), text.begin(), text.end());
+    write_raw(text.data(), text.size());
   }
 
+  // Inlined into every field list: most fields are a number or two.
   template <class T>
-  void write(const T& value);
-
-  [[nodiscard]] std::vector<std::uint8_t>& bytes() { return out_; }
+  [[gnu::always_inline]] void write(const T& value);
 
  private:
+  // Room a writer takes at its start, enough for most messages.
+  static constexpr std::size_t kFirstRoom = 128;
+
+  [[nodiscard]] std::size_t used() const { return static_cast<std::size_t>(pos_ - out_.data()); }
+
+  [[gnu::always_inline]] void make_room(std::size_t count) {
+    if (static_cast<std::size_t>(end_ - pos_) < count) [[unlikely]] grow(count);
+  }
+
+  // Widens `out` to hold at least `count` more bytes, and at least as many
+  // more as this writer has written, so that growing costs amortised O(1).
+  [[gnu::noinline]] void grow(std::size_t count) {
+    const std::size_t in_use = used();
+    out_.resize(in_use + std::max(count, in_use - start_));
+    pos_ = out_.data() + in_use;
+    end_ = out_.data() + out_.size();
+  }
+
+  void write_raw(const void* data, std::size_t count) {
+    if (count == 0) return;
+    make_room(count);
+    std::memcpy(pos_, data, count);
+    pos_ += count;
+  }
+
   template <class U>
-  void write_le(U bits) {
-    for (std::size_t i = 0; i < sizeof(U); ++i) {
-      out_.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
-    }
+  [[gnu::always_inline]] void write_le(U bits) {
+    if constexpr (std::endian::native == std::endian::big) bits = std::byteswap(bits);
+    make_room(sizeof(U));
+    std::memcpy(pos_, &bits, sizeof(U));
+    pos_ += sizeof(U);
   }
 
   std::vector<std::uint8_t>& out_;
+  // Where this writer's bytes begin in `out`.
+  std::size_t start_;
+  // The next byte to write, and the end of the room `out` holds for it.
+  std::uint8_t* pos_;
+  std::uint8_t* end_;
 };
 
 template <class T>
-void Writer::write(const T& value) {
+inline void Writer::write(const T& value) {
   static_assert(!std::is_floating_point_v<T> || std::is_same_v<T, float>,
                 "the encoding carries 32-bit floats only");
   if constexpr (std::is_same_v<T, bool>) {
@@ -94,9 +141,9 @@ void Writer::write(const T& value) {
   } else if constexpr (wire::VariantLike<T>) {
     const auto& tagged = static_cast<const wire::variant_base_t<T>&>(value);
     write_varint(static_cast<std::uint32_t>(tagged.index()));
-    std::visit([this](const auto& alternative) { write(alternative); }, tagged);
+    std::visit(*this, tagged);
   } else if constexpr (wire::is_tuple<T>::value) {
-    std::apply([this](const auto&... parts) { (write(parts), ...); }, value);
+    std::apply(*this, value);
   } else if constexpr (std::is_empty_v<T>) {
     // An empty record has no bytes.
   } else {
@@ -111,8 +158,7 @@ void Writer::write(const T& value) {
 template <class T>
 [[nodiscard]] std::vector<std::uint8_t> encode_value(const T& value) {
   std::vector<std::uint8_t> out;
-  Writer writer(out);
-  writer.write(value);
+  Writer(out).write(value);
   return out;
 }
 

@@ -54,7 +54,7 @@ class SampleFiller {
     } else if constexpr (wire::VariantLike<T>) {
       fill_variant(static_cast<wire::variant_base_t<T>&>(value));
     } else if constexpr (wire::is_tuple<T>::value) {
-      std::apply([this](auto&... parts) { (fill(parts), ...); }, value);
+      std::apply(*this, value);
     } else if constexpr (std::is_empty_v<T>) {
     } else {
       fields(*this, value);
