@@ -5,12 +5,6 @@
 namespace kest::core {
 namespace {
 
-const Ship* first_ship_with_id(std::span<const Ship> ships, std::uint64_t id) {
-  const auto found =
-      std::find_if(ships.begin(), ships.end(), [id](const Ship& ship) { return ship.id == id; });
-  return found == ships.end() ? nullptr : &*found;
-}
-
 bool is_drone_of(const Ship& ship, std::uint64_t owner_id) {
   return ship.controller.drone_owner_id() == owner_id;
 }

@@ -21,6 +21,12 @@ struct WorldPoint {
   bool operator==(const WorldPoint&) const = default;
 };
 
+constexpr float distance_squared(WorldPoint a, WorldPoint b) {
+  const float dx = a.x - b.x;
+  const float dy = a.y - b.y;
+  return dx * dx + dy * dy;
+}
+
 // An offset in a ship's or base's own frame, in world units: negative y is
 // ahead (the nose), positive x is to starboard.
 struct MountPoint {

@@ -4,17 +4,17 @@
 #include <functional>
 #include <thread>
 
+#include "core/util/seeded_hash.h"
+
 namespace kest::core {
 namespace {
 
 // splitmix64: a full-period 64-bit generator with good statistical quality,
-// small enough to live in a thread_local.
+// small enough to live in a thread_local. Its output step is the hash
+// finalizer.
 std::uint64_t splitmix64_next(std::uint64_t& state) {
   state += 0x9E3779B97F4A7C15ull;
-  std::uint64_t z = state;
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return z ^ (z >> 31);
+  return mix_hash(state);
 }
 
 std::uint64_t fresh_seed() {

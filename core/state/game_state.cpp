@@ -1,6 +1,7 @@
 #include "core/state/game_state.h"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 
 namespace kest::core {
@@ -18,20 +19,16 @@ auto* mapped_or_null(Map& map, typename Map::key_type key) {
   return found == map.end() ? nullptr : &found->second;
 }
 
-auto ship_with_id(std::uint64_t id) {
-  return [id](const Ship& ship) { return ship.id == id; };
-}
-
 auto station_with_seq(std::uint32_t seq) {
   return [seq](const Station& station) { return station.id.seq == seq; };
 }
 
 }  // namespace
 
-Ship* GameState::ship_by_id(std::uint64_t id) { return first_matching(ships, ship_with_id(id)); }
+Ship* GameState::ship_by_id(std::uint64_t id) { return first_ship_with_id(std::span<Ship>(ships), id); }
 
 const Ship* GameState::ship_by_id(std::uint64_t id) const {
-  return first_matching(ships, ship_with_id(id));
+  return first_ship_with_id(std::span<const Ship>(ships), id);
 }
 
 Station* GameState::station_by_id(std::uint32_t seq) {

@@ -61,6 +61,11 @@ struct ProjectileKind
 
   ProjectileKind() = default;
 
+  // A gun or missile shot: the kinds that hit on contact.
+  bool is_shot() const {
+    return std::holds_alternative<Gun>(*this) || std::holds_alternative<Missile>(*this);
+  }
+
   bool operator==(const ProjectileKind&) const = default;
 };
 

@@ -1,5 +1,6 @@
 #include "core/state/ship.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/platform/random.h"
@@ -148,6 +149,16 @@ SpecialSlot* Ship::special_at(std::optional<std::uint32_t> index) {
 const SpecialSlot* Ship::special_at(std::optional<std::uint32_t> index) const {
   if (!index || *index >= specials.size()) return nullptr;
   return &specials[*index];
+}
+
+Ship* first_ship_with_id(std::span<Ship> ships, std::uint64_t id) {
+  return const_cast<Ship*>(first_ship_with_id(std::span<const Ship>(ships), id));
+}
+
+const Ship* first_ship_with_id(std::span<const Ship> ships, std::uint64_t id) {
+  const auto found =
+      std::find_if(ships.begin(), ships.end(), [id](const Ship& ship) { return ship.id == id; });
+  return found == ships.end() ? nullptr : &*found;
 }
 
 }  // namespace kest::core

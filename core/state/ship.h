@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -205,6 +206,9 @@ struct Ship {
 
   bool is_dead() const { return ai.state == ShipState::Dead; }
 
+  // Alive for targeting and hits: not dead and with structure left.
+  bool is_live() const { return !is_dead() && structure > 0.0f; }
+
   // Player for a Local or Remote ship, Ai for an AI ship.
   CombatId combat_id() const;
 
@@ -224,5 +228,9 @@ struct Ship {
   SpecialSlot* special_at(std::optional<std::uint32_t> index);
   const SpecialSlot* special_at(std::optional<std::uint32_t> index) const;
 };
+
+// The first ship in list order with this id; none when no ship has it.
+Ship* first_ship_with_id(std::span<Ship> ships, std::uint64_t id);
+const Ship* first_ship_with_id(std::span<const Ship> ships, std::uint64_t id);
 
 }  // namespace kest::core

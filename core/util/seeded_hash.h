@@ -18,11 +18,12 @@
 
 namespace kest::core {
 
-// The 64-bit finalizer that spreads a seeded value over every bucket.
-inline std::size_t mix_hash(std::uint64_t z) noexcept {
+// The 64-bit finalizer that spreads a seeded value over every bucket (the
+// output step of splitmix64).
+inline std::uint64_t mix_hash(std::uint64_t z) noexcept {
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return static_cast<std::size_t>(z ^ (z >> 31));
+  return z ^ (z >> 31);
 }
 
 struct SeededHash {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/state/tick/combat_rules.h"
+#include "core/util/angle.h"
 
 namespace kest::core {
 
@@ -23,12 +23,6 @@ constexpr float kTrailThrustDistance = 20.0F;
 constexpr float kFireCone = 0.2F;  // rad
 constexpr float kFireRangeSquared = 300.0F * 300.0F;
 constexpr float kArrivalSquared = 50.0F * 50.0F;
-
-float distance_squared(WorldPoint a, WorldPoint b) {
-  const float dx = b.x - a.x;
-  const float dy = b.y - a.y;
-  return dx * dx + dy * dy;
-}
 
 // In [0, 2pi) for every finite angle.
 float wrap_orbit(float angle) {
@@ -68,7 +62,7 @@ struct Target {
 std::optional<Target> owner_target(std::span<const Ship> ships, const Ship& owner) {
   if (!owner.target_id) return std::nullopt;
   for (const Ship& ship : ships) {
-    if (static_cast<std::uint32_t>(ship.id) == *owner.target_id && is_live(ship)) {
+    if (static_cast<std::uint32_t>(ship.id) == *owner.target_id && ship.is_live()) {
       return Target{{ship.x, ship.y}, ship.heading};
     }
   }
@@ -143,10 +137,9 @@ void disabled_frame(Ship& drone, const Ship& owner, float orbit, float dt) {
 
 void steer_drone(std::span<Ship> ships, const DefRegistry& registry, const ListedDrone& listed, float dt) {
   Ship& drone = ships[listed.ship_index];
-  const auto owner_it =
-      std::find_if(ships.begin(), ships.end(), [&](const Ship& ship) { return ship.id == listed.owner_id; });
-  if (owner_it == ships.end()) return;
-  const Ship& owner = *owner_it;
+  const Ship* owner_ship = first_ship_with_id(ships, listed.owner_id);
+  if (owner_ship == nullptr) return;
+  const Ship& owner = *owner_ship;
   const std::optional<Target> target = owner_target(ships, owner);
   const float orbit = wrap_orbit(drone.drone_orbit + kOrbitRate * dt);
 
@@ -176,7 +169,7 @@ std::vector<ListedDrone> list_drones(std::span<const Ship> ships, std::size_t fi
   for (std::size_t i = first; i < last; ++i) {
     const Ship& ship = ships[i];
     const std::optional<std::uint64_t> owner = ship.controller.drone_owner_id();
-    if (!owner || !is_live(ship)) continue;
+    if (!owner || !ship.is_live()) continue;
     if (owner_filter && *owner != *owner_filter) continue;
     drones.push_back({i, *owner});
   }

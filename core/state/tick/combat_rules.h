@@ -20,9 +20,6 @@ constexpr bool teams_hostile(std::uint8_t a, std::uint8_t b) {
   return a != kNoTeam && b != kNoTeam && (a != b || a == 0 || b == 0);
 }
 
-// Alive for targeting and hits: not dead and with structure left.
-inline bool is_live(const Ship& ship) { return !ship.is_dead() && ship.structure > 0.0f; }
-
 // Shield and structure of a target after one hit.
 struct HitOutcome {
   float shield = 0.0f;

@@ -94,7 +94,7 @@ void kill_drones_of(GameState& state, const std::unordered_set<std::uint64_t>& o
   for (std::size_t i = 0; i < state.ships.size(); ++i) {
     const Ship& ship = state.ships[i];
     const auto owner = ship.controller.drone_owner_id();
-    if (is_live(ship) && owner && owners.contains(*owner)) drones.push_back(i);
+    if (ship.is_live() && owner && owners.contains(*owner)) drones.push_back(i);
   }
   for (const std::size_t i : drones) {
     Ship& drone = state.ships[i];
@@ -112,7 +112,7 @@ void clear_drone_flags(GameState& state) {
   std::unordered_set<std::uint64_t> owners_with_drones;
   for (const Ship& ship : state.ships) {
     const auto owner = ship.controller.drone_owner_id();
-    if (owner && is_live(ship)) owners_with_drones.insert(*owner);
+    if (owner && ship.is_live()) owners_with_drones.insert(*owner);
   }
   for (Ship& ship : state.ships) {
     if (ship.drones_launched && !owners_with_drones.contains(ship.id)) ship.drones_launched = false;
@@ -171,7 +171,7 @@ void resolve_deaths(GameState& state, const DefRegistry& registry, const SimConf
 
 void record_poses(GameState& state) {
   for (const Ship& ship : state.ships) {
-    if (is_live(ship)) {
+    if (ship.is_live()) {
       state.position_buffers[ship.id].push(
           PoseSample{ship.x, ship.y, ship.heading, ship.speed, state.time_ms});
     }

@@ -23,11 +23,7 @@ bool is_standing(const Station& station) { return station.structure > 0.0f; }
 // A gun or missile shot that is still in flight, hostile to `ship` and not
 // its own.
 bool may_hurt(const Projectile& projectile, const Ship& ship, const CombatId& self) {
-  if (projectile.is_spent()) return false;
-  if (!std::holds_alternative<ProjectileKind::Gun>(projectile.kind) &&
-      !std::holds_alternative<ProjectileKind::Missile>(projectile.kind)) {
-    return false;
-  }
+  if (projectile.is_spent() || !projectile.kind.is_shot()) return false;
   return teams_hostile(projectile.team, ship.team) && !(projectile.owner == self);
 }
 
@@ -44,7 +40,7 @@ void gather_nearby_projectiles(const ObservationContext& context, const Ship& sh
 
 void observe_ship(const ObservationContext& context, std::size_t index, ShipObservation& observation) {
   const Ship& ship = context.state.ships[index];
-  observation.live = is_live(ship);
+  observation.live = ship.is_live();
   if (!observation.live) return;
   const ShipDef& hull = context.registry.get_ship(ship.ship_def_id);
 

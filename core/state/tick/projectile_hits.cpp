@@ -16,14 +16,8 @@ constexpr float kStrikeQueryReach = 30.0f;
 // Seconds a pulsar ring disables the ships it reaches.
 constexpr float kPulsarDisableTime = 3.0f;
 
-float distance_squared(const Projectile& projectile, float x, float y) {
-  const float dx = projectile.x - x;
-  const float dy = projectile.y - y;
-  return dx * dx + dy * dy;
-}
-
 bool strikable(const Ship& ship, std::uint8_t team) {
-  return is_live(ship) && ship.team != kNoTeam && teams_hostile(team, ship.team);
+  return ship.is_live() && ship.team != kNoTeam && teams_hostile(team, ship.team);
 }
 
 // The first hostile live ship in reach takes the mine; a hard shield or
@@ -36,7 +30,7 @@ bool strike_ship(GameState& state, const DefRegistry& registry, const ShipMap& s
     Ship& ship = state.ships[index];
     if (!strikable(ship, mine.team)) continue;
     const float reach = mine.radius + registry.get_ship(ship.ship_def_id).radius;
-    if (!(distance_squared(mine, ship.x, ship.y) <= reach * reach)) continue;
+    if (!(distance_squared({mine.x, mine.y}, {ship.x, ship.y}) <= reach * reach)) continue;
     if (!(ship.hardshield_timer > 0.0f || ship.invuln_timer > 0.0f)) {
       const HitOutcome outcome = apply_damage(ship.shield, ship.structure, mine);
       ship.shield = outcome.shield;
@@ -56,12 +50,12 @@ bool strike_ship(GameState& state, const DefRegistry& registry, const ShipMap& s
 void strike_station(GameState& state, const DefRegistry& registry, Projectile& mine,
                     std::vector<TickEvent>& events) {
   for (Station& station : state.stations) {
-    if (!(station.structure > 0.0f) || station.team == kNoTeam ||
+    if (!(station.structure > 0.0f) || station.is_destroyed() ||
         !teams_hostile(mine.team, station.team)) {
       continue;
     }
     const float reach = mine.radius + registry.get_squad_base(station.squad_base_id).radius;
-    if (!(distance_squared(mine, station.x, station.y) <= reach * reach)) continue;
+    if (!(distance_squared({mine.x, mine.y}, {station.x, station.y}) <= reach * reach)) continue;
     const HitOutcome outcome = apply_damage(station.shield, station.structure, mine);
     station.shield = outcome.shield;
     station.structure = outcome.structure;
@@ -148,7 +142,7 @@ void hit_ships_second_pass(GameState& state, const DefRegistry& registry, const 
       if (!strikable(ship, projectile.team)) continue;
       if (marks.is_marked(index)) continue;
       const float reach = pulsar->ring_radius + registry.get_ship(ship.ship_def_id).radius;
-      if (!(std::sqrt(distance_squared(projectile, ship.x, ship.y)) <= reach)) continue;
+      if (!(std::sqrt(distance_squared({projectile.x, projectile.y}, {ship.x, ship.y})) <= reach)) continue;
       ship.disabled_timer = kPulsarDisableTime;
       const CombatId struck = ship.combat_id();
       pulsar->hit.push_back(struck);

@@ -45,7 +45,7 @@ GuidanceLookup guidance_lookup(const GameState& state) {
   }
   if (lookup.empty()) return lookup;
   for (const Ship& ship : state.ships) {
-    if (!is_live(ship)) continue;
+    if (!ship.is_live()) continue;
     const auto found = lookup.find(ship.combat_id());
     if (found == lookup.end()) continue;
     found->second = GuidanceEntry{true, {ship.x, ship.y}, true,

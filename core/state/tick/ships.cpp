@@ -89,12 +89,6 @@ void advance_all_reloads(Ship& ship, const DefRegistry& registry, float dt) {
   advance_reloads(ship.specials, dt);
 }
 
-float distance_squared(float ax, float ay, float bx, float by) {
-  const float dx = ax - bx;
-  const float dy = ay - by;
-  return dx * dx + dy * dy;
-}
-
 // Nearest first; equal distances keep the candidates' order. A distance
 // that is not a number sorts last, so a corrupt position cannot break the
 // ordering.
@@ -102,7 +96,7 @@ std::optional<std::uint32_t> cycle_target(const Ship& ship, std::vector<TargetCa
                                           bool forward) {
   if (candidates.empty()) return std::nullopt;
   const auto distance = [&ship](const TargetCandidate& c) {
-    return distance_squared(c.x, c.y, ship.x, ship.y);
+    return distance_squared({c.x, c.y}, {ship.x, ship.y});
   };
   std::stable_sort(candidates.begin(), candidates.end(),
                    [&distance](const TargetCandidate& a, const TargetCandidate& b) {
@@ -141,7 +135,7 @@ void take_hits(ShipStepContext& context, Ship& ship, const ShipDef& hull,
                                  projectile.owner == CombatId{CombatId::Player{*local}};
     const WorldPoint at = seen_by_shooter ? *observation.seen_pose : WorldPoint{ship.x, ship.y};
     const float reach = hull.radius + projectile.radius;
-    if (!(distance_squared(projectile.x, projectile.y, at.x, at.y) <= reach * reach)) continue;
+    if (!(distance_squared({projectile.x, projectile.y}, at) <= reach * reach)) continue;
 
     const float shield_before = ship.shield;
     if (!is_protected) {

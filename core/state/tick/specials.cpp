@@ -7,8 +7,8 @@
 #include <unordered_set>
 
 #include "core/platform/random.h"
-#include "core/state/tick/combat_rules.h"
 #include "core/state/tick/ship_steps.h"
+#include "core/util/angle.h"
 
 namespace kest::core {
 namespace {

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "core/state/tick/combat_rules.h"
-
 namespace kest::core {
 namespace {
 
@@ -24,7 +22,7 @@ StationTargets::StationTargets(const ShipMap& ships, const Station& station)
     : ships_(ships), station_(station) {}
 
 bool StationTargets::is_target(const Ship& ship) const {
-  if (!is_live(ship) || ship.stealth_active || ship.cloak_active) return false;
+  if (!ship.is_live() || ship.stealth_active || ship.cloak_active) return false;
   return listed(station_, ship.id) ||
          (ship.team != 0 && ship.team != station_.team && station_.team != 0);
 }
@@ -35,12 +33,10 @@ void StationTargets::consider(const Indices& indices, float radius,
   for (const auto index : indices) {
     const Ship& ship = ships_.ships[index];
     if (!is_target(ship)) continue;
-    const float dx = ship.x - station_.x;
-    const float dy = ship.y - station_.y;
-    const float distance_squared = dx * dx + dy * dy;
-    if (!(distance_squared <= radius * radius)) continue;
-    if (best && (distance_squared > best->distance_squared ||
-                 (distance_squared == best->distance_squared && index >= best->ship_index))) {
+    const float squared = distance_squared({ship.x, ship.y}, {station_.x, station_.y});
+    if (!(squared <= radius * radius)) continue;
+    if (best && (squared > best->distance_squared ||
+                 (squared == best->distance_squared && index >= best->ship_index))) {
       continue;
     }
     best = StationTarget{index,
@@ -50,7 +46,7 @@ void StationTargets::consider(const Indices& indices, float radius,
                          ship.y,
                          std::cos(ship.heading) * ship.speed,
                          std::sin(ship.heading) * ship.speed,
-                         distance_squared};
+                         squared};
   }
 }
 

@@ -85,15 +85,11 @@ HitsTaken take_hits(StationStep& step, Station& station, const SquadBaseDef& bas
   for (const std::uint32_t index : in_cells) {
     Projectile& projectile = step.state.projectiles[index];
     if (projectile.is_spent()) continue;
-    if (!std::holds_alternative<ProjectileKind::Gun>(projectile.kind) &&
-        !std::holds_alternative<ProjectileKind::Missile>(projectile.kind)) {
-      continue;
-    }
+    if (!projectile.kind.is_shot()) continue;
     if (projectile.owner == self || !teams_hostile(projectile.team, station.team)) continue;
-    const float dx = projectile.x - station.x;
-    const float dy = projectile.y - station.y;
     const float reach = base.radius + projectile.radius;
-    if (!(dx * dx + dy * dy <= reach * reach)) continue;
+    const WorldPoint at{projectile.x, projectile.y};
+    if (!(distance_squared(at, {station.x, station.y}) <= reach * reach)) continue;
 
     const float shield_before = station.shield;
     const HitOutcome outcome = apply_damage(station.shield, station.structure, projectile);
@@ -131,9 +127,10 @@ void destroy(StationStep& step, Station& station, const Projectile& fatal) {
 bool watched_nearby(const ShipMap& ships, const Station& station, std::uint64_t ship_id) {
   for (const auto& [id, index] : ships.ids.all(ship_id)) {
     const Ship& ship = ships.ships[index];
-    const float dx = ship.x - station.x;
-    const float dy = ship.y - station.y;
-    if (is_live(ship) && dx * dx + dy * dy <= kKillOnSightReachSquared) return true;
+    if (ship.is_live() &&
+        distance_squared({ship.x, ship.y}, {station.x, station.y}) <= kKillOnSightReachSquared) {
+      return true;
+    }
   }
   return false;
 }
@@ -209,7 +206,7 @@ void launch_missile(StationStep& step, Station& station, StationTargets& targets
 }
 
 void step_station(StationStep& step, Station& station) {
-  if (station.team == kNoTeam) return;
+  if (station.is_destroyed()) return;
   const SquadBaseDef& base = step.registry.get_squad_base(station.squad_base_id);
   const ShieldDef& shield = step.registry.get_shield(station.shield_id);
   regenerate(station, base, shield, step.dt);
