@@ -7,15 +7,13 @@
 namespace godot {
 
 namespace internal {
-void packed_index_out_of_range(int64_t index, int64_t size) {
-  fatal("index " + std::to_string(index) + " out of range of a packed array of " + std::to_string(size));
+void index_out_of_range(int64_t index, int64_t size, const char* container) {
+  fatal("index " + std::to_string(index) + " out of range of " + container + " of " + std::to_string(size));
 }
 }  // namespace internal
 
 namespace {
-void array_index_out_of_range(int64_t index, int64_t size) {
-  fatal("index " + std::to_string(index) + " out of range of an array of " + std::to_string(size));
-}
+void array_index_out_of_range(int64_t index, int64_t size) { internal::index_out_of_range(index, size, "an array"); }
 }  // namespace
 
 Array::Array() : data_(std::make_shared<std::vector<Variant>>()) {}

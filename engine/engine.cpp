@@ -1,6 +1,7 @@
 #include "engine/engine.h"
 
 #include "engine/class_db.h"
+#include "engine/extension/engine_interface.h"
 #include "engine/scene_tree.h"
 
 namespace godot {
@@ -43,10 +44,10 @@ bool Engine::is_in_physics_frame() const {
 Dictionary Engine::get_version_info() const {
   internal::ensure_main_thread();
   Dictionary info;
-  info["major"] = 4;
-  info["minor"] = 5;
-  info["patch"] = 0;
-  info["string"] = "4.5.0.stable.kest_headless";
+  info["major"] = extension::engine_version_major;
+  info["minor"] = extension::engine_version_minor;
+  info["patch"] = extension::engine_version_patch;
+  info["string"] = extension::engine_version_text;
   return info;
 }
 

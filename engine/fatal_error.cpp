@@ -1,4 +1,3 @@
-#include <mutex>
 #include <string>
 
 #include "engine/error_macros.h"

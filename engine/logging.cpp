@@ -73,10 +73,6 @@ void LogCapture::add(LogLine line) {
   lines_.push_back(std::move(line));
 }
 
-void print_error_at(std::string_view message, std::string_view function, std::string_view file, int32_t line) {
-  internal::log_line(LogKind::ERROR, message, function, file, line);
-}
-
 namespace internal {
 
 void log_line(LogKind kind, std::string_view text, std::string_view function, std::string_view file,

@@ -45,9 +45,6 @@ class LogCapture {
   LogCapture* outer_ = nullptr;
 };
 
-// An error line with an explicit origin, as the extension interface passes it.
-void print_error_at(std::string_view message, std::string_view function, std::string_view file, int32_t line);
-
 namespace internal {
 void log_line(LogKind kind, std::string_view text, std::string_view function = {},
               std::string_view file = {}, int32_t line = 0);

@@ -29,25 +29,26 @@ bool Object::has_signal(const StringName& signal) const {
 
 Error Object::connect(const StringName& signal, const Callable& callable, uint32_t flags) {
   internal::ensure_main_thread();
-  const std::string where = "In Object of type '" + get_class().str() + "': ";
+  // Built only for a refusal: connecting is common, refusing is rare.
+  const auto where = [&] { return "In Object of type '" + get_class().str() + "': "; };
   if (!has_signal(signal)) {
-    ERR_PRINT(where + "Attempt to connect nonexistent signal '" + signal.str() + "' to callable '" +
+    ERR_PRINT(where() + "Attempt to connect nonexistent signal '" + signal.str() + "' to callable '" +
               callable_text(callable) + "'.");
     return ERR_INVALID_PARAMETER;
   }
   Object* target = callable.get_object();
   if (target == nullptr || callable.get_method().is_empty()) {
-    ERR_PRINT(where + "Attempt to connect signal '" + signal.str() + "' to an invalid callable.");
+    ERR_PRINT(where() + "Attempt to connect signal '" + signal.str() + "' to an invalid callable.");
     return ERR_INVALID_PARAMETER;
   }
   if ((flags & CONNECT_DEFERRED) != 0) {
-    ERR_PRINT(where + "Deferred connections are not supported (signal '" + signal.str() + "').");
+    ERR_PRINT(where() + "Deferred connections are not supported (signal '" + signal.str() + "').");
     return ERR_UNAVAILABLE;
   }
   auto& connections = extras().connections[signal];
   for (const internal::Connection& existing : connections) {
     if (existing.callable == callable) {
-      ERR_PRINT(where + "Signal '" + signal.str() + "' is already connected to given callable '" +
+      ERR_PRINT(where() + "Signal '" + signal.str() + "' is already connected to given callable '" +
                 callable_text(callable) + "' in that object.");
       return ERR_INVALID_PARAMETER;
     }

@@ -13,7 +13,8 @@
 namespace godot {
 
 namespace internal {
-[[noreturn]] void packed_index_out_of_range(int64_t index, int64_t size);
+// Raises the fatal error for an index outside a `container` of `size` elements.
+[[noreturn]] void index_out_of_range(int64_t index, int64_t size, const char* container);
 }
 
 template <class T>
@@ -50,7 +51,7 @@ class PackedArray {
 
  private:
   std::size_t checked(int64_t index) const {
-    if (index < 0 || index >= size()) internal::packed_index_out_of_range(index, size());
+    if (index < 0 || index >= size()) internal::index_out_of_range(index, size(), "a packed array");
     return static_cast<std::size_t>(index);
   }
   std::vector<T> data_;

@@ -21,7 +21,8 @@ constexpr double step_epsilon = 1e-9;
 }  // namespace
 
 SceneTree::SceneTree() {
-  ERR_FAIL_COND_MSG(current_tree() != nullptr, "A scene tree already exists; this one is not the main loop.");
+  // One tree per process: nodes, the frame lists and the singletons all belong to it.
+  CRASH_COND_MSG(current_tree() != nullptr, "A scene tree already exists; a process has only one.");
   current_tree() = this;
   root_ = memnew(Window);
   root_->set_name("root");

@@ -39,9 +39,6 @@ class Viewport : public Node {
 
 class Window : public Viewport {
   GDCLASS(Window, Viewport)
-
- protected:
-  static void _bind_methods() {}
 };
 
 }  // namespace godot

@@ -66,8 +66,8 @@ std::expected<ExtensionManifest, std::string> read_extension_manifest(
   auto entry_symbol = required_string(*document, file, "configuration", "entry_symbol");
   if (!entry_symbol) return std::unexpected(entry_symbol.error());
   const auto keys = platform_library_keys();
+  const IniSection* libraries = document->section("libraries");
   for (const std::string& key : keys) {
-    const IniSection* libraries = document->section("libraries");
     if (libraries == nullptr || libraries->find(key) == nullptr) continue;
     auto library = required_string(*document, file, "libraries", key);
     if (!library) return std::unexpected(library.error());

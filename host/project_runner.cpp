@@ -47,15 +47,15 @@ int run_frames(godot::SceneTree& tree, const HostOptions& options) {
     const bool quit = tree.process_frame(delta);
     ++frames;
     elapsed += delta;
-    const std::string after = " after " + std::to_string(frames) + " frames";
+    const auto after = [&] { return " after " + std::to_string(frames) + " frames"; };
     if (quit) {
       godot::print(godot::String("[host] the game quit with exit code " + std::to_string(tree.get_exit_code()) +
-                                 after));
+                                 after()));
       return tree.get_exit_code();
     }
     if ((options.frames && frames >= *options.frames) ||
         (options.seconds && elapsed + seconds_tolerance >= *options.seconds)) {
-      godot::print(godot::String("[host] the run's bound is reached" + after));
+      godot::print(godot::String("[host] the run's bound is reached" + after()));
       return 0;
     }
   }

@@ -60,7 +60,9 @@ bool initialize_step(KestInitializationLevel level) {
     return false;
   }
   if (level == KEST_INITIALIZATION_SCENE) {
-    const auto refusal = refuse_floating_point_precision(interface_table().get_floating_point_precision());
+    // An engine answering nothing is refused like one of an unknown precision.
+    const char* precision = interface_table().get_floating_point_precision();
+    const auto refusal = refuse_floating_point_precision(precision == nullptr ? "" : precision);
     if (refusal) {
       report_engine_error(*refusal);
       unload_level_functions(level);

@@ -30,6 +30,4 @@ std::expected<LoadedExtension, std::string> LoadedExtension::load(
   return loaded;
 }
 
-LoadedExtension::~LoadedExtension() { extension_.reset(); }
-
 }  // namespace godot::extension

@@ -20,7 +20,6 @@ class LoadedExtension {
 
   LoadedExtension(LoadedExtension&&) noexcept = default;
   LoadedExtension& operator=(LoadedExtension&&) = delete;
-  ~LoadedExtension();
 
   const Extension& extension() const { return *extension_; }
 

@@ -172,6 +172,8 @@ TEST_F(LibraryStart, SceneLevelIsRefusedForAnotherPrecisionOrAMissingInterfaceFu
   } cases[] = {
       {"double", nullptr, "the extension refused the Scene initialization level",
        "Kest client needs an engine built with single-precision floats; this engine uses \"double\" precision"},
+      {nullptr, nullptr, "the extension refused the Scene initialization level",
+       "Kest client needs an engine built with single-precision floats; this engine uses \"\" precision"},
       {"single", "get_floating_point_precision", "the extension refused the Scene initialization level",
        "the engine has no interface function \"get_floating_point_precision\""},
       {"single", "print_error", "the extension refused to load", nullptr},

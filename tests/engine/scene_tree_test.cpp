@@ -337,3 +337,9 @@ TEST_F(SceneTreeTest, RandomNumbersRepeatAfterSeeding) {
 }
 
 }  // namespace
+
+TEST_F(SceneTreeTest, ASecondTreeIsAFatalErrorAndTheFirstStaysCurrent) {
+  EXPECT_THROW(SceneTree second, godot::FatalError);
+  tree->start();
+  EXPECT_FALSE(tree->process_frame(1.0 / 60.0));
+}
