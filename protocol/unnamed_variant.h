@@ -13,8 +13,6 @@ namespace kest::protocol {
 
 template <std::size_t Index, class... Fields>
 struct UnnamedVariant {
-  static constexpr std::size_t index = Index;
-
   std::tuple<Fields...> values;
 
   bool operator==(const UnnamedVariant&) const = default;
@@ -28,8 +26,6 @@ struct UnnamedVariant {
 // A variant without fields: its index alone.
 template <std::size_t Index>
 struct UnnamedVariant<Index> {
-  static constexpr std::size_t index = Index;
-
   bool operator==(const UnnamedVariant&) const = default;
 };
 

@@ -7,6 +7,8 @@
 // end. Strings and vectors are copied out of the input, and no count or length
 // read from the input reserves more than the remaining bytes could hold.
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>

@@ -4,6 +4,7 @@
 
 #include <variant>
 
+#include "family_golden.h"
 #include "family_round_trip.h"
 #include "wire_test_support.h"
 
@@ -46,12 +47,7 @@ TEST(AccountResponseTest, GoldenResponses) {
 }
 
 TEST(AccountResponseTest, FailuresAtEveryDepth) {
-  struct Case {
-    const char* what;
-    Bytes payload;
-    DecodeError error;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<ErrorCase> cases = {
       {"empty payload", {}, DecodeError::UnexpectedEnd},
       {"index 27", {0x1b}, DecodeError::Custom},
       {"index varint too wide", {0xff, 0xff, 0xff, 0xff, 0x10}, DecodeError::BadVarint},
@@ -71,12 +67,7 @@ TEST(AccountResponseTest, FailuresAtEveryDepth) {
        DecodeError::BadUtf8},
       {"token cut off", {0x14, 0x03, 'a'}, DecodeError::UnexpectedEnd},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    const auto decoded = decode_account_response(c.payload);
-    ASSERT_FALSE(decoded.has_value());
-    EXPECT_EQ(decoded.error(), c.error);
-  }
+  expect_error_cases<AccountResponse>(cases);
 }
 
 TEST(AccountResponseTest, TrailingBytesAreIgnored) {

@@ -4,6 +4,7 @@
 
 #include <variant>
 
+#include "family_golden.h"
 #include "family_round_trip.h"
 #include "wire_test_support.h"
 
@@ -86,12 +87,6 @@ TEST(ServerMsgTest, TrailingBytesAreIgnored) {
   expect_decodes_as(Bytes{0x31, 0x52}, server_msg::ActionAck{});
 }
 
-struct ErrorCase {
-  const char* what;
-  Bytes payload;
-  DecodeError error;
-};
-
 TEST(ServerMsgTest, FailuresAtEveryDepth) {
   const auto custom = DecodeError::Custom;
   const std::vector<ErrorCase> cases = {
@@ -123,12 +118,7 @@ TEST(ServerMsgTest, FailuresAtEveryDepth) {
       {"hit target index 4", {0x0f, 0x00, 0x00, 0x00, 0x04}, custom},
       {"snapshot longer than the payload", {0x15, 0x05, 0x01, 0x02}, DecodeError::UnexpectedEnd},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    const auto decoded = decode_server_msg(c.payload);
-    ASSERT_FALSE(decoded.has_value());
-    EXPECT_EQ(decoded.error(), c.error);
-  }
+  expect_error_cases<ServerMsg>(cases);
 }
 
 class ServerMsgRoundTripTest : public ::testing::TestWithParam<std::size_t> {};

@@ -3,35 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "busy_state.h"
 #include "protocol/state_fields.h"
+#include "recording_allocator.h"
 #include "wire_test_support.h"
-
-// The largest single allocation since the last reset, so a test can show that
-// a hostile count never sizes a large allocation.
-namespace {
-
-std::size_t largest_allocation = 0;
-
-void* allocate(std::size_t size) {
-  largest_allocation = std::max(largest_allocation, size);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace kest::protocol {
 namespace {
@@ -509,9 +487,9 @@ TEST(SnapshotDecode, HugeCountsNeverSizeAnAllocation) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     const Bytes bytes = replaced({{c.label, c.bytes}}, c.last);
-    largest_allocation = 0;
+    test::largest_request = 0;
     const auto decoded = decode_snapshot(bytes);
-    const std::size_t largest = largest_allocation;
+    const std::size_t largest = test::largest_request;
     ASSERT_FALSE(decoded.has_value());
     EXPECT_EQ(decoded.error(), c.error);
     EXPECT_LT(largest, 16u * 1024u);
