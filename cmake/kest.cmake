@@ -67,3 +67,17 @@ macro(kest_add_subdirectories)
     endif()
   endforeach()
 endmacro()
+
+# kest_include_root(<target> <PUBLIC|PRIVATE|INTERFACE> <dirs...>)
+# Gives <target> an include root of its own that holds only the named source
+# folders (as links), so `#include "engine/..."` compiles only where the target
+# may see the engine. Targets that link <target> see its root too (PUBLIC).
+function(kest_include_root target scope)
+  set(root ${CMAKE_BINARY_DIR}/include_roots/${target})
+  foreach(dir ${ARGN})
+    get_filename_component(parent ${root}/${dir} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${dir} ${root}/${dir} SYMBOLIC)
+  endforeach()
+  target_include_directories(${target} ${scope} ${root})
+endfunction()

@@ -1,4 +1,4 @@
-#include "fuzz/round_trip.h"
+#include "round_trip.h"
 #include "protocol/server_msg.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

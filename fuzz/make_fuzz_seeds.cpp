@@ -10,13 +10,13 @@
 #include <variant>
 #include <vector>
 
-#include "busy_state.h"
+#include "tests/support/busy_state.h"
 #include "protocol/account_response.h"
 #include "protocol/auth_request.h"
 #include "protocol/client_msg.h"
 #include "protocol/server_msg.h"
 #include "protocol/snapshot.h"
-#include "sample_value.h"
+#include "tests/support/sample_value.h"
 
 namespace {
 

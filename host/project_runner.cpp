@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/extension/shared_library.h"
-#include "engine/scene_tree.h"
-#include "engine/utility_functions.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/core/utility_functions.h"
 #include "host/frame_pacer.h"
 #include "host/project_manifest.h"
 

@@ -11,7 +11,7 @@
 #include "core/state/tick/observation.h"
 #include "core/state/tick/ship_map.h"
 #include "core/state/tick/tick.h"
-#include "tests/core/tick_busy_zone.h"
+#include "tests/support/busy_zone.h"
 
 namespace kest::core {
 namespace {

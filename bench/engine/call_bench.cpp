@@ -1,8 +1,8 @@
 // A bound-method call by name against the direct call it stands for.
 #include <benchmark/benchmark.h>
 
-#include "engine/class_db.h"
-#include "engine/node.h"
+#include "engine/object/class_db.h"
+#include "engine/scene/node.h"
 
 using namespace godot;
 

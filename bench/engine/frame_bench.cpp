@@ -1,7 +1,7 @@
 // One frame of N processing nodes: the cost per node should stay flat as N grows.
 #include <benchmark/benchmark.h>
 
-#include "engine/scene_tree.h"
+#include "engine/scene/scene_tree.h"
 
 using namespace godot;
 

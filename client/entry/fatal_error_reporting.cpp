@@ -3,7 +3,7 @@
 #include <string>
 
 #include "client/entry/interface_table.h"
-#include "engine/main_thread.h"
+#include "engine/core/main_thread.h"
 
 namespace kest::client {
 

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "engine/error_macros.h"
+#include "engine/core/error_macros.h"
 
 namespace kest::client {
 

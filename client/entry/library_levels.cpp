@@ -7,7 +7,7 @@
 #include "client/entry/engine_requirements.h"
 #include "client/entry/fatal_error_reporting.h"
 #include "client/entry/interface_table.h"
-#include "engine/class_db.h"
+#include "engine/object/class_db.h"
 
 namespace kest::client {
 namespace {

@@ -5,7 +5,7 @@
 #include "client/entry/fatal_error_reporting.h"
 #include "client/entry/interface_table.h"
 #include "client/entry/library_levels.h"
-#include "engine/main_thread.h"
+#include "engine/core/main_thread.h"
 
 namespace kest::client {
 namespace {

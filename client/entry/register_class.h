@@ -13,7 +13,7 @@
 #include <type_traits>
 
 #include "client/entry/class_records.h"
-#include "engine/class_db.h"
+#include "engine/object/class_db.h"
 
 #define KEST_REGISTER_CLASS(m_class, m_base, m_documentation)                                    \
   static_assert(std::is_same_v<m_class::parent_type, m_base>,                                    \

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "engine/class_db.h"
-#include "engine/logging.h"
+#include "engine/object/class_db.h"
+#include "engine/core/logging.h"
 
 namespace godot::extension {
 namespace {

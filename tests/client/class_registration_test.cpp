@@ -5,11 +5,11 @@
 #include <thread>
 
 #include "client/entry/register_class.h"
-#include "engine/class_db.h"
+#include "engine/object/class_db.h"
 #include "engine/extension/extension.h"
-#include "engine/logging.h"
-#include "engine/main_thread.h"
-#include "engine/node.h"
+#include "engine/core/logging.h"
+#include "engine/core/main_thread.h"
+#include "engine/scene/node.h"
 #include "entry_fixture.h"
 
 namespace kest::client {

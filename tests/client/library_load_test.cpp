@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/extension/shared_library.h"
-#include "engine/logging.h"
-#include "engine/main_thread.h"
+#include "engine/core/logging.h"
+#include "engine/core/main_thread.h"
 #include "entry_fixture.h"
 
 namespace kest::client {

@@ -9,7 +9,7 @@
 #include "core/platform/random.h"
 #include "core/state/tick/observation.h"
 #include "core/util/fatal.h"
-#include "tick_busy_zone.h"
+#include "tests/support/busy_zone.h"
 #include "tick_test_support.h"
 
 namespace kest::core::testing {

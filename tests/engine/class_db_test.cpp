@@ -3,9 +3,9 @@
 #include <limits>
 #include <string>
 
-#include "engine/class_db.h"
-#include "engine/node_2d.h"
-#include "engine/scene_tree.h"
+#include "engine/object/class_db.h"
+#include "engine/scene/node_2d.h"
+#include "engine/scene/scene_tree.h"
 
 using namespace godot;
 

@@ -4,8 +4,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/object_handle.h"
-#include "engine/scene_tree.h"
+#include "engine/object/object_handle.h"
+#include "engine/scene/scene_tree.h"
 
 using namespace godot;
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/input.h"
-#include "engine/node_2d.h"
-#include "engine/scene_tree.h"
-#include "engine/utility_functions.h"
+#include "engine/core/input.h"
+#include "engine/scene/node_2d.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/core/utility_functions.h"
 
 using namespace godot;
 

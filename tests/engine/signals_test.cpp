@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/class_db.h"
-#include "engine/node.h"
-#include "engine/scene_tree.h"
+#include "engine/object/class_db.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene_tree.h"
 
 using namespace godot;
 

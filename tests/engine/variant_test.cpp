@@ -3,10 +3,10 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/color.h"
-#include "engine/node.h"
-#include "engine/transform2d.h"
-#include "engine/variant.h"
+#include "engine/variant/color.h"
+#include "engine/scene/node.h"
+#include "engine/variant/transform2d.h"
+#include "engine/variant/variant.h"
 
 using namespace godot;
 

@@ -12,7 +12,7 @@
 
 #include "protocol/account_response.h"
 #include "protocol/server_msg.h"
-#include "recording_allocator.h"
+#include "tests/support/recording_allocator.h"
 #include "wire_test_support.h"
 
 namespace kest::protocol {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <variant>
 
-#include "sample_value.h"
+#include "tests/support/sample_value.h"
 #include "wire_test_support.h"
 
 namespace kest::protocol {

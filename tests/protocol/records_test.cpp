@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sample_value.h"
+#include "tests/support/sample_value.h"
 #include "wire_test_support.h"
 
 namespace kest::protocol {

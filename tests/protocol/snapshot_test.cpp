@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "busy_state.h"
+#include "tests/support/busy_state.h"
 #include "protocol/state_fields.h"
-#include "recording_allocator.h"
+#include "tests/support/recording_allocator.h"
 #include "wire_test_support.h"
 
 namespace kest::protocol {

@@ -3,9 +3,9 @@
 // third frame, and an entry for a library that needs a far newer engine.
 #include "client/entry/library_start.h"
 #include "client/entry/register_class.h"
-#include "engine/node.h"
-#include "engine/scene_tree.h"
-#include "engine/utility_functions.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/core/utility_functions.h"
 
 namespace kest::host::testing {
 

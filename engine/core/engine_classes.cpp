@@ -1,0 +1,104 @@
+// The engine's own classes in ClassDB, with the methods scripts and the
+// library call by name.
+#include <string>
+
+#include "engine/scene/canvas_item.h"
+#include "engine/object/class_db.h"
+#include "engine/core/engine.h"
+#include "engine/resources/font.h"
+#include "engine/core/input.h"
+#include "engine/scene/node_2d.h"
+#include "engine/core/os.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/core/time.h"
+#include "engine/scene/viewport.h"
+
+namespace godot {
+
+namespace {
+
+// A method taking its arguments as they come; `body` checks them itself.
+MethodBind vararg_method(const char* name, MethodCall body) {
+  MethodBind bind;
+  bind.name = StringName(name);
+  bind.is_vararg = true;
+  bind.call = std::move(body);
+  return bind;
+}
+
+// The leading method or signal name of a vararg call; reports otherwise.
+const StringName* leading_name(const Object& self, std::span<const Variant* const> args, const char* method,
+                               StringName& storage) {
+  if (args.empty() || (args[0]->get_type() != Variant::STRING_NAME && args[0]->get_type() != Variant::STRING)) {
+    internal::report_failed_call(self.get_class().view(), method, "argument 1 must be a method or signal name");
+    return nullptr;
+  }
+  storage = StringName(*args[0]);
+  return &storage;
+}
+
+}  // namespace
+
+void Object::_bind_methods() {
+  ClassDB::bind_method(D_METHOD("set", "property", "value"), &Object::set);
+  ClassDB::bind_method(D_METHOD("get", "property"), &Object::get);
+  ClassDB::bind_method(D_METHOD("has_method", "method"), &Object::has_method);
+  ClassDB::bind_method(D_METHOD("has_signal", "signal"), &Object::has_signal);
+  ClassDB::bind_method(D_METHOD("is_class", "class"), &Object::is_class);
+  ClassDB::bind_method(D_METHOD("get_class"), &Object::get_class);
+  ClassDB::bind_method(D_METHOD("connect", "signal", "callable", "flags"), &Object::connect, DEFVAL(0));
+  ClassDB::bind_method(D_METHOD("disconnect", "signal", "callable"), &Object::disconnect);
+  ClassDB::bind_method(D_METHOD("is_connected", "signal", "callable"), &Object::is_connected);
+  ClassDB::bind_method(D_METHOD("set_block_signals", "enable"), &Object::set_block_signals);
+  ClassDB::bind_method(D_METHOD("is_blocking_signals"), &Object::is_blocking_signals);
+  ClassDB::bind_method(D_METHOD("set_meta", "name", "value"), &Object::set_meta);
+  ClassDB::bind_method(D_METHOD("get_meta", "name", "default"),
+                       static_cast<Variant (Object::*)(const StringName&, const Variant&) const>(&Object::get_meta),
+                       DEFVAL(Variant()));
+  ClassDB::bind_method(D_METHOD("has_meta", "name"), &Object::has_meta);
+  ClassDB::bind_method(D_METHOD("remove_meta", "name"), &Object::remove_meta);
+
+  MethodBind instance_id;
+  instance_id.name = StringName("get_instance_id");
+  instance_id.is_const = true;
+  instance_id.return_value.type = Variant::INT;
+  instance_id.call = [](Object& self, std::span<const Variant* const>) {
+    return Variant(static_cast<uint64_t>(self.get_instance_id()));
+  };
+  ClassDB::bind_method_to(get_class_static(), std::move(instance_id));
+
+  ClassDB::bind_method_to(get_class_static(),
+                          vararg_method("call", [](Object& self, std::span<const Variant* const> args) {
+                            StringName name;
+                            if (leading_name(self, args, "call", name) == nullptr) return Variant();
+                            return self.call_with(name, args.subspan(1));
+                          }));
+  ClassDB::bind_method_to(get_class_static(),
+                          vararg_method("emit_signal", [](Object& self, std::span<const Variant* const> args) {
+                            StringName name;
+                            if (leading_name(self, args, "emit_signal", name) == nullptr) return Variant();
+                            return Variant(static_cast<int64_t>(self.emit_signal_with(name, args.subspan(1))));
+                          }));
+}
+
+namespace internal {
+
+void register_engine_classes() {
+  ClassDB::register_class<Object>(false);
+  ClassDB::register_class<RefCounted>(false);
+  ClassDB::register_class<Font>(false);
+  ClassDB::register_class<Node>(false);
+  ClassDB::register_class<Viewport>(false);
+  ClassDB::register_class<Window>(false);
+  ClassDB::register_class<CanvasItem>(false);
+  ClassDB::register_class<Node2D>(false);
+  ClassDB::register_abstract_class<SceneTree>(false);
+  ClassDB::register_abstract_class<Input>(false);
+  ClassDB::register_abstract_class<Engine>(false);
+  ClassDB::register_abstract_class<OS>(false);
+  ClassDB::register_abstract_class<Time>(false);
+}
+
+}  // namespace internal
+
+}  // namespace godot

@@ -1,0 +1,183 @@
+#include "engine/scene/canvas_item.h"
+
+#include "engine/scene/scene_tree.h"
+
+namespace godot {
+
+void CanvasItem::set_visible(bool visible) {
+  internal::ensure_main_thread();
+  if (visible == visible_) return;
+  visible_ = visible;
+  if (visible_) queue_redraw();
+}
+
+bool CanvasItem::is_visible() const {
+  internal::ensure_main_thread();
+  return visible_;
+}
+
+bool CanvasItem::is_visible_in_tree() const {
+  internal::ensure_main_thread();
+  if (!is_inside_tree()) return false;
+  for (const Node* node = this; node != nullptr; node = node->get_parent()) {
+    const CanvasItem* item = Object::cast_to<CanvasItem>(node);
+    if (item == nullptr) break;
+    if (!item->visible_) return false;
+  }
+  return true;
+}
+
+void CanvasItem::set_modulate(const Color& color) {
+  internal::ensure_main_thread();
+  modulate_ = color;
+}
+
+Color CanvasItem::get_modulate() const {
+  internal::ensure_main_thread();
+  return modulate_;
+}
+
+void CanvasItem::set_self_modulate(const Color& color) {
+  internal::ensure_main_thread();
+  self_modulate_ = color;
+}
+
+Color CanvasItem::get_self_modulate() const {
+  internal::ensure_main_thread();
+  return self_modulate_;
+}
+
+void CanvasItem::set_z_index(int z_index) {
+  internal::ensure_main_thread();
+  z_index_ = z_index;
+}
+
+int CanvasItem::get_z_index() const {
+  internal::ensure_main_thread();
+  return z_index_;
+}
+
+void CanvasItem::set_z_as_relative(bool relative) {
+  internal::ensure_main_thread();
+  z_relative_ = relative;
+}
+
+bool CanvasItem::is_z_relative() const {
+  internal::ensure_main_thread();
+  return z_relative_;
+}
+
+Transform2D CanvasItem::get_transform() const {
+  internal::ensure_main_thread();
+  return Transform2D();
+}
+
+Transform2D CanvasItem::get_global_transform() const {
+  internal::ensure_main_thread();
+  Transform2D global = get_transform();
+  for (const Node* up = get_parent(); up != nullptr; up = up->get_parent()) {
+    const CanvasItem* item = Object::cast_to<CanvasItem>(up);
+    if (item == nullptr) break;
+    global = item->get_transform() * global;
+  }
+  return global;
+}
+
+void CanvasItem::queue_redraw() {
+  internal::ensure_main_thread();
+  if (redraw_queued_) return;
+  SceneTree* tree = get_tree();
+  if (tree == nullptr) return;  // drawn when it enters the tree
+  redraw_queued_ = true;
+  tree->queue_redraw(this);
+}
+
+void CanvasItem::_notify_entered_tree() { queue_redraw(); }
+
+void CanvasItem::_notify_exiting_tree() { redraw_queued_ = false; }
+
+void CanvasItem::run_draw() {
+  if (!redraw_queued_) return;
+  redraw_queued_ = false;
+  if (!is_visible_in_tree()) return;
+  commands_.clear();
+  ++draw_count_;
+  drawing_ = true;
+  static const StringName draw_name("_draw");
+  run_callback(draw_name, static_cast<void (Node::*)()>(&CanvasItem::_draw));
+  drawing_ = false;
+}
+
+void CanvasItem::record(DrawCommand command) {
+  internal::ensure_main_thread();
+  ERR_FAIL_COND_MSG(!drawing_, "Drawing is only allowed inside _draw of '" + get_name().str() + "'.");
+  commands_.push_back(std::move(command));
+}
+
+void CanvasItem::draw_line(const Vector2& from, const Vector2& to, const Color& color, float width,
+                           bool antialiased) {
+  record(DrawLine{from, to, color, width, antialiased});
+}
+
+void CanvasItem::draw_rect(const Rect2& rect, const Color& color, bool filled, float width, bool antialiased) {
+  record(DrawRect{rect, color, filled, width, antialiased});
+}
+
+void CanvasItem::draw_circle(const Vector2& position, float radius, const Color& color, bool filled, float width,
+                             bool antialiased) {
+  record(DrawCircle{position, radius, color, filled, width, antialiased});
+}
+
+void CanvasItem::draw_arc(const Vector2& center, float radius, float start_angle, float end_angle, int point_count,
+                          const Color& color, float width, bool antialiased) {
+  record(DrawArc{center, radius, start_angle, end_angle, point_count, color, width, antialiased});
+}
+
+void CanvasItem::draw_polygon(const PackedVector2Array& points, const PackedColorArray& colors) {
+  record(DrawPolygon{points, colors});
+}
+
+void CanvasItem::draw_string(const Ref<Font>& font, const Vector2& position, const String& text,
+                             HorizontalAlignment alignment, float width, int font_size, const Color& modulate) {
+  record(DrawString{font, position, text, alignment, width, font_size, modulate});
+}
+
+const std::vector<DrawCommand>& CanvasItem::get_draw_commands() const {
+  internal::ensure_main_thread();
+  return commands_;
+}
+
+int64_t CanvasItem::get_draw_count() const {
+  internal::ensure_main_thread();
+  return draw_count_;
+}
+
+bool CanvasItem::is_redraw_queued() const {
+  internal::ensure_main_thread();
+  return redraw_queued_;
+}
+
+void CanvasItem::_bind_methods() {
+  ClassDB::bind_method(D_METHOD("set_visible", "visible"), &CanvasItem::set_visible);
+  ClassDB::bind_method(D_METHOD("is_visible"), &CanvasItem::is_visible);
+  ClassDB::bind_method(D_METHOD("show"), &CanvasItem::show);
+  ClassDB::bind_method(D_METHOD("hide"), &CanvasItem::hide);
+  ClassDB::bind_method(D_METHOD("is_visible_in_tree"), &CanvasItem::is_visible_in_tree);
+  ClassDB::bind_method(D_METHOD("set_modulate", "modulate"), &CanvasItem::set_modulate);
+  ClassDB::bind_method(D_METHOD("get_modulate"), &CanvasItem::get_modulate);
+  ClassDB::bind_method(D_METHOD("set_self_modulate", "self_modulate"), &CanvasItem::set_self_modulate);
+  ClassDB::bind_method(D_METHOD("get_self_modulate"), &CanvasItem::get_self_modulate);
+  ClassDB::bind_method(D_METHOD("set_z_index", "z_index"), &CanvasItem::set_z_index);
+  ClassDB::bind_method(D_METHOD("get_z_index"), &CanvasItem::get_z_index);
+  ClassDB::bind_method(D_METHOD("set_z_as_relative", "enable"), &CanvasItem::set_z_as_relative);
+  ClassDB::bind_method(D_METHOD("is_z_relative"), &CanvasItem::is_z_relative);
+  ClassDB::bind_method(D_METHOD("queue_redraw"), &CanvasItem::queue_redraw);
+  ADD_PROPERTY(PropertyInfo(Variant::BOOL, "visible"), "set_visible", "is_visible");
+  ADD_PROPERTY(PropertyInfo(Variant::COLOR, "modulate"), "set_modulate", "get_modulate");
+  ADD_PROPERTY(PropertyInfo(Variant::COLOR, "self_modulate"), "set_self_modulate", "get_self_modulate");
+  ADD_PROPERTY(PropertyInfo(Variant::INT, "z_index"), "set_z_index", "get_z_index");
+  ADD_PROPERTY(PropertyInfo(Variant::BOOL, "z_as_relative"), "set_z_as_relative", "is_z_relative");
+  ADD_SIGNAL(MethodInfo("draw"));
+}
+
+}  // namespace godot
