@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <stdexcept>
 #include <string>
 
 #include "engine/object/class_db.h"
@@ -36,6 +37,8 @@ class CallProbe : public Node2D {
     ++calls;
     fatal("broken invariant in half_done");
   }
+  // An exception of a type the engine does not know.
+  void foreign_failure() { throw std::runtime_error("foreign invariant broken"); }
 
  protected:
   static void _bind_methods() {
@@ -48,6 +51,7 @@ class CallProbe : public Node2D {
     ClassDB::bind_method(D_METHOD("take_node", "v"), &CallProbe::take_node);
     ClassDB::bind_method(D_METHOD("add", "a", "b"), &CallProbe::add, DEFVAL(10));
     ClassDB::bind_method(D_METHOD("half_done"), &CallProbe::half_done);
+    ClassDB::bind_method(D_METHOD("foreign_failure"), &CallProbe::foreign_failure);
     BIND_PROPERTY(PropertyInfo(Variant::INT, "team"), set_team, get_team);
     BIND_MEMBER_PROPERTY(PropertyInfo(Variant::FLOAT, "reach", PROPERTY_HINT_RANGE, "0,100"), reach,
                          &CallProbe::refresh_reach);
@@ -157,6 +161,22 @@ TEST_F(ClassDbTest, FatalErrorReporterCanBeReplaced) {
   set_fatal_error_reporter(std::move(previous));
   EXPECT_EQ(seen, "CallProbe::half_done|broken invariant in half_done");
   EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(ClassDbTest, OtherExceptionsAreFailedCallsOnlyWhenTheTranslatorRecognisesThem) {
+  EXPECT_THROW(probe->call("foreign_failure"), std::runtime_error);
+  auto previous = set_fatal_error_translator([](const std::exception_ptr& exception) -> std::optional<FatalError> {
+    try {
+      std::rethrow_exception(exception);
+    } catch (const std::runtime_error& error) {
+      return FatalError(error.what(), std::source_location::current());
+    } catch (...) {
+      return std::nullopt;
+    }
+  });
+  EXPECT_EQ(probe->call("foreign_failure"), Variant());
+  set_fatal_error_translator(std::move(previous));
+  EXPECT_EQ(log.count(LogKind::ERROR, "Failed call to CallProbe::foreign_failure: foreign invariant broken"), 1u);
 }
 
 TEST_F(ClassDbTest, EngineMethodsByName) {

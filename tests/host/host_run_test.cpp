@@ -65,6 +65,14 @@ TEST(HostRunTest, AutoloadsAreCreatedInManifestOrderAndGetTheFixedDelta) {
   EXPECT_EQ(count_of(run.output, " delta 0.125"), 6u) << run.output;
 }
 
+TEST(HostRunTest, AFatalErrorOfTheGameCoreIsOneFailedCallAndTheRunGoesOn) {
+  const HostRun run = run_host("--project " + fixture("core_fault") + " --fixed-delta 0.01");
+  EXPECT_EQ(run.exit_code, 7) << run.output;
+  EXPECT_EQ(count_of(run.output, "Fatal error in KestTestCoreFault::look_up_ship: Invalid definition ID."), 3u)
+      << run.output;
+  EXPECT_EQ(count_of(run.output, "[core_fault] the frame goes on after the failed call"), 3u) << run.output;
+}
+
 TEST(HostRunTest, ProjectsThatCannotStartExitWithAMessage) {
   const std::string library = fixture("bin/libkest_host_test_extension.so");
   const struct {
