@@ -99,6 +99,10 @@ TEST(HostRunTest, ProjectsThatCannotStartExitWithAMessage) {
        {"kest-host: autoload \"World\": no node class \"KestWorld\" is registered"}},
       {"--project " + fixture("quits") + " --frames 0", {"kest-host: --frames needs a positive number, got \"0\"",
                                                           "usage: kest-host"}},
+      {"--project " + fixture("quits") + " --fixed-delta 1e30",
+       {"kest-host: --fixed-delta is at most 3600 seconds, got \"1e30\"", "usage: kest-host"}},
+      // A symbol of one of the library's dependencies is not its entry.
+      {"--project " + fixture("dependency_symbol"), {"has no entry symbol \"getpid\""}},
   };
   for (const auto& c : cases) {
     const HostRun run = run_host(c.arguments);
