@@ -77,7 +77,7 @@ class ClassDbTest : public ::testing::Test {
   LogCapture log;
 };
 
-TEST_F(ClassDbTest, ArgumentConversionPerDeclaredType) {
+TEST_F(ClassDbTest, ArgumentsConvertToTheDeclaredTypeOrFailTheCall) {
   const Variant big(int64_t(1) << 40);
   const Variant args[] = {Variant(7), Variant(2.9), Variant("abc"), Variant(StringName("abc")), Variant(), big};
   struct Case {
@@ -138,7 +138,7 @@ TEST_F(ClassDbTest, BadCallsAreReportedOnceAndGiveNil) {
   }
 }
 
-TEST_F(ClassDbTest, DefaultsAndResults) {
+TEST_F(ClassDbTest, LeftOutArgumentsTakeTheirDefaults) {
   EXPECT_EQ(probe->call("add", 5), Variant(15));
   EXPECT_EQ(probe->call("add", 5, 1.9), Variant(6));
   EXPECT_TRUE(log.lines().empty());
@@ -179,7 +179,7 @@ TEST_F(ClassDbTest, OtherExceptionsAreFailedCallsOnlyWhenTheTranslatorRecognises
   EXPECT_EQ(log.count(LogKind::ERROR, "Failed call to CallProbe::foreign_failure: foreign invariant broken"), 1u);
 }
 
-TEST_F(ClassDbTest, EngineMethodsByName) {
+TEST_F(ClassDbTest, EngineMethodsAreCalledByNameLikeBoundOnes) {
   EXPECT_TRUE(probe->has_method("queue_free"));
   EXPECT_TRUE(probe->has_method("set"));
   EXPECT_TRUE(probe->has_method("take_int32"));
@@ -260,7 +260,7 @@ struct ScriptedLog {
 };
 ScriptedLog scripted_log;
 
-TEST_F(ClassDbTest, LowLevelRegistrationWithVirtualLookup) {
+TEST_F(ClassDbTest, AClassRegisteredByRecordFindsItsVirtualsByName) {
   ClassRegistration registration;
   registration.name = "KestScripted";
   registration.parent = "Node";
@@ -295,7 +295,7 @@ TEST_F(ClassDbTest, LowLevelRegistrationWithVirtualLookup) {
   EXPECT_TRUE(ClassDB::class_exists("Node"));
 }
 
-TEST_F(ClassDbTest, InstantiateThroughCreateCallbacks) {
+TEST_F(ClassDbTest, InstancesAreMadeThroughTheCreateCallback) {
   Object* made = ClassDB::instantiate("CallProbe");
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->get_class(), String("CallProbe"));
