@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace kest::testbed {
 namespace {
@@ -58,14 +60,17 @@ template <class Stream>
 class StreamSession : public Session, public std::enable_shared_from_this<StreamSession<Stream>> {
  public:
   StreamSession(Stream stream, std::uint64_t id, MessageLog& log, FrameHandler& on_frame,
-                tcp::socket& (*socket_of)(Stream&))
+                tcp::socket& (*socket_of)(Stream&), std::function<void()> on_answered)
       : stream_(std::move(stream)), id_(id), log_(log), on_frame_(on_frame),
-        socket_of_(socket_of) {}
+        socket_of_(socket_of), on_answered_(std::move(on_answered)) {}
 
+  // Frames and faults wait until the handshake is answered.
   void write(Bytes bytes, bool then_close) override {
-    if (closed_) return;
-    pending_.push_back({std::move(bytes), then_close});
-    if (pending_.size() == 1) write_next();
+    if (!answered_) {
+      early_.push_back({std::move(bytes), then_close});
+      return;
+    }
+    write_now(std::move(bytes), then_close);
   }
 
   void close() override {
@@ -91,10 +96,15 @@ class StreamSession : public Session, public std::enable_shared_from_this<Stream
       co_return;
     }
     switch (handshake_fault) {
-      case Fault::BadHandshake: write({0, 2}, false); break;
-      case Fault::OneByteThenClose: write({0}, true); break;
+      case Fault::BadHandshake: write_now({0, 2}, false); break;
+      case Fault::OneByteThenClose: write_now({0}, true); break;
       case Fault::Silence: break;
-      default: write({0, 1}, false); break;
+      default:
+        write_now({0, 1}, false);
+        answered_ = true;
+        on_answered_();
+        for (auto& early : std::exchange(early_, {})) write_now(std::move(early.bytes), early.then_close);
+        break;
     }
     for (;;) {
       std::array<std::uint8_t, 4> header{};
@@ -123,6 +133,12 @@ class StreamSession : public Session, public std::enable_shared_from_this<Stream
     bool then_close = false;
   };
 
+  void write_now(Bytes bytes, bool then_close) {
+    if (closed_) return;
+    pending_.push_back({std::move(bytes), then_close});
+    if (pending_.size() == 1) write_next();
+  }
+
   void write_next() {
     asio::async_write(stream_, asio::buffer(pending_.front().bytes),
                       [self = this->shared_from_this()](const asio::error_code& error, std::size_t) {
@@ -141,7 +157,10 @@ class StreamSession : public Session, public std::enable_shared_from_this<Stream
   MessageLog& log_;
   FrameHandler& on_frame_;
   tcp::socket& (*socket_of_)(Stream&);
+  std::function<void()> on_answered_;
   std::deque<Pending> pending_;
+  std::vector<Pending> early_;
+  bool answered_ = false;
   bool closed_ = false;
 };
 
@@ -185,12 +204,17 @@ std::expected<void, std::string> FrameServer::start() {
       auto [error, socket] = co_await impl_->acceptor.async_accept(as_result);
       if (error) co_return;
       const std::uint64_t id = ++accepted_sessions_;
-      ++open_sessions_;
       const Fault fault = handshake_fault_.load();
-      auto finished = [this, id] {
+      auto answered = std::make_shared<bool>(false);
+      auto on_answered = [this, answered] {
+        *answered = true;
+        ++open_sessions_;
+        log_.notify();
+      };
+      auto finished = [this, id, answered] {
         impl_->sessions.erase(id);
         impl_->frame_senders.erase(id);
-        --open_sessions_;
+        if (*answered) --open_sessions_;
         log_.notify();
       };
       auto launch = [&](auto session) {
@@ -204,10 +228,10 @@ std::expected<void, std::string> FrameServer::start() {
       if (impl_->tls) {
         launch(std::make_shared<TlsSession>(
             asio::ssl::stream<tcp::socket>(std::move(socket), *impl_->tls), id, log_, on_frame_,
-            [](asio::ssl::stream<tcp::socket>& s) -> tcp::socket& { return s.next_layer(); }));
+            [](asio::ssl::stream<tcp::socket>& s) -> tcp::socket& { return s.next_layer(); }, on_answered));
       } else {
         launch(std::make_shared<PlainSession>(std::move(socket), id, log_, on_frame_,
-                                              [](tcp::socket& s) -> tcp::socket& { return s; }));
+                                              [](tcp::socket& s) -> tcp::socket& { return s; }, on_answered));
       }
       log_.notify();
     }

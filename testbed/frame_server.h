@@ -52,7 +52,8 @@ class FrameServer {
   std::uint16_t port() const { return port_; }
 
   // Any thread. Sends one frame with the payload to that session (0: every
-  // open session).
+  // open session). What is sent to a session before its version handshake is
+  // answered waits for the answer.
   void send(std::uint64_t session, Bytes payload);
   // Any thread. Raw bytes on every open session, no framing.
   void send_raw(Bytes bytes);
@@ -62,6 +63,7 @@ class FrameServer {
   void inject(Fault fault);
 
   const MessageLog& log() const { return log_; }
+  // Sessions whose version handshake was answered and that are still open.
   std::size_t open_sessions() const { return open_sessions_.load(); }
   std::uint64_t accepted_sessions() const { return accepted_sessions_.load(); }
   bool uses_tls() const { return !options_.tls_certificate.empty(); }
