@@ -3,6 +3,7 @@
 // certificate, and a server that hangs up.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
 #include <unistd.h>
@@ -160,16 +161,22 @@ TEST_F(TlsTest, AServerThatHangsUpGivesTlsHandshakeEof) {
   std::thread hang_up([&] {
     asio::ip::tcp::socket socket(context);
     acceptor.accept(socket);
+    // An orderly end of stream, then whatever the client still sends is read
+    // (closing with unread bytes would reset the connection instead).
+    asio::error_code error;
+    socket.shutdown(asio::ip::tcp::socket::shutdown_send, error);
+    std::array<char, 512> sink;
+    while (!error) socket.read_some(asio::buffer(sink), error);
   });
   core = std::make_unique<NetworkSocketCore>(trusting(pki().authority.certificate), 2);
   ASSERT_TRUE(core->start());
   ASSERT_TRUE(core->connect(Channel::Auth, "localhost", port));
-  hang_up.join();
   std::optional<SocketStatus> event;
   ASSERT_TRUE(eventually([&] {
     for (auto& e : core->take_status()) event = e;
     return event.has_value();
   }));
+  hang_up.join();
   EXPECT_EQ(event->kind, Kind::AuthError);
   EXPECT_EQ(event->text, "localhost:" + std::to_string(port) + ": tls handshake eof");
 }
