@@ -7,6 +7,7 @@
 #include "client/entry/engine_requirements.h"
 #include "client/entry/fatal_error_reporting.h"
 #include "client/entry/interface_table.h"
+#include "client/entry/shutdown_hooks.h"
 #include "engine/object/class_db.h"
 
 namespace kest::client {
@@ -78,7 +79,10 @@ bool initialize_step(KestInitializationLevel level) {
 }
 
 void deinitialize_step(KestInitializationLevel level) {
-  if (level == KEST_INITIALIZATION_SCENE) unregister_classes();
+  if (level == KEST_INITIALIZATION_SCENE) {
+    run_shutdown_hooks();
+    unregister_classes();
+  }
   if (level == KEST_INITIALIZATION_CORE) remove_fatal_error_reporting();
   unload_level_functions(level);
 }

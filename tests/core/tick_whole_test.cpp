@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <limits>
 #include <span>
+#include <thread>
 
 #include "core/platform/random.h"
-#include "core/state/tick/observation.h"
 #include "core/util/fatal.h"
 #include "protocol/snapshot.h"
 #include "tests/support/busy_zone.h"
@@ -137,18 +137,24 @@ TEST_F(WholeTickTest, UnknownDefinitionStopsTheTickAndLeavesAStateTheNextTickRun
 }
 
 TEST_F(WholeTickTest, UnknownHullFailsTheTickOnTheWorkerPoolToo) {
-  for (const std::size_t ships : {std::size_t{3}, kParallelObservationMinShips + 10}) {
-    state = GameState{};
-    for (std::size_t i = 0; i < ships; ++i) {
-      state.ships.push_back(test_ship(i + 1, 100.0f + static_cast<float>(i), 100, 1));
+  // A fresh thread has measured neither way yet, so its ticks of 40 ships
+  // try the pool first.
+  config.workers = 4;
+  std::thread fresh([&] {
+    for (const std::size_t ships : {std::size_t{3}, std::size_t{40}}) {
+      state = GameState{};
+      for (std::size_t i = 0; i < ships; ++i) {
+        state.ships.push_back(test_ship(i + 1, 100.0f + static_cast<float>(i), 100, 1));
+      }
+      state.ships[ships / 2].ship_def_id = "no_such_hull";
+      const GameState before = state;
+      EXPECT_THROW(run(), FatalError) << ships;
+      EXPECT_EQ(state.ships, before.ships);
+      state.ships[ships / 2].ship_def_id = kHull;
+      EXPECT_NO_THROW(run());
     }
-    state.ships[ships / 2].ship_def_id = "no_such_hull";
-    const GameState before = state;
-    EXPECT_THROW(run(), FatalError) << ships;
-    EXPECT_EQ(state.ships, before.ships);
-    state.ships[ships / 2].ship_def_id = kHull;
-    EXPECT_NO_THROW(run());
-  }
+  });
+  fresh.join();
 }
 
 // Every field of the state, compared exactly.

@@ -198,7 +198,7 @@ void tick_ships(GameState& state, const DefRegistry& registry, const SimConfig& 
                 float dt) {
   const ObservationContext observing{state, registry, config, projectile_grid};
   std::vector<ShipObservation>& observations = scratch.observations;
-  observe_ships(observing, observations);
+  observe_ships(observing, observations, config.workers);
   const TargetBoard targets(observations, state.stations);
   scratch.ship_ids.rebuild(state.ships);
 

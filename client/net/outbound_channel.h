@@ -1,0 +1,68 @@
+// The channel of encoded payloads from the main thread to one connection
+// task: unbounded, ordered, many senders, one receiver that waits on the
+// task's strand. It closes when its last sender is dropped; the receiver
+// reports that only after taking everything queued before.
+#pragma once
+
+#include <asio/any_io_executor.hpp>
+#include <asio/awaitable.hpp>
+#include <asio/steady_timer.hpp>
+#include <atomic>
+#include <memory>
+#include <optional>
+
+#include "client/net/mpsc_queue.h"
+#include "client/net/payload.h"
+
+namespace kest::client::net {
+
+struct OutboundState;
+
+class OutboundSender {
+ public:
+  explicit OutboundSender(std::shared_ptr<OutboundState> state);
+  OutboundSender(const OutboundSender& other);
+  OutboundSender& operator=(const OutboundSender& other);
+  OutboundSender(OutboundSender&& other) noexcept = default;
+  OutboundSender& operator=(OutboundSender&& other) noexcept;
+  ~OutboundSender();
+
+  // False when the receiving task has ended and the payload was dropped.
+  bool send(Payload payload) const;
+
+ private:
+  void release();
+  std::shared_ptr<OutboundState> state_;
+};
+
+class OutboundReceiver {
+ public:
+  explicit OutboundReceiver(std::shared_ptr<OutboundState> state);
+  OutboundReceiver(OutboundReceiver&&) noexcept = default;
+  OutboundReceiver& operator=(OutboundReceiver&&) = delete;
+  ~OutboundReceiver();
+
+  // On the strand. The next payload, or none once the channel is closed or
+  // the receiver was interrupted.
+  asio::awaitable<std::optional<Payload>> receive();
+  // On the strand, never waits: the next payload already queued.
+  std::optional<Payload> try_receive();
+  // On the strand: ends the current and every later receive.
+  void interrupt();
+
+ private:
+  std::shared_ptr<OutboundState> state_;
+  std::unique_ptr<asio::steady_timer> wakeup_;
+  bool interrupted_ = false;
+};
+
+struct OutboundChannel {
+  OutboundSender sender;
+  OutboundReceiver receiver;
+};
+
+// `strand` is the executor of the task that will receive. `keepalive` holds
+// the execution context alive as long as any end of the channel exists.
+OutboundChannel make_outbound_channel(asio::any_io_executor strand, std::shared_ptr<void> keepalive);
+
+}  // namespace kest::client::net

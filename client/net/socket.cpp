@@ -1,0 +1,120 @@
+#include "client/net/socket.h"
+
+#include "client/entry/register_class.h"
+#include "client/entry/shutdown_hooks.h"
+#include "engine/core/error_macros.h"
+
+namespace kest::client::net {
+
+void KestNetworkSocket::_enter_tree() {
+  // Back in the tree after leaving it: the runtime stopped on the way out.
+  if (is_node_ready() && !core_.started()) _ready();
+}
+
+void KestNetworkSocket::_ready() {
+  if (auto started = core_.start(); !started) godot::fatal("async runtime failed to build: " + started.error());
+}
+
+void KestNetworkSocket::_exit_tree() { core_.stop(); }
+
+void KestNetworkSocket::_process(double delta) {
+  core_.advance_stats(delta);
+  for (const SocketStatus& event : core_.take_status()) report(event);
+  core_.take_frames(Channel::Auth);
+  core_.take_frames(Channel::Game);
+}
+
+void KestNetworkSocket::report(const SocketStatus& event) {
+  using Kind = SocketStatus::Kind;
+  switch (event.kind) {
+    case Kind::AuthError:
+      ERR_PRINT("Auth connection failed: " + event.text);
+      break;
+    case Kind::AuthDisconnected:
+      WARN_PRINT("Auth server disconnected");
+      break;
+    case Kind::GameError:
+      ERR_PRINT("Game connection failed: " + event.text);
+      break;
+    case Kind::GameDisconnected:
+      WARN_PRINT("Game server disconnected");
+      break;
+    case Kind::AuthConnected:
+    case Kind::GameConnected:
+      break;
+  }
+}
+
+void KestNetworkSocket::open(Channel channel, const godot::String& host, int64_t port) {
+  auto outcome = core_.connect(channel, host.str(), port);
+  if (!outcome) godot::fatal(outcome.error());
+  if (outcome->credentials_in_clear) {
+    WARN_PRINT("Auth connection to " + outcome->address +
+               " is not encrypted: credentials will travel in the clear (an even auth port uses TLS)");
+  }
+}
+
+void KestNetworkSocket::connect_auth(const godot::String& host, int64_t port) { open(Channel::Auth, host, port); }
+
+void KestNetworkSocket::connect_game(const godot::String& host, int64_t port) { open(Channel::Game, host, port); }
+
+void KestNetworkSocket::send_auth(const godot::PackedByteArray& data) { core_.send(Channel::Auth, data.values()); }
+
+void KestNetworkSocket::send_game(const godot::PackedByteArray& data) { core_.send(Channel::Game, data.values()); }
+
+void KestNetworkSocket::disconnect_game() { core_.disconnect_game(); }
+
+void KestNetworkSocket::_bind_methods() {
+  using godot::ClassDB;
+  ClassDB::bind_method(D_METHOD("connect_auth", "host", "port"), &KestNetworkSocket::connect_auth);
+  ClassDB::bind_method(D_METHOD("connect_game", "host", "port"), &KestNetworkSocket::connect_game);
+  ClassDB::bind_method(D_METHOD("send_auth", "data"), &KestNetworkSocket::send_auth);
+  ClassDB::bind_method(D_METHOD("send_game", "data"), &KestNetworkSocket::send_game);
+  ClassDB::bind_method(D_METHOD("rx_kbps"), &KestNetworkSocket::rx_kbps);
+  ClassDB::bind_method(D_METHOD("tx_kbps"), &KestNetworkSocket::tx_kbps);
+  ClassDB::bind_method(D_METHOD("rx_pps"), &KestNetworkSocket::rx_pps);
+  ClassDB::bind_method(D_METHOD("tx_pps"), &KestNetworkSocket::tx_pps);
+  ClassDB::bind_method(D_METHOD("tx_fps"), &KestNetworkSocket::tx_fps);
+  ClassDB::bind_method(D_METHOD("tx_batch_avg"), &KestNetworkSocket::tx_batch_avg);
+  ClassDB::bind_method(D_METHOD("disconnect_game"), &KestNetworkSocket::disconnect_game);
+}
+
+KEST_REGISTER_CLASS(
+    KestNetworkSocket, godot::Node,
+    "<class name=\"KestNetworkSocket\"><brief_description>Core network singleton that owns the asynchronous "
+    "runtime and the TCP channels.</brief_description><description>Autoloaded as [code]NetworkSocket[/code]. "
+    "It manages two independent connections: [b]Auth[/b] talks to [code]kest-authd[/code] for login, account "
+    "management and leaderboards, and inbound [[code]AccountResponse[/code]] messages are dispatched through "
+    "direct [code]KestWorld[/code] method calls; [b]Game[/b] talks to [code]kest-zoned[/code] for all in-zone "
+    "gameplay, and inbound [[code]ServerMsg[/code]] messages are decoded and dispatched through "
+    "[code]KestWorld[/code] methods every frame. The node holds no game state and is a pure I/O "
+    "bridge.</description></class>");
+KEST_DOCUMENT_METHOD(KestNetworkSocket, connect_auth,
+                     "Open a TCP connection to the auth server at [code]host:port[/code]. Spawns an asynchronous "
+                     "task on the runtime that reads and writes length-delimited frames; inbound bytes are "
+                     "forwarded to [code]self.auth_rx[/code] and drained each frame in process.");
+KEST_DOCUMENT_METHOD(KestNetworkSocket, connect_game,
+                     "Open a TCP connection to the zone/game server at [code]host:port[/code]. Works like "
+                     "connect_auth but for the game channel; inbound bytes are forwarded to "
+                     "[code]self.game_rx[/code].");
+KEST_DOCUMENT_METHOD(KestNetworkSocket, send_auth,
+                     "Send raw bytes to the auth server (low-level — prefer [[code]KestAuthBridge[/code]]).");
+KEST_DOCUMENT_METHOD(KestNetworkSocket, send_game,
+                     "Send raw bytes to the game server (low-level — prefer [[code]KestGameBridge[/code]]).");
+KEST_DOCUMENT_METHOD(KestNetworkSocket, rx_kbps, "Inbound kilobits per second (updated every 1s).");
+KEST_DOCUMENT_METHOD(KestNetworkSocket, tx_kbps, "Outbound kilobits per second (updated every 1s).");
+KEST_DOCUMENT_METHOD(KestNetworkSocket, rx_pps, "Inbound packets per second (updated every 1s).");
+KEST_DOCUMENT_METHOD(KestNetworkSocket, tx_pps, "Outbound packets per second (updated every 1s).");
+KEST_DOCUMENT_METHOD(KestNetworkSocket, tx_fps,
+                     "Outbound wire flushes per second — one per drain+flush cycle, i.e. the actual "
+                     "[code]write()[/code] syscall rate (updated every 1s).");
+KEST_DOCUMENT_METHOD(KestNetworkSocket, tx_batch_avg,
+                     "Average number of messages per outbound flush — how many messages get coalesced into a "
+                     "single wire write by the feed+flush batcher. Values &gt; 1 mean batching is active; ~1.0 "
+                     "means flush-per-message.");
+KEST_DOCUMENT_METHOD(KestNetworkSocket, disconnect_game, "Drop the game channel, closing the TCP connection.");
+
+// Nothing of the network may run once the library is unloaded.
+KEST_ON_LIBRARY_SHUTDOWN(network_runtimes, &stop_all_runtimes);
+
+}  // namespace kest::client::net

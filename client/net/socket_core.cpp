@@ -1,0 +1,108 @@
+#include "client/net/socket_core.h"
+
+#include "client/net/server_name.h"
+
+namespace kest::client::net {
+
+NetworkSocketCore::NetworkSocketCore(ConnectionSettings settings, unsigned io_threads)
+    : settings_(std::move(settings)), io_threads_(io_threads) {}
+
+NetworkSocketCore::~NetworkSocketCore() { stop(); }
+
+std::expected<void, std::string> NetworkSocketCore::start() {
+  auto runtime = NetRuntime::create(io_threads_);
+  if (!runtime) return std::unexpected(runtime.error());
+  if (runtime_) runtime_->stop();
+  runtime_ = std::move(*runtime);
+  auto status = make_mailbox<SocketStatus>();
+  status_tx_.emplace(std::move(status.sender));
+  status_rx_.emplace(std::move(status.receiver));
+  return {};
+}
+
+void NetworkSocketCore::stop() {
+  for (ChannelEnds* channel : {&auth_, &game_}) {
+    channel->tx.reset();
+    channel->rx.reset();
+  }
+  if (runtime_) runtime_->stop();
+  runtime_.reset();
+  status_tx_.reset();
+}
+
+std::expected<ConnectOutcome, std::string> NetworkSocketCore::connect(Channel channel, std::string_view host,
+                                                                     std::int64_t port) {
+  std::string address = std::string(host) + ":" + std::to_string(port);
+  if (!runtime_ || runtime_->stopped()) return std::unexpected(std::string("runtime not ready"));
+  if (!status_tx_) return std::unexpected(std::string("status channel not ready"));
+
+  const asio::any_io_executor strand = runtime_->make_strand();
+  auto outbound = make_outbound_channel(strand, runtime_->context_keepalive());
+  auto inbound = make_mailbox<Payload>();
+  OutboundSender bridge_sender = outbound.sender;
+
+  ChannelEnds& channel_ends = ends(channel);
+  channel_ends.tx.emplace(std::move(outbound.sender));
+  channel_ends.rx.emplace(std::move(inbound.receiver));
+  ++channel_ends.generation;
+
+  const bool use_tls = channel == Channel::Auth && port % 2 == 0;
+  ConnectionTask task{
+      .channel = channel,
+      .generation = channel_ends.generation,
+      .address = address,
+      .host = std::string(host),
+      .port = port,
+      .use_tls = use_tls,
+      .status_tx = *status_tx_,
+      .outbound_rx = std::move(outbound.receiver),
+      .inbound_tx = std::move(inbound.sender),
+      .flush_count = flush_count_,
+      .settings = settings_,
+  };
+  start_connection_task(strand, std::move(task));
+  const bool in_clear = channel == Channel::Auth && !use_tls && !is_loopback_host(host);
+  return ConnectOutcome{std::move(address), use_tls, in_clear, std::move(bridge_sender)};
+}
+
+void NetworkSocketCore::disconnect_game() {
+  game_.tx.reset();
+  game_.rx.reset();
+}
+
+bool NetworkSocketCore::send(Channel channel, Payload payload) {
+  ChannelEnds& channel_ends = ends(channel);
+  if (!channel_ends.tx) return false;
+  stats_.count_tx(payload.size());
+  return channel_ends.tx->send(std::move(payload));
+}
+
+std::vector<SocketStatus> NetworkSocketCore::take_status() {
+  std::vector<SocketStatus> events;
+  if (!status_rx_) return events;
+  while (auto event = status_rx_->try_receive()) {
+    if (event->generation != ends(event->channel()).generation) {
+      ++stale_events_;
+      continue;
+    }
+    events.push_back(std::move(*event));
+  }
+  return events;
+}
+
+std::vector<Payload> NetworkSocketCore::take_frames(Channel channel) {
+  std::vector<Payload> frames;
+  ChannelEnds& channel_ends = ends(channel);
+  if (!channel_ends.rx) return frames;
+  while (auto frame = channel_ends.rx->try_receive()) {
+    stats_.count_rx(frame->size());
+    frames.push_back(std::move(*frame));
+  }
+  return frames;
+}
+
+void NetworkSocketCore::advance_stats(double delta) {
+  stats_.advance(delta, flush_count_->exchange(0, std::memory_order_acq_rel));
+}
+
+}  // namespace kest::client::net

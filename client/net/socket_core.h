@@ -1,0 +1,93 @@
+// What the socket node does, without the engine: owns the runtime, the status
+// channel and the main-thread ends of the auth and zone connections, starts a
+// connection task per connect, queues outbound payloads, hands out what
+// arrived and keeps the traffic counters. Main thread only.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "client/net/connection_task.h"
+#include "client/net/mailbox.h"
+#include "client/net/net_runtime.h"
+#include "client/net/outbound_channel.h"
+#include "client/net/payload.h"
+#include "client/net/socket_status.h"
+#include "client/net/traffic_stats.h"
+
+namespace kest::client::net {
+
+struct ConnectOutcome {
+  std::string address;           // "host:port"
+  bool use_tls = false;          // auth on an even port
+  bool credentials_in_clear = false;  // plain auth to a host off this machine
+  OutboundSender bridge_sender;  // the clone for the channel's bridge node
+};
+
+class NetworkSocketCore {
+ public:
+  explicit NetworkSocketCore(ConnectionSettings settings = {}, unsigned io_threads = 0);
+  ~NetworkSocketCore();
+  NetworkSocketCore(const NetworkSocketCore&) = delete;
+  NetworkSocketCore& operator=(const NetworkSocketCore&) = delete;
+
+  // Builds the runtime and the status channel (replacing earlier ones).
+  std::expected<void, std::string> start();
+  // Drops both connections and stops the runtime: its threads are joined and
+  // every task has ended when this returns.
+  void stop();
+  bool started() const { return runtime_ != nullptr; }
+
+  // Starts a connection task for the channel, replacing that channel's ends.
+  // Fails with "runtime not ready" or "status channel not ready", changing
+  // nothing.
+  std::expected<ConnectOutcome, std::string> connect(Channel channel, std::string_view host, std::int64_t port);
+  // Drops the zone connection's ends; its task writes what is queued and ends.
+  void disconnect_game();
+
+  // Queues one payload and counts it. Without a connection nothing is queued
+  // or counted; after the task has ended it is counted and dropped (false).
+  bool send(Channel channel, Payload payload);
+
+  // Every status event queued, in order, without those of tasks that a newer
+  // connect on their channel replaced (counted in stale_events()).
+  std::vector<SocketStatus> take_status();
+  // Every payload received on the channel, counted as received.
+  std::vector<Payload> take_frames(Channel channel);
+  // Takes the flushes since the last call and the frame time into the rates.
+  void advance_stats(double delta);
+
+  const TrafficStats& stats() const { return stats_; }
+  TrafficStats& stats() { return stats_; }
+  std::uint64_t stale_events() const { return stale_events_; }
+  bool connected_ends(Channel channel) const { return ends(channel).tx.has_value(); }
+  const std::shared_ptr<NetRuntime>& runtime() const { return runtime_; }
+
+ private:
+  struct ChannelEnds {
+    std::optional<OutboundSender> tx;
+    std::optional<MailboxReceiver<Payload>> rx;
+    std::uint64_t generation = 0;
+  };
+  ChannelEnds& ends(Channel channel) { return channel == Channel::Auth ? auth_ : game_; }
+  const ChannelEnds& ends(Channel channel) const { return channel == Channel::Auth ? auth_ : game_; }
+
+  ConnectionSettings settings_;
+  unsigned io_threads_;
+  std::shared_ptr<NetRuntime> runtime_;
+  std::optional<MailboxSender<SocketStatus>> status_tx_;
+  std::optional<MailboxReceiver<SocketStatus>> status_rx_;
+  std::shared_ptr<std::atomic<std::uint32_t>> flush_count_ = std::make_shared<std::atomic<std::uint32_t>>(0);
+  ChannelEnds auth_;
+  ChannelEnds game_;
+  TrafficStats stats_;
+  std::uint64_t stale_events_ = 0;
+};
+
+}  // namespace kest::client::net

@@ -1,0 +1,177 @@
+// kest-testbed: the stand-in auth and zone servers on loopback.
+//
+//   kest-testbed [--auth-port N] [--zone-port N] [--tls-cert FILE --tls-key FILE]
+//                [--account NAME:PASSWORD:docked|flying]... [--script FILE] [--run-seconds N]
+//
+// The script holds one push per line, "<delay ms> <what> <text>", with <what>
+// one of chat, server_text or fault (a fault name: zero_length, oversized,
+// undecodable, close_mid_frame, close). Delays count from the first zone join.
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "testbed/testbed.h"
+
+namespace {
+
+using namespace kest::testbed;
+
+volatile std::sig_atomic_t stop_requested = 0;
+
+std::optional<std::string> read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::optional<Fault> fault_named(const std::string& name) {
+  if (name == "zero_length") return Fault::ZeroLengthFrame;
+  if (name == "oversized") return Fault::OversizedFrame;
+  if (name == "undecodable") return Fault::UndecodablePayload;
+  if (name == "close_mid_frame") return Fault::CloseMidFrame;
+  if (name == "close") return Fault::Close;
+  return std::nullopt;
+}
+
+struct Push {
+  long delay_ms = 0;
+  std::string what;
+  std::string text;
+};
+
+std::optional<std::vector<Push>> read_script(const std::string& path) {
+  const auto text = read_file(path);
+  if (!text) return std::nullopt;
+  std::vector<Push> pushes;
+  std::istringstream lines(*text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    Push push;
+    fields >> push.delay_ms >> push.what;
+    std::getline(fields >> std::ws, push.text);
+    if (!fields.eof() && fields.fail()) return std::nullopt;
+    pushes.push_back(push);
+  }
+  return pushes;
+}
+
+void run_pushes(Testbed& testbed, const std::vector<Push>& pushes) {
+  namespace sm = kest::protocol::server_msg;
+  const auto& log = testbed.zone().transport().log();
+  while (!stop_requested && !log.wait_until([](const auto& frames) { return !frames.empty(); },
+                                            std::chrono::milliseconds(200))) {
+  }
+  const auto start = Clock::now();
+  for (const Push& push : pushes) {
+    std::this_thread::sleep_until(start + std::chrono::milliseconds(push.delay_ms));
+    if (stop_requested) return;
+    if (push.what == "chat") {
+      testbed.zone().push(sm::Chat{0, kest::protocol::ChatChannel{}, push.text});
+    } else if (push.what == "server_text") {
+      testbed.zone().push(sm::ServerText{push.text});
+    } else if (auto fault = fault_named(push.text); push.what == "fault" && fault) {
+      testbed.zone().transport().inject(*fault);
+    } else {
+      std::cerr << "[testbed] unknown push: " << push.what << " " << push.text << "\n";
+    }
+  }
+}
+
+int usage() {
+  std::cerr << "usage: kest-testbed [--auth-port N] [--zone-port N] [--tls-cert FILE --tls-key FILE]\n"
+               "                    [--account NAME:PASSWORD:docked|flying]... [--script FILE] [--run-seconds N]\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TestbedOptions options;
+  std::string cert_file, key_file, script_file;
+  std::vector<AccountProfile> accounts;
+  long run_seconds = 0;
+  for (int i = 1; i < argc; ++i) {
+    const std::string flag = argv[i];
+    if (i + 1 >= argc) return usage();
+    const std::string value = argv[++i];
+    try {
+      if (flag == "--auth-port") {
+        options.auth.port = static_cast<std::uint16_t>(std::stoul(value));
+      } else if (flag == "--zone-port") {
+        options.zone.port = static_cast<std::uint16_t>(std::stoul(value));
+      } else if (flag == "--tls-cert") {
+        cert_file = value;
+      } else if (flag == "--tls-key") {
+        key_file = value;
+      } else if (flag == "--script") {
+        script_file = value;
+      } else if (flag == "--run-seconds") {
+        run_seconds = std::stol(value);
+      } else if (flag == "--account") {
+        const auto first = value.find(':');
+        const auto second = value.find(':', first + 1);
+        if (first == std::string::npos || second == std::string::npos) return usage();
+        AccountProfile profile{.username = value.substr(0, first),
+                               .password = value.substr(first + 1, second - first - 1)};
+        profile.arrival = value.substr(second + 1) == "flying" ? Arrival::Flying : Arrival::Docked;
+        accounts.push_back(profile);
+      } else {
+        return usage();
+      }
+    } catch (const std::exception&) {
+      return usage();
+    }
+  }
+  if (cert_file.empty() != key_file.empty()) return usage();
+  if (!cert_file.empty()) {
+    const auto cert = read_file(cert_file);
+    const auto key = read_file(key_file);
+    if (!cert || !key) {
+      std::cerr << "[testbed] cannot read the TLS certificate or key\n";
+      return 1;
+    }
+    options.auth.tls_certificate = *cert;
+    options.auth.tls_private_key = *key;
+  }
+  std::vector<Push> pushes;
+  if (!script_file.empty()) {
+    auto script = read_script(script_file);
+    if (!script) {
+      std::cerr << "[testbed] cannot read the script " << script_file << "\n";
+      return 1;
+    }
+    pushes = std::move(*script);
+  }
+
+  Testbed testbed(std::move(options));
+  for (const auto& account : accounts) testbed.accounts().add(account);
+  if (auto started = testbed.start(); !started) {
+    std::cerr << "[testbed] " << started.error() << "\n";
+    return 1;
+  }
+  std::cout << "[testbed] auth on 127.0.0.1:" << testbed.auth().port()
+            << (testbed.auth().transport().uses_tls() ? " (TLS)" : "") << ", zone on 127.0.0.1:"
+            << testbed.zone().port() << std::endl;
+
+  std::signal(SIGINT, [](int) { stop_requested = 1; });
+  std::signal(SIGTERM, [](int) { stop_requested = 1; });
+  std::thread pusher([&] { run_pushes(testbed, pushes); });
+  const auto deadline = Clock::now() + std::chrono::seconds(run_seconds);
+  while (!stop_requested && (run_seconds == 0 || Clock::now() < deadline)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  stop_requested = 1;
+  pusher.join();
+  testbed.stop();
+  std::cout << "[testbed] stopped: " << testbed.auth().transport().log().frames().size() << " auth frames, "
+            << testbed.zone().transport().log().frames().size() << " zone frames" << std::endl;
+  return 0;
+}

@@ -1,0 +1,178 @@
+#include "testbed/zone_server.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "core/def/loadout.h"
+#include "core/def/registry.h"
+#include "core/state/game_state.h"
+#include "protocol/snapshot.h"
+
+namespace kest::testbed {
+namespace {
+
+namespace cm = protocol::client_msg;
+namespace sm = protocol::server_msg;
+using protocol::ErrorReason;
+
+const core::DefRegistry& definitions() {
+  static const core::DefRegistry registry;
+  return registry;
+}
+
+std::uint64_t now_ms() {
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::system_clock::now().time_since_epoch())
+                                        .count());
+}
+
+// The testbed's trade goods and their prices at every station.
+const std::vector<protocol::TradeListing>& listings() {
+  static const std::vector<protocol::TradeListing> goods = {{"food", 20, std::nullopt},
+                                                            {"ore", 35, std::nullopt},
+                                                            {"medicine", 120, std::nullopt}};
+  return goods;
+}
+
+std::optional<std::int64_t> price_of(const std::string& good) {
+  for (const auto& listing : listings()) {
+    if (listing.good == good) return listing.price;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+ZoneServer::ZoneServer(ServerOptions options, AccountBook& accounts, std::uint64_t zone_id)
+    : accounts_(accounts),
+      zone_id_(zone_id),
+      transport_(std::move(options), [this](std::uint64_t session, const Bytes& payload) { on_frame(session, payload); }) {}
+
+void ZoneServer::push(const protocol::ServerMsg& message, std::uint64_t session) {
+  transport_.send(session, protocol::encode(message));
+}
+
+std::vector<protocol::ClientMsg> ZoneServer::messages() const {
+  return decoded_received(transport_.log(), [](const Bytes& payload) { return protocol::decode_client_msg(payload); });
+}
+
+void ZoneServer::on_frame(std::uint64_t session, const Bytes& payload) {
+  auto message = protocol::decode_client_msg(payload);
+  if (!message) return;
+  if (const auto* login = std::get_if<cm::ZoneLogin>(&*message)) {
+    join(session, login->token);
+    return;
+  }
+  const auto player = players_.find(session);
+  if (player == players_.end()) return;  // nothing is served before the join
+  serve(session, player->second, *message);
+  accounts_.update(player->second);
+}
+
+void ZoneServer::join(std::uint64_t session, const std::string& token) {
+  auto account = accounts_.redeem(token);
+  if (!account) {
+    send(session, sm::ServerError{ErrorReason::Kicked});
+    return;
+  }
+  Account& player = players_[session] = *account;
+  const AccountProfile& profile = player.profile;
+  const bool flying = profile.arrival == Arrival::Flying;
+  send(session, sm::Welcome{player.player_id, 0});
+  send(session, sm::ZoneInfo{.zone_id = zone_id_, .width = 5000.0f, .height = 5000.0f, .objects = {}, .names = {}});
+  send(session, sm::WorldSnapshot{protocol::encode_snapshot(core::GameState{})});
+  for (const auto& [other_session, other] : players_) {
+    send(session, sm::PlayerJoined{.pid = other.player_id, .name = other.profile.username, .x = other.profile.x,
+                                   .y = other.profile.y, .team = other.profile.team,
+                                   .ship_def_id = other.profile.ship_def_id});
+  }
+  if (player.record.ships[player.record.selected_ship]) {
+    send(session, sm::ServerLoadout{*player.record.ships[player.record.selected_ship]});
+  }
+  sm::PlayerList list;
+  for (const auto& [other_session, other] : players_) {
+    list.players.push_back({other.player_id, other.profile.username, other.profile.team, 0, {}, 0});
+  }
+  send(session, list);
+  if (!flying) send(session, sm::TrackerDocked{player.player_id});
+}
+
+void ZoneServer::serve(std::uint64_t session, Account& account, const protocol::ClientMsg& message) {
+  auto& record = account.record;
+  std::visit(
+      [&](const auto& m) {
+        using M = std::decay_t<decltype(m)>;
+        if constexpr (std::is_same_v<M, cm::ClockRequest>) {
+          send(session, sm::ClockReply{m.client_time_ms, now_ms()});
+        } else if constexpr (std::is_same_v<M, cm::Chat>) {
+          push(sm::Chat{account.player_id, m.channel, m.message});
+        } else if constexpr (std::is_same_v<M, cm::GunFired>) {
+          push(sm::GunFired{core::CombatId{core::CombatId::Player{account.player_id}}, m.x, m.y, m.velocity,
+                            m.rotation, m.gun_type, m.fire_id, m.timestamp, m.is_turret});
+        } else if constexpr (std::is_same_v<M, cm::BuyShip>) {
+          const core::ShipDef* ship = definitions().find_ship(m.ship_def_id);
+          if (m.slot >= record.ships.size() || ship == nullptr) return send(session, sm::ServerError{ErrorReason::InvalidSlot});
+          if (record.ships[m.slot]) return send(session, sm::ServerError{ErrorReason::SlotOccupied});
+          const auto cost = static_cast<std::int64_t>(ship->cost);
+          if (record.funds < cost) return send(session, sm::ServerError{ErrorReason::InsufficientFunds});
+          record.funds -= cost;
+          record.ships[m.slot] = core::ShipLoadout::starter_for_ship(definitions(), m.ship_def_id);
+          send(session, sm::ShipBought{m.slot, *record.ships[m.slot], record.funds});
+        } else if constexpr (std::is_same_v<M, cm::SellShip>) {
+          if (m.slot >= record.ships.size() || !record.ships[m.slot]) return send(session, sm::ServerError{ErrorReason::InvalidSlot});
+          const auto owned = std::count_if(record.ships.begin(), record.ships.end(), [](const auto& s) { return s.has_value(); });
+          if (owned <= 1) return send(session, sm::ServerError{ErrorReason::CannotSellLastShip});
+          const core::ShipDef* ship = definitions().find_ship(record.ships[m.slot]->ship_def_id);
+          record.funds += ship != nullptr ? static_cast<std::int64_t>(ship->cost / 2) : 0;
+          record.ships[m.slot].reset();
+          send(session, sm::ShipSold{m.slot, 0, record.funds});
+        } else if constexpr (std::is_same_v<M, cm::SwapShip>) {
+          if (m.slot >= record.ships.size() || !record.ships[m.slot]) return send(session, sm::ServerError{ErrorReason::InvalidSlot});
+          record.selected_ship = m.slot;
+          send(session, sm::HangarSlotSwapped{m.slot, 0, record.funds});
+        } else if constexpr (std::is_same_v<M, cm::BuyModule> || std::is_same_v<M, cm::SellModule>) {
+          auto& owned = modules_[session][m.module_type];
+          if constexpr (std::is_same_v<M, cm::BuyModule>) {
+            owned.push_back(m.def_id);
+          } else {
+            const auto found = std::find(owned.begin(), owned.end(), m.def_id);
+            if (found == owned.end()) return send(session, sm::ServerError{ErrorReason::InvalidSlot});
+            owned.erase(found);
+          }
+          send(session, sm::ModuleInventoryState{m.module_type, owned, record.funds});
+        } else if constexpr (std::is_same_v<M, cm::EquipModule> || std::is_same_v<M, cm::UnequipModule>) {
+          if (m.hangar_slot >= record.ships.size() || !record.ships[m.hangar_slot]) {
+            return send(session, sm::ServerError{ErrorReason::InvalidSlot});
+          }
+          auto& fitted = fitted_[session][m.module_type];
+          if constexpr (std::is_same_v<M, cm::EquipModule>) {
+            if (fitted.size() <= m.module_slot) fitted.resize(m.module_slot + 1);
+            fitted[m.module_slot] = m.def_id;
+          } else {
+            if (m.module_slot >= fitted.size()) return send(session, sm::ServerError{ErrorReason::InvalidSlot});
+            fitted[m.module_slot].clear();
+          }
+          send(session, sm::HangarModules{m.hangar_slot, m.module_type, fitted});
+        } else if constexpr (std::is_same_v<M, cm::TradeRequestPrices>) {
+          send(session, sm::TradePrices{m.station_id, listings()});
+        } else if constexpr (std::is_same_v<M, cm::TradeBuy> || std::is_same_v<M, cm::TradeSell>) {
+          const auto price = price_of(m.trade_good_id);
+          if (!price) return send(session, sm::ServerError{ErrorReason::NotEnoughCargo});
+          auto& held = cargo_[session][m.trade_good_id];
+          const std::int64_t total = *price * m.quantity;
+          if constexpr (std::is_same_v<M, cm::TradeBuy>) {
+            if (record.funds < total) return send(session, sm::ServerError{ErrorReason::InsufficientFunds});
+            record.funds -= total;
+            held += m.quantity;
+          } else {
+            if (held < m.quantity) return send(session, sm::ServerError{ErrorReason::NotEnoughCargo});
+            record.funds += total;
+            held -= m.quantity;
+          }
+          send(session, sm::TradeOk{m.trade_good_id, m.quantity, record.funds});
+        }
+      },
+      message);
+}
+
+}  // namespace kest::testbed

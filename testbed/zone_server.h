@@ -1,0 +1,46 @@
+// The stand-in zone server: the join with its first messages, clock replies,
+// echoes of chat and gunfire, and answers to hangar, module and trade
+// requests (their errors included), as the real server would send them.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "protocol/client_msg.h"
+#include "protocol/server_msg.h"
+#include "testbed/accounts.h"
+#include "testbed/frame_server.h"
+
+namespace kest::testbed {
+
+class ZoneServer {
+ public:
+  ZoneServer(ServerOptions options, AccountBook& accounts, std::uint64_t zone_id = 1);
+
+  std::expected<void, std::string> start() { return transport_.start(); }
+  void stop() { transport_.stop(); }
+  std::uint16_t port() const { return transport_.port(); }
+  FrameServer& transport() { return transport_; }
+
+  void push(const protocol::ServerMsg& message, std::uint64_t session = 0);
+  // The client messages received so far that decode, in arrival order.
+  std::vector<protocol::ClientMsg> messages() const;
+
+ private:
+  void on_frame(std::uint64_t session, const Bytes& payload);
+  void join(std::uint64_t session, const std::string& token);
+  void serve(std::uint64_t session, Account& account, const protocol::ClientMsg& message);
+  void send(std::uint64_t session, const protocol::ServerMsg& message) { push(message, session); }
+
+  AccountBook& accounts_;
+  std::uint64_t zone_id_;
+  FrameServer transport_;
+  // By session; server thread only.
+  std::unordered_map<std::uint64_t, Account> players_;
+  std::unordered_map<std::uint64_t, std::unordered_map<std::string, std::vector<std::string>>> modules_;
+  std::unordered_map<std::uint64_t, std::unordered_map<std::string, std::vector<std::string>>> fitted_;
+  std::unordered_map<std::uint64_t, std::unordered_map<std::string, std::uint32_t>> cargo_;
+};
+
+}  // namespace kest::testbed

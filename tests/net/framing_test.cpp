@@ -1,0 +1,111 @@
+// Cutting received bytes into frames, and framing outbound payloads.
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "client/net/framing.h"
+
+namespace kest::client::net {
+namespace {
+
+std::vector<std::uint8_t> frame(std::size_t length, std::uint8_t fill = 0xab) {
+  std::vector<std::uint8_t> out;
+  EXPECT_TRUE(append_frame(out, Payload(length, fill)));
+  return out;
+}
+
+// Feeds the bytes in reads of at most `chunk` bytes; answers the payloads.
+std::vector<Payload> decode_all(const std::vector<std::uint8_t>& bytes, std::size_t chunk, bool* too_long = nullptr) {
+  FrameDecoder decoder;
+  std::vector<Payload> payloads;
+  std::size_t offset = 0;
+  while (offset < bytes.size()) {
+    auto space = decoder.prepare();
+    const std::size_t n = std::min({chunk, space.size(), bytes.size() - offset});
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset), n, space.begin());
+    decoder.commit(n);
+    offset += n;
+    for (;;) {
+      auto next = decoder.next();
+      if (!next) {
+        if (too_long != nullptr) *too_long = true;
+        return payloads;
+      }
+      if (!*next) break;
+      payloads.push_back(std::move(**next));
+    }
+  }
+  return payloads;
+}
+
+TEST(Framing, AFrameIsTheBigEndianLengthThenThePayload) {
+  std::vector<std::uint8_t> out;
+  ASSERT_TRUE(append_frame(out, Payload{1, 2, 3}));
+  EXPECT_EQ(out, (std::vector<std::uint8_t>{0, 0, 0, 3, 1, 2, 3}));
+  out.clear();
+  ASSERT_TRUE(append_frame(out, Payload{}));
+  EXPECT_EQ(out, (std::vector<std::uint8_t>{0, 0, 0, 0}));
+}
+
+TEST(Framing, APayloadAboveTheLimitIsNotFramed) {
+  std::vector<std::uint8_t> out;
+  EXPECT_TRUE(append_frame(out, Payload(max_frame_payload)));
+  out.clear();
+  EXPECT_FALSE(append_frame(out, Payload(max_frame_payload + 1)));
+  EXPECT_TRUE(out.empty());
+}
+
+struct Split {
+  const char* name;
+  std::size_t chunk;
+  friend void PrintTo(const Split& split, std::ostream* out) { *out << split.name; }
+};
+
+class FrameDecoderSplits : public ::testing::TestWithParam<Split> {};
+
+TEST_P(FrameDecoderSplits, PayloadsComeOutWholeAndInOrderHoweverTheBytesArrive) {
+  const std::vector<std::size_t> lengths = {0, 1, 5, 8'188, 8'192, 20'000, 3, 70'000, 0};
+  std::vector<std::uint8_t> bytes;
+  for (std::size_t i = 0; i < lengths.size(); ++i) {
+    const auto one = frame(lengths[i], static_cast<std::uint8_t>(i));
+    bytes.insert(bytes.end(), one.begin(), one.end());
+  }
+  const auto payloads = decode_all(bytes, GetParam().chunk);
+  ASSERT_EQ(payloads.size(), lengths.size());
+  for (std::size_t i = 0; i < lengths.size(); ++i) {
+    EXPECT_EQ(payloads[i], Payload(lengths[i], static_cast<std::uint8_t>(i))) << "frame " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, FrameDecoderSplits,
+                         ::testing::Values(Split{"OneByteAtATime", 1}, Split{"InOddChunks", 1'237},
+                                           Split{"AsLargeAsTheBufferAllows", SIZE_MAX}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FrameDecoder, TakesALengthOfExactlyTheLimitAndRefusesOneMoreBeforeItsPayload) {
+  std::vector<std::uint8_t> header = {0x00, 0x80, 0x00, 0x00};  // 8,388,608
+  header.resize(4 + max_frame_payload, 7);
+  bool too_long = false;
+  auto payloads = decode_all(header, 65'536, &too_long);
+  ASSERT_EQ(payloads.size(), 1u);
+  EXPECT_EQ(payloads[0].size(), max_frame_payload);
+  EXPECT_FALSE(too_long);
+
+  payloads = decode_all({0x00, 0x80, 0x00, 0x01}, 4, &too_long);  // 8,388,609, nothing after
+  EXPECT_TRUE(payloads.empty());
+  EXPECT_TRUE(too_long);
+}
+
+TEST(FrameDecoder, KnowsWhetherTheStreamStopsBetweenFramesOrInsideOne) {
+  FrameDecoder decoder;
+  EXPECT_TRUE(decoder.at_frame_boundary());
+  const auto bytes = frame(10);
+  auto space = decoder.prepare();
+  std::copy_n(bytes.begin(), 6, space.begin());
+  decoder.commit(6);
+  ASSERT_TRUE(decoder.next());
+  EXPECT_FALSE(decoder.at_frame_boundary());
+}
+
+}  // namespace
+}  // namespace kest::client::net

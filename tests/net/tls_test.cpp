@@ -1,0 +1,200 @@
+// TLS on the auth channel against a stand-in server with certificates made
+// for the test: a good host, a wrong host, an unknown authority, an expired
+// certificate, and a server that hangs up.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <asio/io_context.hpp>
+#include <asio/ip/tcp.hpp>
+#include <unistd.h>
+
+#include "client/net/server_name.h"
+#include "client/net/tls_client.h"
+#include "net_fixture.h"
+#include "testbed/test_pki.h"
+
+namespace kest::client::net::testing {
+namespace {
+
+using testbed::CertificateRequest;
+using testbed::PemPair;
+
+struct Pki {
+  PemPair authority = *testbed::make_certificate_authority("Kest Test CA");
+  PemPair other_authority = *testbed::make_certificate_authority("Unrelated CA");
+  PemPair certificate(const CertificateRequest& request, const PemPair* issuer = nullptr) const {
+    return *testbed::make_server_certificate(issuer ? *issuer : authority, request);
+  }
+};
+
+const Pki& pki() {
+  static const Pki instance;
+  return instance;
+}
+
+CertificateRequest for_localhost() {
+  return {.common_name = "localhost", .dns_names = {"localhost"}, .ip_addresses = {"127.0.0.1"}};
+}
+
+// An even port to try next: the client picks TLS by the port, and Linux
+// hands out only odd ephemeral ports to listeners.
+std::uint16_t next_even_port() {
+  static std::uint16_t port = static_cast<std::uint16_t>(20'000 + (::getpid() % 2'000) * 4);
+  return port += 2;
+}
+
+std::unique_ptr<testbed::FrameServer> start_tls_server(const PemPair& certificate) {
+  for (int attempt = 0; attempt < 64; ++attempt) {
+    auto server = std::make_unique<testbed::FrameServer>(
+        testbed::ServerOptions{.port = next_even_port(),
+                               .tls_certificate = certificate.certificate,
+                               .tls_private_key = certificate.private_key},
+        [](std::uint64_t, const testbed::Bytes&) {});
+    if (server->start()) return server;
+  }
+  return nullptr;
+}
+
+ConnectionSettings trusting(const std::string& roots) {
+  ConnectionSettings settings = quick_settings();
+  settings.trust_anchors = std::make_shared<const std::string>(roots);
+  return settings;
+}
+
+class TlsTest : public ::testing::Test {
+ protected:
+  // Connects the auth channel to a server with `certificate` through `host`,
+  // trusting `roots`; answers the first event.
+  SocketStatus connect(const PemPair& certificate, const std::string& host, const std::string& roots) {
+    server = start_tls_server(certificate);
+    EXPECT_TRUE(server);
+    core = std::make_unique<NetworkSocketCore>(trusting(roots), 2);
+    EXPECT_TRUE(core->start());
+    const auto outcome = core->connect(Channel::Auth, host, server->port());
+    EXPECT_TRUE(outcome && outcome->use_tls);
+    std::optional<SocketStatus> first;
+    eventually([&] {
+      auto events = core->take_status();
+      if (!events.empty()) first = events.front();
+      return first.has_value();
+    });
+    EXPECT_TRUE(first);
+    return first.value_or(SocketStatus{});
+  }
+  std::string address(const std::string& host) const { return host + ":" + std::to_string(server->port()); }
+
+  std::unique_ptr<testbed::FrameServer> server;
+  std::unique_ptr<NetworkSocketCore> core;
+};
+
+TEST_F(TlsTest, AGoodCertificateForTheHostConnectsAndFramesTravelInsideTls) {
+  for (const char* host : {"localhost", "127.0.0.1"}) {
+    const auto event = connect(pki().certificate(for_localhost()), host, pki().authority.certificate);
+    ASSERT_EQ(event.kind, Kind::AuthConnected) << host << ": " << event.text;
+    core->send(Channel::Auth, Payload{1, 2, 3});
+    ASSERT_TRUE(server->log().wait_until([](const auto& frames) { return !frames.empty(); }, wait_limit));
+    EXPECT_EQ(server->log().frames()[0].payload, (Payload{1, 2, 3}));
+    server->send(0, {4, 5});
+    EXPECT_TRUE(eventually([&] { return !core->take_frames(Channel::Auth).empty(); }));
+    core->stop();
+    server->stop();
+  }
+}
+
+struct Refusal {
+  const char* name;
+  CertificateRequest request;
+  bool signed_by_other_authority;
+  const char* host;
+  const char* cause;
+  friend void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
+};
+
+class TlsRefusalTest : public TlsTest, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(TlsRefusalTest, EndsInAnAuthErrorBeforeAnyVersionByteIsSent) {
+  const Refusal& refusal = GetParam();
+  const PemPair certificate =
+      pki().certificate(refusal.request, refusal.signed_by_other_authority ? &pki().other_authority : nullptr);
+  const auto event = connect(certificate, refusal.host, pki().authority.certificate);
+  EXPECT_EQ(event.kind, Kind::AuthError);
+  EXPECT_TRUE(event.text.starts_with(address(refusal.host) + ": ")) << event.text;
+  EXPECT_NE(event.text.find(refusal.cause), std::string::npos) << event.text;
+  std::this_thread::sleep_for(100ms);
+  EXPECT_TRUE(core->take_status().empty());
+  EXPECT_TRUE(server->log().frames().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Server, TlsRefusalTest,
+    ::testing::Values(
+        Refusal{"ForAnotherHost", {.common_name = "elsewhere.example", .dns_names = {"elsewhere.example"}, .ip_addresses = {}}, false,
+                "localhost", "hostname mismatch"},
+        Refusal{"ForAnotherAddress", {.common_name = "elsewhere", .dns_names = {}, .ip_addresses = {"127.0.0.2"}}, false,
+                "127.0.0.1", "IP address mismatch"},
+        Refusal{"FromAnUnknownAuthority", for_localhost(), true, "localhost", "unable to get local issuer certificate"},
+        Refusal{"Expired",
+                {.common_name = "localhost", .dns_names = {"localhost"}, .ip_addresses = {}, .valid_from = -48h, .valid_until = -24h},
+                false, "localhost", "certificate has expired"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TlsTest, TheCompiledInRootsDoNotTrustATestAuthority) {
+  EXPECT_GT(std::string_view(compiled_in_root_certificates()).find("BEGIN CERTIFICATE"), 0u);
+  ASSERT_TRUE(make_tls_client_context(default_trust_anchors()));
+  const auto event = connect(pki().certificate(for_localhost()), "localhost", *default_trust_anchors());
+  EXPECT_EQ(event.kind, Kind::AuthError);
+  EXPECT_NE(event.text.find("unable to get local issuer certificate"), std::string::npos) << event.text;
+}
+
+TEST_F(TlsTest, AServerThatHangsUpGivesTlsHandshakeEof) {
+  asio::io_context context;
+  asio::ip::tcp::acceptor acceptor(context);
+  for (int attempt = 0; attempt < 64; ++attempt) {
+    asio::error_code error;
+    acceptor = asio::ip::tcp::acceptor(context);
+    acceptor.open(asio::ip::tcp::v4(), error);
+    acceptor.bind({asio::ip::make_address("127.0.0.1"), next_even_port()}, error);
+    if (!error && !acceptor.listen(4, error)) break;
+  }
+  ASSERT_TRUE(acceptor.is_open());
+  const auto port = acceptor.local_endpoint().port();
+  std::thread hang_up([&] {
+    asio::ip::tcp::socket socket(context);
+    acceptor.accept(socket);
+    // An orderly end of stream, then whatever the client still sends is read
+    // (closing with unread bytes would reset the connection instead).
+    asio::error_code error;
+    socket.shutdown(asio::ip::tcp::socket::shutdown_send, error);
+    std::array<char, 512> sink;
+    while (!error) socket.read_some(asio::buffer(sink), error);
+  });
+  core = std::make_unique<NetworkSocketCore>(trusting(pki().authority.certificate), 2);
+  ASSERT_TRUE(core->start());
+  ASSERT_TRUE(core->connect(Channel::Auth, "localhost", port));
+  std::optional<SocketStatus> event;
+  ASSERT_TRUE(eventually([&] {
+    for (auto& e : core->take_status()) event = e;
+    return event.has_value();
+  }));
+  hang_up.join();
+  EXPECT_EQ(event->kind, Kind::AuthError);
+  EXPECT_EQ(event->text, "localhost:" + std::to_string(port) + ": tls handshake eof");
+}
+
+TEST(TlsServerName, DnsNamesAndAddressesAreAcceptedAndAnythingElseIsInvalid) {
+  struct Case {
+    const char* host;
+    std::optional<ServerNameKind> kind;
+  };
+  const Case cases[] = {
+      {"localhost", ServerNameKind::Dns},       {"auth.kest.example", ServerNameKind::Dns},
+      {"127.0.0.1", ServerNameKind::IpAddress}, {"::1", ServerNameKind::IpAddress},
+      {"bad host", std::nullopt},               {"-lead.example", std::nullopt},
+      {"", std::nullopt},                       {"a..b", std::nullopt},
+      {"1.2.3.999", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(classify_server_name(c.host), c.kind) << c.host;
+}
+
+}  // namespace
+}  // namespace kest::client::net::testing
