@@ -19,28 +19,28 @@ std::size_t pooled_steps(PoolChoice& choice, int steps, double pool_cost, double
   return pooled;
 }
 
-TEST(PoolChoiceTest, TriesBothWaysThenKeepsTheCheaperAndRechecksTheOther) {
+TEST(PoolChoiceTest, TriesBothWaysThenKeepsTheCheaperAndRechecksTheOtherLessAndLess) {
   PoolChoice choice(10);
   EXPECT_TRUE(choice.use_pool(100)) << "the pool is tried first";
   choice.record(true, 100, 100 * 2e-6);
   EXPECT_FALSE(choice.use_pool(100)) << "then the calling thread";
   choice.record(false, 100, 100 * 1e-6);
-  // The calling thread is cheaper: the pool is only measured again once
-  // every few steps.
-  const int steps = 10 * static_cast<int>(PoolChoice::kRecheckEvery);
-  EXPECT_EQ(pooled_steps(choice, steps, 2e-6, 1e-6), 10u);
+  // The calling thread stays cheaper: the pool is measured again after 32
+  // steps, then after 64, 128, and from then on every 256.
+  EXPECT_EQ(pooled_steps(choice, 32 + 64 + 128 + 256, 2e-6, 1e-6), 4u);
+  EXPECT_EQ(pooled_steps(choice, 4 * 256, 2e-6, 1e-6), 4u);
 }
 
 TEST(PoolChoiceTest, FollowsALoadThatComesAndGoes) {
   PoolChoice choice(10);
-  const int steps = 8 * static_cast<int>(PoolChoice::kRecheckEvery);
+  const int steps = 2000;
   // A quiet machine: the pool wins and keeps nearly every step.
   EXPECT_GE(pooled_steps(choice, steps, 0.5e-6, 1e-6), static_cast<std::size_t>(steps - 10));
-  // Loaded: the pool's workers now cost more than they save, and within a
-  // few rechecks the steps stay on the calling thread.
-  EXPECT_LE(pooled_steps(choice, steps, 3e-6, 1e-6), 12u);
-  // Quiet again: back to the pool.
-  EXPECT_GE(pooled_steps(choice, steps, 0.5e-6, 1e-6), static_cast<std::size_t>(steps - 12));
+  // Loaded: the pool's workers now cost more than they save, and the steps
+  // move to the calling thread at once.
+  EXPECT_LE(pooled_steps(choice, steps, 3e-6, 1e-6), 10u);
+  // Quiet again: within a few rechecks the pool wins back.
+  EXPECT_GE(pooled_steps(choice, steps, 0.5e-6, 1e-6), static_cast<std::size_t>(steps - 800));
 }
 
 TEST(PoolChoiceTest, SmallStepsStayOnTheCallingThreadAndBadTimesAreIgnored) {

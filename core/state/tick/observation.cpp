@@ -43,6 +43,7 @@ void observe_ship(const ObservationContext& context, std::size_t index, ShipObse
   observation.live = ship.is_live();
   if (!observation.live) return;
   const ShipDef& hull = context.registry.get_ship(ship.ship_def_id);
+  observation.hull = &hull;
 
   gather_nearby_projectiles(context, ship, hull.radius + kProjectileReach,
                             observation.nearby_projectiles);

@@ -44,6 +44,8 @@ struct ShipObservation {
   // False for a dead ship or one without structure: it is not stepped, and
   // the other fields are stale.
   bool live = false;
+  // The ship's hull definition, looked up once for the whole tick.
+  const ShipDef* hull = nullptr;
   // Indices into the projectile list as it stood at the start of the tick,
   // in grid order: gun and missile shots that could hurt this ship.
   std::vector<std::uint32_t> nearby_projectiles;
