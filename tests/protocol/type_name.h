@@ -8,6 +8,11 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "protocol/encoding/wire_traits.h"
 
 #include "protocol/unnamed_variant.h"
 
@@ -46,6 +51,15 @@ struct ShortTypeName<UnnamedVariant<Index, Fields...>> {
 template <class T>
 std::string short_type_name() {
   return ShortTypeName<T>::get();
+}
+
+// The names of the alternatives of a tagged union, in index order.
+template <class T>
+std::vector<std::string> alternative_names() {
+  using Tagged = wire::variant_base_t<T>;
+  return []<std::size_t... I>(std::index_sequence<I...>) {
+    return std::vector<std::string>{short_type_name<std::variant_alternative_t<I, Tagged>>()...};
+  }(std::make_index_sequence<std::variant_size_v<Tagged>>{});
 }
 
 }  // namespace kest::protocol

@@ -75,15 +75,6 @@ const std::vector<std::string> kAuthRequestVariants = {
     /* 23 */ "Variant23", "Variant24",
 };
 
-// The names of the alternatives of a tagged union, in index order.
-template <class T>
-std::vector<std::string> alternative_names() {
-  using Tagged = wire::variant_base_t<T>;
-  return []<std::size_t... I>(std::index_sequence<I...>) {
-    return std::vector<std::string>{short_type_name<std::variant_alternative_t<I, Tagged>>()...};
-  }(std::make_index_sequence<std::variant_size_v<Tagged>>{});
-}
-
 TEST(VariantTagTest, EveryMessageFamilyHasItsVariantsAtTheirIndices) {
   EXPECT_EQ(alternative_names<ServerMsg>(), kServerMsgVariants);
   EXPECT_EQ(alternative_names<AccountResponse>(), kAccountResponseVariants);
