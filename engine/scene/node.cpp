@@ -319,6 +319,7 @@ void Node::propagate_exit_tree() {
   run_callback(name_exit_tree(), &Node::_exit_tree);
   emit_if_connected(name_tree_exiting());
   _notify_exiting_tree();
+  tree_->forget_in_snapshots(this);
   tree_ = nullptr;
 }
 
