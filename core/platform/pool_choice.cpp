@@ -10,6 +10,11 @@ namespace {
 constexpr double kNewestWeight = 0.25;
 constexpr double kRecheckWeight = 0.5;
 
+// The pool wins only when it measures clearly cheaper: its costs vary more
+// (a descheduled worker holds the whole map up), and a close call between
+// two noisy measurements would flip the choice back and forth.
+constexpr double kPoolAdvantage = 0.9;
+
 }  // namespace
 
 bool PoolChoice::use_pool(std::size_t items) {
@@ -43,7 +48,7 @@ void PoolChoice::record(bool pooled, std::size_t items, double seconds) {
 std::optional<bool> PoolChoice::pool_wins() const {
   const auto& [thread, pool] = cost_per_item_;
   if (!thread || !pool) return std::nullopt;
-  return *pool < *thread;
+  return *pool < kPoolAdvantage * *thread;
 }
 
 }  // namespace kest::core
