@@ -5,10 +5,19 @@
 namespace kest::core {
 namespace {
 
-// Weight of the newest measurement in the smoothed cost: of a step of the
-// winning way, and of a recheck of the losing one (whose cost is older).
-constexpr double kNewestWeight = 0.25;
-constexpr double kRecheckWeight = 0.5;
+// Weight of the newest measurement in the smoothed cost. A dearer step
+// counts at once at half weight and a cheaper one only slowly, so the cost
+// follows the slow steps of a way whose steps are mostly quick but now and
+// then very slow (as a pool's are on a loaded machine) instead of its
+// typical step; a recheck of the losing way, whose cost is old, counts at
+// half weight either way.
+constexpr double kDearerWeight = 0.5;
+constexpr double kCheaperWeight = 0.05;
+
+// The pool wins only when it measures clearly cheaper: its costs vary more
+// (a descheduled worker holds the whole map up), and a close call between
+// two noisy measurements would flip the choice back and forth.
+constexpr double kPoolAdvantage = 0.9;
 
 }  // namespace
 
@@ -25,25 +34,22 @@ bool PoolChoice::use_pool(std::size_t items) {
 
 void PoolChoice::record(bool pooled, std::size_t items, double seconds) {
   if (items == 0 || !(seconds >= 0.0)) return;
-  const std::optional<bool> pool_won = pool_wins();
   const double cost = seconds / static_cast<double>(items);
   std::optional<double>& smoothed = cost_of(pooled);
-  const double weight = rechecking_ ? kRecheckWeight : kNewestWeight;
-  smoothed = smoothed ? *smoothed + weight * (cost - *smoothed) : cost;
-  // Rechecks come sooner after the winner changes, later while it holds.
-  if (pool_won && pool_won != pool_wins()) {
-    recheck_every_ = kFirstRecheck;
-    since_recheck_ = 0;
-  } else if (rechecking_) {
-    recheck_every_ = std::min(recheck_every_ * 2, kLastRecheck);
+  if (!smoothed) {
+    smoothed = cost;
+  } else {
+    const double weight = rechecking_ || cost > *smoothed ? kDearerWeight : kCheaperWeight;
+    *smoothed += weight * (cost - *smoothed);
   }
+  if (rechecking_) recheck_every_ = std::min(recheck_every_ * 2, kLastRecheck);
   rechecking_ = false;
 }
 
 std::optional<bool> PoolChoice::pool_wins() const {
   const auto& [thread, pool] = cost_per_item_;
   if (!thread || !pool) return std::nullopt;
-  return *pool < *thread;
+  return *pool < kPoolAdvantage * *thread;
 }
 
 }  // namespace kest::core

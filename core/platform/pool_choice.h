@@ -6,9 +6,9 @@
 // costs beside the map: its start-up, workers that spin after the map on
 // processors the calling thread needs, a machine busy with other work. The
 // way that loses is measured again now and then, so the choice follows a
-// changing load; while it keeps losing, ever less often (a recheck of a
-// pool on a loaded machine can cost many times a step, when one of its
-// workers is descheduled mid-map).
+// changing load, ever less often down to a floor (a recheck of a pool on a
+// loaded machine can cost many times a step, when one of its workers is
+// descheduled mid-map).
 
 #include <array>
 #include <cstddef>
@@ -25,9 +25,9 @@ class PoolChoice {
   // Whether the next step of `items` items should run on the pool: a way
   // not yet measured is tried first (the pool before the calling thread),
   // then the cheaper one, and now and then the dearer one: after
-  // `kFirstRecheck` choices, the interval doubling up to `kLastRecheck`
-  // while rechecks find the same way dearer and starting again when the
-  // winner changes.
+  // `kFirstRecheck` choices, the interval doubling with every recheck up to
+  // `kLastRecheck`. A pool whose steps are mostly quick but now and then
+  // very slow thus gets a fresh chance only that rarely.
   bool use_pool(std::size_t items);
 
   // Records the wall time, in seconds, of the step `use_pool` chose last.
