@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/scene/canvas_item.h"
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
+#include "engine/scene/canvas_item.h"
 
 namespace godot {
 
@@ -33,9 +33,7 @@ void SceneTree::prefetch(const SnapshotEntry& entry) {
   __builtin_prefetch(entry.call != nullptr ? object + entry.last_field : object);
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 SceneTree::SceneTree() {
   // One tree per process: nodes, the frame lists and the singletons all belong to it.
