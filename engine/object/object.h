@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <type_traits>
+#include <typeinfo>
 
 #include "engine/core/error_macros.h"
 #include "engine/core/main_thread.h"
@@ -77,12 +78,16 @@ struct FrameCallbacks {
   FrameCallback process = nullptr;          // null: not overridden
   FrameCallback physics_process = nullptr;  // null: not overridden
   std::size_t object_size = 0;              // sizeof the class
+  // The class they were made for: an object of a C++ subclass declared
+  // without GDCLASS is not of it and takes the virtual call instead.
+  const std::type_info* type = nullptr;
 };
 
 template <class T>
 FrameCallbacks frame_callbacks() {
   FrameCallbacks callbacks;
   callbacks.object_size = sizeof(T);
+  callbacks.type = &typeid(T);
   if constexpr (requires { &T::_process; }) {
     if constexpr (!std::is_same_v<typename MemberClass<decltype(&T::_process)>::type, Node>) {
       callbacks.process = [](Object& self, double delta) { static_cast<T&>(self).T::_process(delta); };

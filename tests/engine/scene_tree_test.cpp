@@ -157,6 +157,39 @@ TEST_F(SceneTreeTest, PhaseSnapshotSkipsFreedAndDefersAdded) {
   memdelete(third);
 }
 
+TEST_F(SceneTreeTest, ANodeMovedDuringAPhaseIsFirstCalledInTheNextOne) {
+  Recorder* first = recorder("First", tree->get_root());
+  Node* holder = memnew(Node);
+  tree->get_root()->add_child(holder);
+  Recorder* moved = recorder("Moved", tree->get_root());
+  tree->start();
+  first->on_event = [&](Recorder&, const char* what) {
+    if (std::string(what) != "process" || tree->get_process_frames() != 1) return;
+    moved->get_parent()->remove_child(moved);
+    holder->add_child(moved);
+  };
+  take_events();
+  tree->process_frame(0);
+  EXPECT_EQ(take_events(),
+            (std::vector<std::string>{"First:process", "Moved:exit", "Moved:enter", "First:draw", "Moved:draw"}));
+  tree->process_frame(0);
+  EXPECT_EQ(take_events(), (std::vector<std::string>{"First:process", "Moved:process"}));
+}
+
+// A C++ subclass that skips GDCLASS still gets its own override called.
+class UndeclaredRecorder : public Recorder {
+ public:
+  void _process(double) override { events.push_back("undeclared:process"); }
+};
+
+TEST_F(SceneTreeTest, AnOverrideInASubclassWithoutClassIdentityIsStillCalled) {
+  tree->get_root()->add_child(memnew(UndeclaredRecorder));
+  tree->start();
+  take_events();
+  tree->process_frame(0);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "undeclared:process"), 1);
+}
+
 TEST_F(SceneTreeTest, NodesWithoutCallbacksAreNotCalled) {
   Idle* idle = memnew(Idle);
   tree->get_root()->add_child(idle);
