@@ -1,6 +1,7 @@
 #include "host/project_manifest.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -11,9 +12,11 @@ namespace fs = std::filesystem;
 
 class ProjectFolder : public ::testing::Test {
  protected:
+  // One folder per test and process: other builds may run the same tests at once.
   void SetUp() override {
     folder_ = fs::temp_directory_path() /
-              ("kest_manifest_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("kest_manifest_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+               std::to_string(getpid()));
     fs::remove_all(folder_);
     fs::create_directories(folder_);
   }
