@@ -29,8 +29,7 @@ std::expected<HostOptions, std::string> parse_host_options(std::span<const std::
       options.help = true;
       continue;
     }
-    if (option != "--project" && option != "--frames" && option != "--seconds" &&
-        option != "--fixed-delta") {
+    if (option != "--project" && option != "--frames" && option != "--seconds" && option != "--fixed-delta") {
       return std::unexpected("unknown option \"" + excerpt(option) + "\"");
     }
     if (i + 1 == arguments.size()) return std::unexpected(std::string(option) + " needs a value");

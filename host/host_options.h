@@ -13,9 +13,9 @@ namespace kest::host {
 
 struct HostOptions {
   std::filesystem::path project = ".";
-  std::optional<uint64_t> frames;      // stop after this many frames
-  std::optional<double> seconds;       // stop once the frame deltas add up to this
-  std::optional<double> fixed_delta;   // every frame gets this delta (and is paced to it)
+  std::optional<uint64_t> frames;     // stop after this many frames
+  std::optional<double> seconds;      // stop once the frame deltas add up to this
+  std::optional<double> fixed_delta;  // every frame gets this delta (and is paced to it)
   bool help = false;
 };
 

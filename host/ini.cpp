@@ -98,14 +98,12 @@ std::vector<std::string_view> split_lines(std::string_view text) {
 }  // namespace
 
 const IniEntry* IniSection::find(std::string_view key) const {
-  auto found = std::find_if(entries.begin(), entries.end(),
-                            [&](const IniEntry& e) { return e.key == key; });
+  auto found = std::find_if(entries.begin(), entries.end(), [&](const IniEntry& e) { return e.key == key; });
   return found == entries.end() ? nullptr : &*found;
 }
 
 const IniSection* IniDocument::section(std::string_view name) const {
-  auto found = std::find_if(sections.begin(), sections.end(),
-                            [&](const IniSection& s) { return s.name == name; });
+  auto found = std::find_if(sections.begin(), sections.end(), [&](const IniSection& s) { return s.name == name; });
   return found == sections.end() ? nullptr : &*found;
 }
 
@@ -139,8 +137,8 @@ std::expected<IniDocument, std::string> parse_ini(std::string_view text) {
     const std::string_view key = trim(line.substr(0, equals));
     if (key.empty()) return std::unexpected(at_line(number, "empty key"));
     if (!index_of.add_key(current, key)) {
-      return std::unexpected(at_line(number, "duplicate key \"" + excerpt(key) + "\" in [" +
-                                                 excerpt(document.sections[current].name) + "]"));
+      return std::unexpected(at_line(
+          number, "duplicate key \"" + excerpt(key) + "\" in [" + excerpt(document.sections[current].name) + "]"));
     }
     const std::string_view first = line.substr(equals + 1);
     ValueScan scan = scan_value(first, {});

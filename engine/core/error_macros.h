@@ -23,8 +23,7 @@ namespace godot {
 
 class FatalError : public std::runtime_error {
  public:
-  FatalError(const std::string& message, std::source_location where)
-      : std::runtime_error(message), where_(where) {}
+  FatalError(const std::string& message, std::source_location where) : std::runtime_error(message), where_(where) {}
   const std::source_location& where() const { return where_; }
 
  private:
@@ -32,8 +31,7 @@ class FatalError : public std::runtime_error {
 };
 
 // Raises the fatal error.
-[[noreturn]] void fatal(const std::string& message,
-                        std::source_location where = std::source_location::current());
+[[noreturn]] void fatal(const std::string& message, std::source_location where = std::source_location::current());
 
 // Receives a fatal error the engine caught; `context` names the failed call
 // ("KestWorld::_ready"). The default writes it on the engine's error output.
@@ -53,8 +51,7 @@ void report_fatal_error(const FatalError& error, std::string_view context);
 // The installed translator's answer for `exception`.
 std::optional<FatalError> translate_exception(const std::exception_ptr& exception);
 // Writes "Failed call to <class>::<method>: <cause>" on the error output.
-void report_failed_call(std::string_view class_name, std::string_view method,
-                        std::string_view cause,
+void report_failed_call(std::string_view class_name, std::string_view method, std::string_view cause,
                         std::source_location where = std::source_location::current());
 // Runs `body`; a fatal error raised inside (the engine's own or one the
 // translator recognises) is reported with the text of `context()`
@@ -80,8 +77,8 @@ bool guarded_call(Body&& body, Context&& context) {
 
 #define KEST_FATAL(m_message) ::godot::fatal(m_message)
 #define CRASH_NOW_MSG(m_message) ::godot::fatal(m_message)
-#define CRASH_COND_MSG(m_cond, m_message) \
-  do {                                    \
+#define CRASH_COND_MSG(m_cond, m_message)  \
+  do {                                     \
     if (m_cond) ::godot::fatal(m_message); \
   } while (false)
 
@@ -91,21 +88,19 @@ bool guarded_call(Body&& body, Context&& context) {
 #define ERR_PRINT(m_message) GODOT_ERROR_HERE(::godot::LogKind::ERROR, m_message)
 #define WARN_PRINT(m_message) GODOT_ERROR_HERE(::godot::LogKind::WARNING, m_message)
 
-#define ERR_FAIL_COND_MSG(m_cond, m_message)                          \
-  do {                                                                \
-    if (m_cond) {                                                     \
-      GODOT_ERROR_HERE(::godot::LogKind::ERROR,                       \
-                       std::string("Condition \"" #m_cond "\" is true. ") + (m_message)); \
-      return;                                                         \
-    }                                                                 \
+#define ERR_FAIL_COND_MSG(m_cond, m_message)                                                                       \
+  do {                                                                                                             \
+    if (m_cond) {                                                                                                  \
+      GODOT_ERROR_HERE(::godot::LogKind::ERROR, std::string("Condition \"" #m_cond "\" is true. ") + (m_message)); \
+      return;                                                                                                      \
+    }                                                                                                              \
   } while (false)
-#define ERR_FAIL_COND_V_MSG(m_cond, m_retval, m_message)              \
-  do {                                                                \
-    if (m_cond) {                                                     \
-      GODOT_ERROR_HERE(::godot::LogKind::ERROR,                       \
-                       std::string("Condition \"" #m_cond "\" is true. ") + (m_message)); \
-      return m_retval;                                                \
-    }                                                                 \
+#define ERR_FAIL_COND_V_MSG(m_cond, m_retval, m_message)                                                           \
+  do {                                                                                                             \
+    if (m_cond) {                                                                                                  \
+      GODOT_ERROR_HERE(::godot::LogKind::ERROR, std::string("Condition \"" #m_cond "\" is true. ") + (m_message)); \
+      return m_retval;                                                                                             \
+    }                                                                                                              \
   } while (false)
 #define ERR_FAIL_COND(m_cond) ERR_FAIL_COND_MSG(m_cond, "")
 #define ERR_FAIL_COND_V(m_cond, m_retval) ERR_FAIL_COND_V_MSG(m_cond, m_retval, "")

@@ -27,9 +27,9 @@ void* own_symbol(void* handle, const std::string& name) {
 
 void LoadedExtension::LibraryCloser::operator()(void* handle) const { dlclose(handle); }
 
-std::expected<LoadedExtension, std::string> LoadedExtension::load(
-    const std::string& path, const std::string& entry_symbol, bool with_editor,
-    KestInterfaceGetProcAddress lookup) {
+std::expected<LoadedExtension, std::string> LoadedExtension::load(const std::string& path,
+                                                                  const std::string& entry_symbol, bool with_editor,
+                                                                  KestInterfaceGetProcAddress lookup) {
   LoadedExtension loaded;
   loaded.library_.reset(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL));
   if (!loaded.library_) {
@@ -39,8 +39,7 @@ std::expected<LoadedExtension, std::string> LoadedExtension::load(
   }
   void* symbol = own_symbol(loaded.library_.get(), entry_symbol);
   if (symbol == nullptr) {
-    return std::unexpected("extension library \"" + path + "\" has no entry symbol \"" +
-                           entry_symbol + "\"");
+    return std::unexpected("extension library \"" + path + "\" has no entry symbol \"" + entry_symbol + "\"");
   }
   auto entry = reinterpret_cast<KestInitializationFunction>(symbol);
   auto started = Extension::start(entry, with_editor, lookup);

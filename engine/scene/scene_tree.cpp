@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/scene/canvas_item.h"
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
+#include "engine/scene/canvas_item.h"
 
 namespace godot {
 
@@ -33,9 +33,7 @@ void SceneTree::prefetch(const SnapshotEntry& entry) {
   __builtin_prefetch(entry.call != nullptr ? object + entry.last_field : object);
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 SceneTree::SceneTree() {
   // One tree per process: nodes, the frame lists and the singletons all belong to it.
@@ -205,7 +203,7 @@ void SceneTree::collect(Node* node, Phase phase, Snapshot& snapshot) {
     const internal::FrameCallbacks callbacks = node->_frame_callbacks();
     // Classes answering callbacks by name, and phases without a C++ override, take the general road.
     internal::FrameCallback call = nullptr;
-    if (!node->uses_virtual_lookup_) {
+    if (!node->uses_virtual_lookup_ && callbacks.type != nullptr && *callbacks.type == typeid(*node)) {
       call = phase == PHYSICS ? callbacks.physics_process : phase == PROCESS ? callbacks.process : nullptr;
     }
     const auto last_field = static_cast<uint32_t>(std::max(callbacks.object_size, sizeof(Node)) - sizeof(void*));

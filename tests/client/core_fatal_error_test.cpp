@@ -59,8 +59,8 @@ KEST_REGISTER_CLASS(KestCoreFaultProbe, godot::Node, "");
 TEST(CoreFatalError, IsOneFailedCallAtEveryPointTheEngineCallsIn) {
   godot::internal::set_main_thread();
   testing::reported_engine() = {};
-  auto extension = godot::extension::Extension::start(&testing::library_entry_for_tests, false,
-                                                      &testing::chosen_engine_lookup);
+  auto extension =
+      godot::extension::Extension::start(&testing::library_entry_for_tests, false, &testing::chosen_engine_lookup);
   ASSERT_TRUE(extension) << extension.error();
   godot::LogCapture log;
   auto tree = std::make_unique<godot::SceneTree>();
@@ -79,8 +79,7 @@ TEST(CoreFatalError, IsOneFailedCallAtEveryPointTheEngineCallsIn) {
        "KestCoreFaultProbe::structure_of"},
       {"a signal handler", [&] { probe->emit_signal("hit", "no_such_ship"); }, "KestCoreFaultProbe::on_hit"},
       {"a property setter", [&] { probe->set("ship", "no_such_ship"); }, "KestCoreFaultProbe::set_ship"},
-      {"a virtual callback", [&] { EXPECT_FALSE(tree->process_frame(1.0 / 60.0)); },
-       "KestCoreFaultProbe::_process"},
+      {"a virtual callback", [&] { EXPECT_FALSE(tree->process_frame(1.0 / 60.0)); }, "KestCoreFaultProbe::_process"},
   };
   for (const auto& c : cases) {
     log.clear();

@@ -1,10 +1,11 @@
+#include "engine/object/class_db.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <stdexcept>
 #include <string>
 
-#include "engine/object/class_db.h"
 #include "engine/scene/node_2d.h"
 #include "engine/scene/scene_tree.h"
 

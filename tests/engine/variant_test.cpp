@@ -1,12 +1,13 @@
+#include "engine/variant/variant.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "engine/variant/color.h"
 #include "engine/scene/node.h"
+#include "engine/variant/color.h"
 #include "engine/variant/transform2d.h"
-#include "engine/variant/variant.h"
 
 using namespace godot;
 

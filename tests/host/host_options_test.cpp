@@ -12,8 +12,7 @@ std::expected<HostOptions, std::string> parse(std::vector<std::string_view> argu
 }
 
 TEST(HostOptionsTest, ReadsEveryOption) {
-  const auto options =
-      parse({"--project", "demo", "--frames", "120", "--seconds", "2.5", "--fixed-delta", "0.016"});
+  const auto options = parse({"--project", "demo", "--frames", "120", "--seconds", "2.5", "--fixed-delta", "0.016"});
   ASSERT_TRUE(options) << options.error();
   EXPECT_EQ(options->project, std::filesystem::path("demo"));
   EXPECT_EQ(options->frames, 120u);

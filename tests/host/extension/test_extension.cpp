@@ -5,9 +5,9 @@
 #include "client/entry/library_start.h"
 #include "client/entry/register_class.h"
 #include "core/def/registry.h"
+#include "engine/core/utility_functions.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene_tree.h"
-#include "engine/core/utility_functions.h"
 
 namespace kest::host::testing {
 
@@ -59,8 +59,9 @@ KEST_REGISTER_CLASS(KestTestCoreFault, godot::Node, "");
 
 }  // namespace kest::host::testing
 
-extern "C" __attribute__((visibility("default"))) KestBool kest_test_init(
-    KestInterfaceGetProcAddress get_proc_address, KestLibraryToken library, KestInitialization* r_initialization) {
+extern "C" __attribute__((visibility("default"))) KestBool kest_test_init(KestInterfaceGetProcAddress get_proc_address,
+                                                                          KestLibraryToken library,
+                                                                          KestInitialization* r_initialization) {
   return kest::client::start_library(get_proc_address, library, r_initialization);
 }
 
