@@ -5,6 +5,7 @@
 #include "engine/scene/canvas_item.h"
 #include "engine/object/class_db.h"
 #include "engine/core/engine.h"
+#include "engine/gui/gui_classes.h"
 #include "engine/resources/font.h"
 #include "engine/core/input.h"
 #include "engine/scene/node_2d.h"
@@ -92,6 +93,7 @@ void register_engine_classes() {
   ClassDB::register_class<Window>(false);
   ClassDB::register_class<CanvasItem>(false);
   ClassDB::register_class<Node2D>(false);
+  register_gui_classes();
   ClassDB::register_abstract_class<SceneTree>(false);
   ClassDB::register_abstract_class<Input>(false);
   ClassDB::register_abstract_class<Engine>(false);
