@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/scene/canvas_item.h"
+#include "engine/scene/canvas_layer.h"
 #include "engine/object/class_db.h"
 #include "engine/core/engine.h"
 #include "engine/gui/gui_classes.h"
@@ -93,6 +94,7 @@ void register_engine_classes() {
   ClassDB::register_class<Window>(false);
   ClassDB::register_class<CanvasItem>(false);
   ClassDB::register_class<Node2D>(false);
+  ClassDB::register_class<CanvasLayer>(false);
   register_gui_classes();
   ClassDB::register_abstract_class<SceneTree>(false);
   ClassDB::register_abstract_class<Input>(false);

@@ -118,8 +118,12 @@ class Control : public CanvasItem {
   bool _set(const StringName& property, const Variant& value) override;
   bool _get(const StringName& property, Variant& r_value) const override;
   void _notify_exiting_tree() override;
+  // Told by the viewport when this control gains or loses the focus, before
+  // "focus_entered" / "focus_exited" go out.
+  virtual void _focus_changed(bool) {}
 
  private:
+  friend class Viewport;
   enum OverrideKind { COLORS, CONSTANTS, FONT_SIZES, FONTS, STYLES, OVERRIDE_KINDS };
   // The rectangle the anchors refer to: the parent control's, else the viewport's.
   Rect2 parent_rect() const;

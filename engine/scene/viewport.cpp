@@ -61,8 +61,14 @@ void Viewport::gui_set_focus_owner(Control* control) {
   Control* previous = gui_get_focus_owner();
   if (previous == control) return;
   focus_owner_ = control != nullptr ? control->get_instance_id() : ObjectID();
-  if (previous != nullptr) previous->emit_signal("focus_exited");
-  if (control != nullptr) control->emit_signal("focus_entered");
+  if (previous != nullptr) {
+    previous->_focus_changed(false);
+    previous->emit_signal("focus_exited");
+  }
+  if (control != nullptr) {
+    control->_focus_changed(true);
+    control->emit_signal("focus_entered");
+  }
 }
 
 void Viewport::_bind_methods() {
