@@ -3,11 +3,13 @@
 #include <string>
 
 #include "engine/scene/canvas_item.h"
+#include "engine/scene/canvas_layer.h"
 #include "engine/object/class_db.h"
 #include "engine/core/engine.h"
 #include "engine/io/dir_access.h"
 #include "engine/io/file_access.h"
 #include "engine/resources/dpi_texture.h"
+#include "engine/gui/gui_classes.h"
 #include "engine/resources/font.h"
 #include "engine/resources/packed_scene.h"
 #include "engine/resources/resource_loader.h"
@@ -114,6 +116,8 @@ void register_engine_classes() {
   ClassDB::register_class<Node2D>(false);
   ClassDB::register_class<Sprite2D>(false);
   ClassDB::register_class<AnimatedSprite2D>(false);
+  ClassDB::register_class<CanvasLayer>(false);
+  register_gui_classes();
   ClassDB::register_abstract_class<SceneTree>(false);
   ClassDB::register_abstract_class<Input>(false);
   ClassDB::register_abstract_class<Engine>(false);
