@@ -138,6 +138,8 @@ class KestShipVisual : public godot::Node2D {
   static void _bind_methods();
 
  private:
+  // The idle colour of a remote ship's reticule: its relation to the local ship.
+  godot::Color relation_color() const;
   void make_reticle();
   void make_damage_sparks();
   void update_turret_timer(float delta);
