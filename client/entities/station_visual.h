@@ -97,7 +97,12 @@ class KestStationVisual : public godot::Node2D {
   static void _bind_methods();
 
  private:
+  // Instances `visual_scene_path` and takes its parts; turrets are appended.
+  void attach_intact_scene();
+  // Empties every part handle and frees the scene (at the end of the frame).
   void clear_scene_parts();
+  // The Label at `path` with its own copy of its settings and `text`, or null.
+  static godot::Label* label_with_own_settings(godot::Node2D* root, const char* path, const godot::String& text);
   void make_reticle();
   void update_health_text();
   void update_turret_timer(float delta);
@@ -118,8 +123,8 @@ class KestStationVisual : public godot::Node2D {
 
   godot::ObjectHandle<godot::Node2D> station_scene_;
   godot::ObjectHandle<godot::Node2D> shield_node_;
-  godot::ObjectHandle<godot::Node> top_label_;     // a Label
-  godot::ObjectHandle<godot::Node> bottom_label_;  // a Label
+  godot::ObjectHandle<godot::Node> top_label_;       // a Label
+  godot::ObjectHandle<godot::Node> bottom_label_;    // a Label
   godot::ObjectHandle<godot::Node2D> docking_ring_;  // a Sprite2D
   godot::ObjectHandle<godot::Node2D> target_reticle_;  // a KestTargetReticule
   std::vector<godot::ObjectHandle<godot::Node2D>> turret_visuals_;
