@@ -30,6 +30,13 @@ godot::Node2D* instantiate_scene_2d(const String& path) {
   return root_2d;
 }
 
+bool add_scene_instance(Node* parent, const String& path) {
+  Node* root = instantiate_scene(path);
+  if (root == nullptr) return false;
+  parent->add_child(root);
+  return true;
+}
+
 void broken_scene(Node* owned_root, const String& path, const std::string& what, const Node* node,
                   const char* expected_class) {
   const std::string message = "scene " + std::string(path.view()) + ": " + what + " '" + node->get_name().str() +

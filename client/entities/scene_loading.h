@@ -17,6 +17,9 @@ namespace kest::client {
 godot::Node* instantiate_scene(const godot::String& path);
 godot::Node2D* instantiate_scene_2d(const godot::String& path);
 
+// Instances the scene at `path` as a child of `parent`; false when nothing loads.
+bool add_scene_instance(godot::Node* parent, const godot::String& path);
+
 // A fatal error naming the scene, the node and both classes; `owned_root`
 // (not in any tree) is freed first.
 [[noreturn]] void broken_scene(godot::Node* owned_root, const godot::String& path, const std::string& what,
