@@ -25,6 +25,13 @@ bool add_scene_instance(godot::Node* parent, const godot::String& path);
 [[noreturn]] void broken_scene(godot::Node* owned_root, const godot::String& path, const std::string& what,
                                const godot::Node* node, const char* expected_class);
 
+// `object` as a T, or null: by the class chain's names, without the cost of
+// a dynamic cast, for the per-frame paths.
+template <class T>
+T* as_class(godot::Object* object) {
+  return object != nullptr && object->_is_class_name(T::get_class_static()) ? static_cast<T*>(object) : nullptr;
+}
+
 // The node at `path` below `root` when it is a T, else null (absent).
 template <class T>
 T* find_part(const godot::Node* root, const char* path) {

@@ -218,12 +218,4 @@ godot::Node2D* KestShipVisual::take_hardshield_node() {
   return node;
 }
 
-godot::AnimatedSprite2D* KestShipVisual::get_shield_sprite() const {
-  return Object::cast_to<AnimatedSprite2D>(shield_sprite_.get_or_null());
-}
-
-KestTargetReticule* KestShipVisual::get_target_reticle() const {
-  return Object::cast_to<KestTargetReticule>(target_reticle_.get_or_null());
-}
-
 }  // namespace kest::client

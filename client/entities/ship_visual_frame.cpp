@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "client/entities/scene_loading.h"
 #include "client/entities/ship_visual.h"
 #include "client/entities/target_reticule.h"
 #include "client/entities/team_colors.h"
@@ -12,7 +13,6 @@ namespace kest::client {
 
 using godot::AnimatedSprite2D;
 using godot::Node2D;
-using godot::Object;
 using godot::UtilityFunctions;
 
 namespace {
@@ -30,7 +30,9 @@ void KestShipVisual::_physics_process(double delta) {
   update_thrusters();
   update_shield_flash(step);
   update_damage_sparks(step);
-  if (!is_local_) queue_redraw();
+  // The marker follows the ship every frame; with no marker now or on
+  // screen, a redraw would draw nothing.
+  if (!is_local_ && (debug_server_pos_ || marker_drawn_)) queue_redraw();
 }
 
 void KestShipVisual::update_turret_timer(float delta) {
@@ -56,7 +58,7 @@ void KestShipVisual::update_thrusters() {
   if (thrusters == nullptr) return;
   const int count = thrusters->get_child_count();
   for (int i = 0; i < count; ++i) {
-    auto* thruster = Object::cast_to<AnimatedSprite2D>(thrusters->get_child(i));
+    auto* thruster = as_class<AnimatedSprite2D>(thrusters->get_child(i));
     if (thruster == nullptr || thruster->get_sprite_frames().is_null()) continue;
     const int64_t frames = thruster->get_sprite_frames()->get_frame_count(default_animation());
     if (frames < 2) continue;
@@ -119,7 +121,8 @@ void KestShipVisual::spawn_damage_spark() {
 }
 
 void KestShipVisual::_draw() {
-  if (!debug_server_pos_ || is_local_) return;
+  marker_drawn_ = debug_server_pos_ && !is_local_;
+  if (!marker_drawn_) return;
   draw_circle(to_local(server_position_), std::max(collider_radius_, 8.0f), godot::Color(0.0f, 1.0f, 0.0f, 0.4f),
               true, -1.0f, false);
 }

@@ -125,16 +125,4 @@ void KestStationVisual::clear_scene_parts() {
   turret_visuals_.clear();
 }
 
-godot::Label* KestStationVisual::get_top_label() const { return Object::cast_to<Label>(top_label_.get_or_null()); }
-godot::Label* KestStationVisual::get_bottom_label() const {
-  return Object::cast_to<Label>(bottom_label_.get_or_null());
-}
-godot::Sprite2D* KestStationVisual::get_docking_ring() const {
-  return Object::cast_to<Sprite2D>(docking_ring_.get_or_null());
-}
-
-KestTargetReticule* KestStationVisual::get_target_reticle() const {
-  return Object::cast_to<KestTargetReticule>(target_reticle_.get_or_null());
-}
-
 }  // namespace kest::client
