@@ -102,20 +102,18 @@ void KestShipVisual::setup(int64_t p_id, const godot::String& p_name, int64_t p_
 }
 
 void KestShipVisual::make_reticle() {
-  // A second setup reconfigures the reticule it made the first time.
+  // A second setup resizes the reticule it made the first time.
   KestTargetReticule* reticle = get_target_reticle();
-  const bool made = reticle == nullptr;
-  if (made) reticle = memnew(KestTargetReticule);
-  reticle->set_diagonal(collider_radius_ * 2.2f);
-  reticle->set_corner_ratio(0.15f);
-  reticle->set_line_width(0.4f);
-  reticle->set_visible(!is_local_);
-  if (made) {
+  if (reticle == nullptr) {
+    reticle = make_owned_reticule(collider_radius_);
+    reticle->set_visible(!is_local_);
     add_child(reticle);
     target_reticle_ = reticle;
-  } else {
-    reticle->queue_redraw();
+    return;
   }
+  reticle->set_diagonal(collider_radius_ * 2.2f);
+  show_idle_look(*reticle, reticle->get_reticule_color());
+  reticle->set_visible(!is_local_);
 }
 
 void KestShipVisual::make_damage_sparks() {
@@ -176,11 +174,7 @@ void KestShipVisual::reset_at_position(float x, float y) {
 }
 
 void KestShipVisual::show_target_reticle(const Color& color) {
-  KestTargetReticule* reticle = get_target_reticle();
-  if (reticle == nullptr) return;
-  reticle->set_line_width(1.5f);
-  reticle->set_corner_ratio(0.3f);
-  reticle->show_with_color(color);
+  if (KestTargetReticule* reticle = get_target_reticle()) show_targeted_look(*reticle, color);
 }
 
 Color KestShipVisual::relation_color() const {
@@ -203,11 +197,8 @@ void KestShipVisual::hide_target_reticle() {
   KestTargetReticule* reticle = get_target_reticle();
   if (reticle == nullptr) return;
   color.a = 1.0f;
-  reticle->set_line_width(0.4f);
-  reticle->set_corner_ratio(0.15f);
-  reticle->set_reticule_color(color);
+  show_idle_look(*reticle, color);
   reticle->set_visible(!is_local_);
-  reticle->queue_redraw();
 }
 
 void KestShipVisual::sync_status_flags(const String&, bool, bool) {}

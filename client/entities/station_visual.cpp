@@ -73,10 +73,7 @@ void KestStationVisual::setup(int64_t p_id, const godot::String& p_name, const g
 }
 
 void KestStationVisual::make_reticle() {
-  auto* reticle = memnew(KestTargetReticule);
-  reticle->set_diagonal(collider_radius_ * 2.2f);
-  reticle->set_corner_ratio(0.15f);
-  reticle->set_line_width(0.4f);
+  KestTargetReticule* reticle = make_owned_reticule(collider_radius_);
   reticle->set_visible(true);
   reticle->set_reticule_color(team_color(team_));
   add_child(reticle);

@@ -111,21 +111,14 @@ void KestStationVisual::on_turret_fired(float fire_rotation) {
 }
 
 void KestStationVisual::show_target_reticle(const Color& color) {
-  KestTargetReticule* reticle = get_target_reticle();
-  if (reticle == nullptr) return;
-  reticle->set_line_width(1.5f);
-  reticle->set_corner_ratio(0.3f);
-  reticle->show_with_color(color);
+  if (KestTargetReticule* reticle = get_target_reticle()) show_targeted_look(*reticle, color);
 }
 
 void KestStationVisual::hide_target_reticle() {
   KestTargetReticule* reticle = get_target_reticle();
   if (reticle == nullptr) return;
-  reticle->set_line_width(0.4f);
-  reticle->set_corner_ratio(0.15f);
-  reticle->set_reticule_color(team_color(team_));
+  show_idle_look(*reticle, team_color(team_));
   reticle->set_visible(true);
-  reticle->queue_redraw();
 }
 
 }  // namespace kest::client

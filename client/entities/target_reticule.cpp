@@ -51,6 +51,27 @@ void KestTargetReticule::pulse(float duration) {
   tween->tween_property(this, "scale", Vector2(1.0f, 1.0f), duration * 0.5f);
 }
 
+KestTargetReticule* make_owned_reticule(float collider_radius) {
+  auto* reticle = memnew(KestTargetReticule);
+  reticle->set_diagonal(collider_radius * 2.2f);
+  reticle->set_corner_ratio(0.15f);
+  reticle->set_line_width(0.4f);
+  return reticle;
+}
+
+void show_targeted_look(KestTargetReticule& reticle, const godot::Color& color) {
+  reticle.set_line_width(1.5f);
+  reticle.set_corner_ratio(0.3f);
+  reticle.show_with_color(color);
+}
+
+void show_idle_look(KestTargetReticule& reticle, const godot::Color& color) {
+  reticle.set_line_width(0.4f);
+  reticle.set_corner_ratio(0.15f);
+  reticle.set_reticule_color(color);
+  reticle.queue_redraw();
+}
+
 void KestTargetReticule::_ready() {
   set_z_index(100);
   queue_redraw();
