@@ -8,7 +8,10 @@
 #include "engine/core/engine.h"
 #include "engine/gui/gui_classes.h"
 #include "engine/resources/font.h"
+#include "engine/resources/theme_db.h"
 #include "engine/core/input.h"
+#include "engine/core/input_event.h"
+#include "engine/core/input_map.h"
 #include "engine/scene/node_2d.h"
 #include "engine/core/os.h"
 #include "engine/scene/scene_tree.h"
@@ -98,6 +101,12 @@ void register_engine_classes() {
   register_gui_classes();
   ClassDB::register_abstract_class<SceneTree>(false);
   ClassDB::register_abstract_class<Input>(false);
+  ClassDB::register_abstract_class<ThemeDB>(false);
+  ClassDB::register_abstract_class<InputMap>(false);
+  ClassDB::register_class<InputEvent>(false);
+  ClassDB::register_class<InputEventKey>(false);
+  ClassDB::register_class<InputEventMouseButton>(false);
+  ClassDB::register_class<InputEventAction>(false);
   ClassDB::register_abstract_class<Engine>(false);
   ClassDB::register_abstract_class<OS>(false);
   ClassDB::register_abstract_class<Time>(false);
