@@ -9,6 +9,15 @@
 #include "engine/gui/gui_classes.h"
 #include "engine/resources/font.h"
 #include "engine/resources/theme_db.h"
+#include "engine/io/dir_access.h"
+#include "engine/io/file_access.h"
+#include "engine/resources/dpi_texture.h"
+#include "engine/resources/packed_scene.h"
+#include "engine/resources/resource_loader.h"
+#include "engine/resources/sprite_frames.h"
+#include "engine/scene/animated_sprite_2d.h"
+#include "engine/scene/sprite_2d.h"
+#include "engine/scene/tween.h"
 #include "engine/core/input.h"
 #include "engine/core/input_event.h"
 #include "engine/core/input_map.h"
@@ -91,7 +100,18 @@ namespace internal {
 void register_engine_classes() {
   ClassDB::register_class<Object>(false);
   ClassDB::register_class<RefCounted>(false);
+  ClassDB::register_class<Resource>(false);
   ClassDB::register_class<Font>(false);
+  ClassDB::register_class<Texture2D>(false);
+  ClassDB::register_class<DPITexture>(false);
+  ClassDB::register_class<SpriteFrames>(false);
+  ClassDB::register_class<PackedScene>(false);
+  ClassDB::register_abstract_class<Tweener>(false);
+  ClassDB::register_class<PropertyTweener>(false);
+  ClassDB::register_class<CallbackTweener>(false);
+  ClassDB::register_class<Tween>(false);
+  ClassDB::register_abstract_class<FileAccess>(false);
+  ClassDB::register_abstract_class<DirAccess>(false);
   ClassDB::register_class<Node>(false);
   ClassDB::register_class<Viewport>(false);
   ClassDB::register_class<Window>(false);
@@ -99,6 +119,8 @@ void register_engine_classes() {
   ClassDB::register_class<Node2D>(false);
   ClassDB::register_class<CanvasLayer>(false);
   register_gui_classes();
+  ClassDB::register_class<Sprite2D>(false);
+  ClassDB::register_class<AnimatedSprite2D>(false);
   ClassDB::register_abstract_class<SceneTree>(false);
   ClassDB::register_abstract_class<Input>(false);
   ClassDB::register_abstract_class<ThemeDB>(false);
@@ -110,6 +132,7 @@ void register_engine_classes() {
   ClassDB::register_abstract_class<Engine>(false);
   ClassDB::register_abstract_class<OS>(false);
   ClassDB::register_abstract_class<Time>(false);
+  ClassDB::register_abstract_class<ResourceLoader>(false);
 }
 
 }  // namespace internal

@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -178,11 +179,15 @@ class ClassDB {
  public:
   // The parent must be registered first. An error names what was refused.
   static std::expected<void, String> register_class(ClassRegistration registration);
-  // A C++ class with GDCLASS: create callback, then T::_bind_methods when T declares one.
+  // A C++ class with GDCLASS: create callback, then T::_bind_methods when T
+  // declares one. A binding mistake there (parameter names that do not match
+  // the method, an accessor that is not a bound method or does not fit its
+  // property, a name bound twice) refuses the class: it is unregistered again
+  // and the error names every mistake.
   template <class T>
-  static void register_class(bool is_extension = true);
+  static std::expected<void, String> register_class(bool is_extension = true);
   template <class T>
-  static void register_abstract_class(bool is_extension = true);
+  static std::expected<void, String> register_abstract_class(bool is_extension = true);
   // Refused (reported) while a registered class derives from it.
   static void unregister_class(const StringName& name);
 
@@ -232,11 +237,17 @@ class ClassDB {
 
   // The class whose _bind_methods is running, or empty.
   static const StringName& current_class();
+  // Reports a binding mistake; while a class is being bound, the mistake
+  // refuses that class when its binding ends, reported there.
+  static void refuse_binding(const std::string& mistake);
 
  private:
   template <class T>
-  static void register_cpp_class(bool is_extension, bool abstract);
-  static void set_current_class(const StringName& name);
+  static std::expected<void, String> register_cpp_class(bool is_extension, bool abstract);
+  // Bindings made between these two go to `name`; the end refuses the class
+  // when any of them was a mistake.
+  static void begin_binding(const StringName& name);
+  static std::expected<void, String> end_binding();
 };
 
 #define D_METHOD(...) ::godot::MethodDefinition(__VA_ARGS__)
@@ -258,7 +269,7 @@ class ClassDB {
 namespace godot {
 
 template <class T>
-void ClassDB::register_cpp_class(bool is_extension, bool abstract) {
+std::expected<void, String> ClassDB::register_cpp_class(bool is_extension, bool abstract) {
   ClassRegistration registration;
   registration.name = T::get_class_static();
   registration.parent = T::get_parent_class_static();
@@ -271,23 +282,23 @@ void ClassDB::register_cpp_class(bool is_extension, bool abstract) {
       registration.recreate = [](Object*) -> Object* { return new T(); };
     }
   }
-  if (auto registered = register_class(std::move(registration)); !registered) return;
+  if (auto registered = register_class(std::move(registration)); !registered) return registered;
   if constexpr (!std::is_same_v<T, Object>) {
-    if (&T::_bind_methods == &T::parent_type::_bind_methods) return;
+    if (&T::_bind_methods == &T::parent_type::_bind_methods) return {};
   }
-  set_current_class(T::get_class_static());
+  begin_binding(T::get_class_static());
   T::_bind_methods();
-  set_current_class(StringName());
+  return end_binding();
 }
 
 template <class T>
-void ClassDB::register_class(bool is_extension) {
-  register_cpp_class<T>(is_extension, false);
+std::expected<void, String> ClassDB::register_class(bool is_extension) {
+  return register_cpp_class<T>(is_extension, false);
 }
 
 template <class T>
-void ClassDB::register_abstract_class(bool is_extension) {
-  register_cpp_class<T>(is_extension, true);
+std::expected<void, String> ClassDB::register_abstract_class(bool is_extension) {
+  return register_cpp_class<T>(is_extension, true);
 }
 
 template <class M, class... Defaults>
@@ -296,6 +307,12 @@ MethodBind* ClassDB::bind_method(const MethodDefinition& definition, M method, c
   bind.default_arguments = {Variant(defaults)...};
   const StringName& target = current_class().is_empty() ? internal::MemberClass<M>::type::get_class_static()
                                                          : current_class();
+  if (definition.argument_names.size() != bind.arguments.size()) {
+    refuse_binding("Method '" + target.str() + "::" + definition.name.str() + "' has " +
+                   std::to_string(bind.arguments.size()) + " parameters; its binding names " +
+                   std::to_string(definition.argument_names.size()) + ".");
+    return nullptr;
+  }
   return bind_method_to(target, std::move(bind));
 }
 
@@ -304,8 +321,8 @@ void ClassDB::bind_property(const PropertyInfo& info, const char* setter_name, S
                             G getter) {
   const StringName& target = current_class().is_empty() ? internal::MemberClass<S>::type::get_class_static()
                                                          : current_class();
-  bind_method_to(target, internal::make_method_bind(MethodDefinition(setter_name, info.name), setter));
-  bind_method_to(target, internal::make_method_bind(MethodDefinition(getter_name), getter));
+  bind_method(MethodDefinition(setter_name, info.name), setter);
+  bind_method(MethodDefinition(getter_name), getter);
   add_property(target, info, StringName(setter_name), StringName(getter_name));
 }
 
