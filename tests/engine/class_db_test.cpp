@@ -29,6 +29,9 @@ class CallProbe : public Node2D {
   int64_t add(int64_t a, int64_t b) { return a + b; }
   void set_team(int32_t t) { team = t; }
   int32_t get_team() const { return team; }
+  double reach = 0;
+  int reach_refreshes = 0;
+  void refresh_reach() { ++reach_refreshes; }
   void half_done() {
     ++calls;
     fatal("broken invariant in half_done");
@@ -44,10 +47,10 @@ class CallProbe : public Node2D {
     ClassDB::bind_method(D_METHOD("take_path", "v"), &CallProbe::take_path);
     ClassDB::bind_method(D_METHOD("take_node", "v"), &CallProbe::take_node);
     ClassDB::bind_method(D_METHOD("add", "a", "b"), &CallProbe::add, DEFVAL(10));
-    ClassDB::bind_method(D_METHOD("set_team", "team"), &CallProbe::set_team);
-    ClassDB::bind_method(D_METHOD("get_team"), &CallProbe::get_team);
     ClassDB::bind_method(D_METHOD("half_done"), &CallProbe::half_done);
-    ADD_PROPERTY(PropertyInfo(Variant::INT, "team"), "set_team", "get_team");
+    BIND_PROPERTY(PropertyInfo(Variant::INT, "team"), set_team, get_team);
+    BIND_MEMBER_PROPERTY(PropertyInfo(Variant::FLOAT, "reach", PROPERTY_HINT_RANGE, "0,100"), reach,
+                         &CallProbe::refresh_reach);
   }
 
  private:
@@ -181,6 +184,33 @@ TEST_F(ClassDbTest, PropertiesGoThroughAccessors) {
   probe->set("team", "two");
   EXPECT_EQ(probe->team, 2);
   EXPECT_EQ(log.count(LogKind::ERROR, "Failed call to CallProbe::set_team"), 1u);
+}
+
+TEST_F(ClassDbTest, OneLinePropertiesBindTheirAccessors) {
+  const MethodBind* set_team = ClassDB::get_method("CallProbe", "set_team");
+  ASSERT_NE(set_team, nullptr);
+  ASSERT_EQ(set_team->arguments.size(), 1u);
+  EXPECT_EQ(set_team->arguments[0].name, StringName("team"));
+  EXPECT_TRUE(ClassDB::get_method("CallProbe", "get_team")->is_const);
+
+  // The member form makes both accessors; the setter converts and refreshes.
+  probe->set("reach", 40);
+  EXPECT_EQ(probe->reach, 40.0);
+  EXPECT_EQ(probe->reach_refreshes, 1);
+  EXPECT_EQ(probe->get("reach"), Variant(40.0));
+  EXPECT_EQ(probe->call("get_reach"), Variant(40.0));
+  EXPECT_TRUE(log.lines().empty());
+  probe->call("set_reach", "far");
+  EXPECT_EQ(probe->reach, 40.0);
+  EXPECT_EQ(probe->reach_refreshes, 1);
+  EXPECT_TRUE(log.contains(LogKind::ERROR, "Failed call to CallProbe::set_reach: argument 1 (reach): cannot convert"));
+
+  const PropertyRecord* reach = ClassDB::get_class_info("CallProbe")->find_property("reach");
+  ASSERT_NE(reach, nullptr);
+  EXPECT_EQ(reach->info.hint, PROPERTY_HINT_RANGE);
+  EXPECT_EQ(reach->info.hint_string, String("0,100"));
+  EXPECT_EQ(reach->setter, StringName("set_reach"));
+  EXPECT_EQ(reach->getter, StringName("get_reach"));
 }
 
 TEST_F(ClassDbTest, ClassIdentityKnowsExtensionInheritance) {
