@@ -47,6 +47,18 @@ void Image::set_pixel(int64_t x, int64_t y, const Color& color) {
   pixels_[static_cast<std::size_t>(y * width_ + x)] = pack(color);
 }
 
+void Image::fill_rect(int64_t x, int64_t y, int64_t width, int64_t height, const Color& color) {
+  internal::ensure_main_thread();
+  const int64_t left = std::max<int64_t>(x, 0);
+  const int64_t top = std::max<int64_t>(y, 0);
+  const int64_t right = std::min(width_, x + std::max<int64_t>(width, 0));
+  const int64_t bottom = std::min(height_, y + std::max<int64_t>(height, 0));
+  const uint32_t value = pack(color);
+  for (int64_t row = top; row < bottom; ++row) {
+    std::fill(pixels_.begin() + row * width_ + left, pixels_.begin() + row * width_ + std::max(left, right), value);
+  }
+}
+
 uint32_t Image::get_pixel_rgba32(int64_t x, int64_t y) const {
   internal::ensure_main_thread();
   ERR_FAIL_COND_V_MSG(x < 0 || y < 0 || x >= width_ || y >= height_, 0u,

@@ -30,6 +30,8 @@ class Image : public Resource {
   // Out-of-range pixels are reported and ignored.
   void set_pixel(int64_t x, int64_t y, const Color& color);
   Color get_pixel(int64_t x, int64_t y) const;
+  // The part of the rectangle inside the image, every pixel set to `color`.
+  void fill_rect(int64_t x, int64_t y, int64_t width, int64_t height, const Color& color);
   // The pixel as 0xRRGGBBAA.
   uint32_t get_pixel_rgba32(int64_t x, int64_t y) const;
   void copy_from(const Image& other);
