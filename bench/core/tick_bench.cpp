@@ -7,7 +7,6 @@
 
 #include <vector>
 
-#include "core/platform/parallel_map.h"
 #include "core/state/tick/observation.h"
 #include "core/state/tick/ship_map.h"
 #include "core/state/tick/tick.h"
@@ -31,10 +30,11 @@ void count_per_ship(benchmark::State& bench, std::size_t ships) {
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void run_ticks(benchmark::State& bench, std::size_t ships, float map_size) {
+void run_ticks(benchmark::State& bench, std::size_t ships, float map_size, std::size_t workers) {
   const GameState fresh = testing::busy_zone(registry(), ships, 7);
   SimConfig config;
   config.map_size = map_size;
+  config.workers = workers;
   GameState state = fresh;
   std::uint64_t step = 0;
   for (auto _ : bench) {
@@ -53,9 +53,7 @@ void run_ticks(benchmark::State& bench, std::size_t ships, float map_size) {
 // of the ship count; on the default pool (workers 0) or on one thread.
 void BM_TickBusyZone(benchmark::State& bench) {
   const auto ships = static_cast<std::size_t>(bench.range(0));
-  set_parallel_workers(static_cast<std::size_t>(bench.range(1)));
-  run_ticks(bench, ships, testing::busy_map_size(ships));
-  set_parallel_workers(0);
+  run_ticks(bench, ships, testing::busy_map_size(ships), static_cast<std::size_t>(bench.range(1)));
 }
 BENCHMARK(BM_TickBusyZone)
     ->ArgsProduct({{100, 500, 2000}, {0, 1, 8}})
@@ -64,16 +62,15 @@ BENCHMARK(BM_TickBusyZone)
 
 // The 2,000 ships crowded onto the 5,000 map.
 void BM_TickCrowdedMap(benchmark::State& bench) {
-  set_parallel_workers(0);
-  run_ticks(bench, 2000, 5000.0f);
+  run_ticks(bench, 2000, 5000.0f, 0);
 }
 BENCHMARK(BM_TickCrowdedMap)->Unit(benchmark::kMicrosecond);
 
 // A busy zone with its projectile grid, ready to be observed.
 struct ObservedZone {
-  explicit ObservedZone(std::size_t ships)
+  ObservedZone(std::size_t ships, std::size_t workers)
       : state(testing::busy_zone(registry(), ships, 7)),
-        config{std::nullopt, 200, testing::busy_map_size(ships), 5.0f},
+        config{std::nullopt, 200, testing::busy_map_size(ships), 5.0f, workers},
         grid(SpatialGrid::for_map_size(config.map_size)),
         context{state, registry(), config, grid} {
     fill_grid(grid, std::span<const Projectile>(state.projectiles), config.map_size);
@@ -90,15 +87,13 @@ struct ObservedZone {
 void BM_Observation(benchmark::State& bench) {
   const auto ships = static_cast<std::size_t>(bench.range(0));
   const auto workers = static_cast<std::size_t>(bench.range(1));
-  const ObservedZone zone(ships);
-  set_parallel_workers(workers == 0 ? 1 : workers);
+  const ObservedZone zone(ships, workers == 0 ? 1 : workers);
   const std::size_t parallel_from = workers == 0 ? ships + 1 : 0;
   std::vector<ShipObservation> observations;
   for (auto _ : bench) {
     observe_ships(zone.context, observations, parallel_from);
     benchmark::DoNotOptimize(observations.data());
   }
-  set_parallel_workers(0);
   count_per_ship(bench, ships);
 }
 BENCHMARK(BM_Observation)
@@ -109,11 +104,9 @@ BENCHMARK(BM_Observation)
 // The serial part that follows it: the target board every ship step shares.
 void BM_TargetBoard(benchmark::State& bench) {
   const auto ships = static_cast<std::size_t>(bench.range(0));
-  const ObservedZone zone(ships);
-  set_parallel_workers(1);
+  const ObservedZone zone(ships, 1);
   std::vector<ShipObservation> observations;
   observe_ships(zone.context, observations);
-  set_parallel_workers(0);
   for (auto _ : bench) {
     const TargetBoard board(observations, zone.state.stations);
     benchmark::DoNotOptimize(&board);

@@ -262,7 +262,7 @@ void Control::add_theme_font_override(const StringName& name, const Ref<Font>& f
   set_override(FONTS, name, Variant(font));
 }
 
-void Control::add_theme_stylebox_override(const StringName& name, const Ref<RefCounted>& stylebox) {
+void Control::add_theme_stylebox_override(const StringName& name, const Ref<StyleBox>& stylebox) {
   set_override(STYLES, name, Variant(stylebox));
 }
 
@@ -296,9 +296,9 @@ Ref<Font> Control::get_theme_font(const StringName& name) const {
   return value != nullptr ? Ref<Font>(*value) : Ref<Font>();
 }
 
-Ref<RefCounted> Control::get_theme_stylebox(const StringName& name) const {
+Ref<StyleBox> Control::get_theme_stylebox(const StringName& name) const {
   const Variant* value = find_override(STYLES, name);
-  return value != nullptr ? Ref<RefCounted>(*value) : Ref<RefCounted>();
+  return value != nullptr ? Ref<StyleBox>(*value) : Ref<StyleBox>();
 }
 
 bool Control::_set(const StringName& property, const Variant& value) {
@@ -312,7 +312,7 @@ bool Control::_set(const StringName& property, const Variant& value) {
                       (kind == COLORS && type == Variant::COLOR) ||
                       ((kind == CONSTANTS || kind == FONT_SIZES) && type == Variant::INT) ||
                       (kind == FONTS && Object::cast_to<Font>(value.get_validated_object()) != nullptr) ||
-                      (kind == STYLES && Object::cast_to<RefCounted>(value.get_validated_object()) != nullptr);
+                      (kind == STYLES && Object::cast_to<StyleBox>(value.get_validated_object()) != nullptr);
     // A value of the wrong kind is ignored, like a property the class does not have.
     if (fits) set_override(static_cast<OverrideKind>(kind), name, value);
     return true;

@@ -9,6 +9,7 @@
 
 #include <unordered_map>
 
+#include "engine/resources/style_box.h"
 #include "engine/scene/canvas_item.h"
 #include "engine/variant/rect2.h"
 
@@ -96,8 +97,8 @@ class Control : public CanvasItem {
   void add_theme_constant_override(const StringName& name, int constant);
   void add_theme_font_size_override(const StringName& name, int font_size);
   void add_theme_font_override(const StringName& name, const Ref<Font>& font);
-  // Any resource (a StyleBox); null removes the override.
-  void add_theme_stylebox_override(const StringName& name, const Ref<RefCounted>& stylebox);
+  // Null removes the override.
+  void add_theme_stylebox_override(const StringName& name, const Ref<StyleBox>& stylebox);
   void remove_theme_color_override(const StringName& name);
   bool has_theme_color_override(const StringName& name) const;
   bool has_theme_constant_override(const StringName& name) const;
@@ -109,7 +110,7 @@ class Control : public CanvasItem {
   int get_theme_constant(const StringName& name, int fallback = 0) const;
   int get_theme_font_size(const StringName& name, int fallback = 16) const;
   Ref<Font> get_theme_font(const StringName& name) const;
-  Ref<RefCounted> get_theme_stylebox(const StringName& name) const;
+  Ref<StyleBox> get_theme_stylebox(const StringName& name) const;
 
   Transform2D get_transform() const override;
 

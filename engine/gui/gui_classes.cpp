@@ -7,17 +7,27 @@
 #include "engine/gui/line_edit.h"
 #include "engine/gui/range.h"
 #include "engine/gui/rich_text_label.h"
+#include "engine/gui/texture_rect.h"
+#include "engine/resources/image.h"
+#include "engine/resources/image_texture.h"
+#include "engine/resources/style_box.h"
 
 namespace godot::internal {
 
 void register_gui_classes() {
   ClassDB::register_class<LabelSettings>(false);
+  ClassDB::register_class<Image>(false);
+  ClassDB::register_class<ImageTexture>(false);
+  ClassDB::register_class<StyleBox>(false);
+  ClassDB::register_class<StyleBoxFlat>(false);
+  ClassDB::register_class<StyleBoxTexture>(false);
   ClassDB::register_class<Control>(false);
   ClassDB::register_class<Label>(false);
   ClassDB::register_class<RichTextLabel>(false);
   ClassDB::register_class<LineEdit>(false);
   ClassDB::register_class<Range>(false);
   ClassDB::register_class<ProgressBar>(false);
+  ClassDB::register_class<TextureRect>(false);
   ClassDB::register_class<Panel>(false);
   ClassDB::register_class<Container>(false);
   ClassDB::register_class<MarginContainer>(false);

@@ -2,13 +2,13 @@
 // needs its own look gets its own copy through duplicate().
 #pragma once
 
-#include "engine/object/ref_counted.h"
+#include "engine/resources/resource.h"
 #include "engine/variant/color.h"
 
 namespace godot {
 
-class LabelSettings : public RefCounted {
-  GDCLASS(LabelSettings, RefCounted)
+class LabelSettings : public Resource {
+  GDCLASS(LabelSettings, Resource)
 
  public:
   void set_font_color(const Color& color);

@@ -9,6 +9,7 @@
 namespace godot {
 
 class Control;
+class InputEvent;
 
 class Viewport : public Node {
   GDCLASS(Viewport, Node)
@@ -28,6 +29,11 @@ class Viewport : public Node {
   bool is_input_handled() const;
   // Called by the dispatch when a new event starts.
   void begin_input_event();
+  // Applies the event to Input's state and dispatches it now: _unhandled_input
+  // of every node under this viewport that implements it, in reverse tree
+  // order, until one marks it handled. Tests push events here; the frame
+  // pushes what Input.parse_input_event buffered.
+  void push_input(const Ref<InputEvent>& event);
 
   // The control holding the GUI focus, or null.
   Control* gui_get_focus_owner() const;

@@ -5,7 +5,6 @@
 
 #include <limits>
 
-#include "core/platform/parallel_map.h"
 #include "core/platform/random.h"
 #include "core/state/tick/observation.h"
 #include "core/util/fatal.h"
@@ -168,7 +167,7 @@ TEST(TickDeterminismTest, SameStateAndEventsForEveryWorkerCount) {
   const GameState start = busy_zone(registry, 400, 17);
 
   const auto run_with = [&](std::size_t workers, std::vector<TickEvent>& events) {
-    set_parallel_workers(workers);
+    config.workers = workers;
     GameState state = start;
     seed_thread_random(123);
     for (std::uint64_t step = 0; step < 200; ++step) {
@@ -193,7 +192,6 @@ TEST(TickDeterminismTest, SameStateAndEventsForEveryWorkerCount) {
     expect_same_state(serial, parallel, workers);
     EXPECT_TRUE(events == serial_events) << workers << " workers";
   }
-  set_parallel_workers(0);
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ void observe_ships(const ObservationContext& context, std::vector<ShipObservatio
     observe_ship(context, index, observations[index]);
   };
   if (count >= parallel_from) {
-    for_each_index(count, observe);
+    for_each_index(count, observe, context.config.workers);
   } else {
     for (std::size_t index = 0; index < count; ++index) observe(index);
   }

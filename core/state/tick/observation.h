@@ -82,9 +82,9 @@ inline constexpr std::size_t kParallelObservationMinShips = 256;
 void observe_ship(const ObservationContext& context, std::size_t index, ShipObservation& into);
 
 // Every ship's observation into `observations` (resized to the ship count,
-// entry i for ship i), on the worker pool from `parallel_from` ships on, else
-// on the calling thread. Kept from one tick to the next, the list allocates
-// only when the zone grows.
+// entry i for ship i), on the worker pool of the config's worker count from
+// `parallel_from` ships on, else on the calling thread. Kept from one tick
+// to the next, the list allocates only when the zone grows.
 void observe_ships(const ObservationContext& context, std::vector<ShipObservation>& observations,
                    std::size_t parallel_from = kParallelObservationMinShips);
 
