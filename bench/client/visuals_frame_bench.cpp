@@ -59,8 +59,8 @@ void populate(godot::SceneTree& tree, int64_t ships, int64_t projectiles, int64_
     auto* ship = memnew(KestShipVisual);
     ship_parent->add_child(ship);
     const char* id = ship_ids[static_cast<std::size_t>(i) % ship_ids.size()].data();
-    ship->setup(i, "Pilot", 1 + i % 3, id, static_cast<float>(i % 100) * 40, static_cast<float>(i / 100) * 40,
-                i == 0, 200, 100, 12, 4);
+    ship->setup(i, "Pilot", 1 + i % 3, id, static_cast<float>(i % 100) * 40, static_cast<float>(i / 100) * 40, i == 0,
+                200, 100, 12, 4);
     ship->set_current_velocity(static_cast<float>(i % 250));
     ship->set_structure_hp(static_cast<float>(10 + i % 80));
   }
@@ -111,9 +111,8 @@ void run_frames(benchmark::State& state, godot::SceneTree& tree, int64_t visuals
   tree.start();
   for (int i = 0; i < 10; ++i) tree.process_frame(1.0 / 60.0);  // past the first redraws
   for (auto _ : state) tree.process_frame(1.0 / 60.0);
-  state.counters["ns_per_visual"] = benchmark::Counter(static_cast<double>(visuals) * 1e-9,
-                                                       benchmark::Counter::kIsIterationInvariantRate |
-                                                           benchmark::Counter::kInvert);
+  state.counters["ns_per_visual"] = benchmark::Counter(
+      static_cast<double>(visuals) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_BusyZoneFrame(benchmark::State& state) {

@@ -40,9 +40,8 @@ std::optional<String> find_ship_art(const String& ship_def_id) {
   for (int64_t i = 0; i < names.size(); ++i) {
     const std::string_view name = names[i].view();
     if (!name.ends_with(suffix)) continue;
-    const godot::Ref<godot::FileAccess> file =
-        godot::FileAccess::open(String((std::string(ship_art_directory) + "/" + std::string(name)).c_str()),
-                                godot::FileAccess::READ);
+    const godot::Ref<godot::FileAccess> file = godot::FileAccess::open(
+        String((std::string(ship_art_directory) + "/" + std::string(name)).c_str()), godot::FileAccess::READ);
     if (file.is_null()) return std::nullopt;
     return file->get_as_text();
   }

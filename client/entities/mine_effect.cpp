@@ -1,12 +1,12 @@
 #include "client/entities/mine_effect.h"
 
-#include "client/entities/property_binding.h"
-#include "client/entities/scene_loading.h"
 #include <cmath>
 
+#include "client/entities/property_binding.h"
+#include "client/entities/scene_loading.h"
+#include "client/entry/register_class.h"
 #include "engine/scene/tween.h"
 #include "engine/variant/callable.h"
-#include "client/entry/register_class.h"
 
 namespace kest::client {
 
@@ -28,8 +28,7 @@ void KestMineEffect::_bind_methods() {
   bind_accessor_property("special_def_id", &KestMineEffect::set_special_def_id, &KestMineEffect::get_special_def_id,
                          Variant::STRING);
   bind_accessor_property("team", &KestMineEffect::set_team, &KestMineEffect::get_team, Variant::INT);
-  bind_accessor_property("local_team", &KestMineEffect::set_local_team, &KestMineEffect::get_local_team,
-                         Variant::INT);
+  bind_accessor_property("local_team", &KestMineEffect::set_local_team, &KestMineEffect::get_local_team, Variant::INT);
 }
 
 void KestMineEffect::setup(int64_t p_fire_id, const godot::String& p_special_def_id, float x, float y) {

@@ -22,8 +22,8 @@ void KestMissileProjectile::_bind_methods() {
                          &KestMissileProjectile::get_missile_def_id, Variant::STRING);
 }
 
-void KestMissileProjectile::setup(int64_t p_fire_id, const godot::String& p_missile_def_id, int64_t, float x,
-                                  float y, float p_rotation) {
+void KestMissileProjectile::setup(int64_t p_fire_id, const godot::String& p_missile_def_id, int64_t, float x, float y,
+                                  float p_rotation) {
   fire_id_ = p_fire_id;
   missile_def_id_ = p_missile_def_id;
   set_position(godot::Vector2(x, y));

@@ -46,7 +46,7 @@ void broken_scene(Node* owned_root, const String& path, const std::string& what,
 }
 
 std::vector<godot::ObjectHandle<godot::Node2D>> collect_turrets(Node* owned_root, const String& path,
-                                                                 const Node* container) {
+                                                                const Node* container) {
   std::vector<godot::ObjectHandle<godot::Node2D>> turrets;
   const int count = container->get_child_count();
   for (int i = 0; i < count; ++i) {

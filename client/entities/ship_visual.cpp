@@ -44,8 +44,7 @@ void KestShipVisual::_bind_methods() {
   ClassDB::bind_method(D_METHOD("on_jump_drive", "dest_x", "dest_y"), &S::on_jump_drive);
   ClassDB::bind_method(D_METHOD("on_reshield_or_restruct", "special_type_name"), &S::on_reshield_or_restruct);
   ClassDB::bind_method(D_METHOD("on_toggle_special_activated", "special_type"), &S::on_toggle_special_activated);
-  ClassDB::bind_method(D_METHOD("sync_status_flags", "cloak_status", "detector_on", "rapid_on"),
-                       &S::sync_status_flags);
+  ClassDB::bind_method(D_METHOD("sync_status_flags", "cloak_status", "detector_on", "rapid_on"), &S::sync_status_flags);
   ClassDB::bind_method(D_METHOD("on_turret_fired", "fire_rotation"), &S::on_turret_fired);
   ClassDB::bind_method(D_METHOD("on_destroyed", "killer_id", "bounty"), &S::on_destroyed);
   ClassDB::bind_method(D_METHOD("_on_explosion_finished"), &S::_on_explosion_finished);
@@ -75,14 +74,13 @@ void KestShipVisual::_bind_methods() {
                          godot::PROPERTY_USAGE_NONE, "Node2D");
   bind_accessor_property("hardshield_active", &S::set_hardshield_active, &S::get_hardshield_active, Variant::BOOL);
   bind_accessor_property("current_target_id", &S::set_current_target_id, &S::get_current_target_id, Variant::INT);
-  bind_accessor_property("_destroyed_visual_active", &S::set__destroyed_visual_active,
-                         &S::get__destroyed_visual_active, Variant::BOOL);
+  bind_accessor_property("_destroyed_visual_active", &S::set__destroyed_visual_active, &S::get__destroyed_visual_active,
+                         Variant::BOOL);
 }
 
 void KestShipVisual::setup(int64_t p_id, const godot::String& p_name, int64_t p_team,
-                           const godot::String& p_ship_def_id, float x, float y, bool p_is_local,
-                           float p_max_velocity, float p_max_structure, float p_collider_radius,
-                           int32_t p_turret_slots) {
+                           const godot::String& p_ship_def_id, float x, float y, bool p_is_local, float p_max_velocity,
+                           float p_max_structure, float p_collider_radius, int32_t p_turret_slots) {
   player_id_ = p_id;
   player_name_ = p_name;
   team_ = p_team;

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/object/object_handle.h"
-#include "engine/scene/node_2d.h"
 #include "client/entities/target_reticule.h"
+#include "engine/object/object_handle.h"
 #include "engine/scene/animated_sprite_2d.h"
+#include "engine/scene/node_2d.h"
 #include "engine/variant/color.h"
 
 namespace kest::client {

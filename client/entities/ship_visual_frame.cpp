@@ -123,8 +123,8 @@ void KestShipVisual::spawn_damage_spark() {
 void KestShipVisual::_draw() {
   marker_drawn_ = debug_server_pos_ && !is_local_;
   if (!marker_drawn_) return;
-  draw_circle(to_local(server_position_), std::max(collider_radius_, 8.0f), godot::Color(0.0f, 1.0f, 0.0f, 0.4f),
-              true, -1.0f, false);
+  draw_circle(to_local(server_position_), std::max(collider_radius_, 8.0f), godot::Color(0.0f, 1.0f, 0.0f, 0.4f), true,
+              -1.0f, false);
 }
 
 }  // namespace kest::client

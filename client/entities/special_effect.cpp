@@ -2,8 +2,8 @@
 
 #include "client/entities/property_binding.h"
 #include "client/entities/scene_loading.h"
-#include "engine/scene/tween.h"
 #include "client/entry/register_class.h"
+#include "engine/scene/tween.h"
 
 namespace kest::client {
 
@@ -19,8 +19,7 @@ void KestSpecialEffect::_bind_methods() {
   ClassDB::bind_method(
       D_METHOD("setup", "p_fire_id", "p_special_def_id", "x", "y", "start_scale", "final_scale", "life_time"),
       &KestSpecialEffect::setup);
-  ClassDB::bind_method(D_METHOD("sync_transform", "x", "y", "h", "v", "e1", "e2"),
-                       &KestSpecialEffect::sync_transform);
+  ClassDB::bind_method(D_METHOD("sync_transform", "x", "y", "h", "v", "e1", "e2"), &KestSpecialEffect::sync_transform);
   bind_accessor_property("fire_id", &KestSpecialEffect::set_fire_id, &KestSpecialEffect::get_fire_id, Variant::INT);
   bind_accessor_property("special_def_id", &KestSpecialEffect::set_special_def_id,
                          &KestSpecialEffect::get_special_def_id, Variant::STRING);

@@ -19,9 +19,9 @@ KEST_REGISTER_CLASS(KestSquadBase, godot::Node2D,
 
 void KestSquadBase::_bind_methods() {
   ClassDB::bind_method(D_METHOD("setup", "p_base_id", "x", "y"), &KestSquadBase::setup);
-  ClassDB::bind_method(D_METHOD("on_base_info", "x", "y", "p_level", "p_structure_hp", "guns", "p_shield_level",
-                                "p_missile_ammo"),
-                       &KestSquadBase::on_base_info);
+  ClassDB::bind_method(
+      D_METHOD("on_base_info", "x", "y", "p_level", "p_structure_hp", "guns", "p_shield_level", "p_missile_ammo"),
+      &KestSquadBase::on_base_info);
   ClassDB::bind_method(D_METHOD("on_base_action_ok", "action", "new_value"), &KestSquadBase::on_base_action_ok);
   bind_accessor_property("base_id", &KestSquadBase::set_base_id, &KestSquadBase::get_base_id, Variant::STRING);
   bind_accessor_property("base_level", &KestSquadBase::set_base_level, &KestSquadBase::get_base_level, Variant::INT);

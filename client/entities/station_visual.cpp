@@ -51,14 +51,15 @@ void KestStationVisual::_bind_methods() {
   // The setter's parameter drops the leading underscore.
   ClassDB::bind_method(D_METHOD("set__is_kos", "is_kos"), &S::set__is_kos);
   ClassDB::bind_method(D_METHOD("get__is_kos"), &S::get__is_kos);
-  ClassDB::add_property(get_class_static(), godot::PropertyInfo(Variant::BOOL, "_is_kos", godot::PROPERTY_HINT_NONE,
-                                                                "", godot::PROPERTY_USAGE_NONE),
-                        "set__is_kos", "get__is_kos");
+  ClassDB::add_property(
+      get_class_static(),
+      godot::PropertyInfo(Variant::BOOL, "_is_kos", godot::PROPERTY_HINT_NONE, "", godot::PROPERTY_USAGE_NONE),
+      "set__is_kos", "get__is_kos");
 }
 
-void KestStationVisual::setup(int64_t p_id, const godot::String& p_name, const godot::String& p_type, float x,
-                              float y, int64_t p_level, const godot::String& visual_scene_path,
-                              float p_collider_radius, float p_max_structure) {
+void KestStationVisual::setup(int64_t p_id, const godot::String& p_name, const godot::String& p_type, float x, float y,
+                              int64_t p_level, const godot::String& visual_scene_path, float p_collider_radius,
+                              float p_max_structure) {
   station_id_ = p_id;
   station_name_ = p_name;
   object_type_ = p_type;

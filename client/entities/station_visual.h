@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/object/object_handle.h"
-#include "engine/scene/node_2d.h"
 #include "client/entities/target_reticule.h"
 #include "engine/gui/label.h"
+#include "engine/object/object_handle.h"
+#include "engine/scene/node_2d.h"
 #include "engine/scene/sprite_2d.h"
 #include "engine/variant/color.h"
 #include "engine/variant/packed_arrays.h"
@@ -21,9 +21,8 @@ class KestStationVisual : public godot::Node2D {
   GDCLASS(KestStationVisual, godot::Node2D)
 
  public:
-  void setup(int64_t p_id, const godot::String& p_name, const godot::String& p_type, float x, float y,
-             int64_t p_level, const godot::String& visual_scene_path, float p_collider_radius,
-             float p_max_structure);
+  void setup(int64_t p_id, const godot::String& p_name, const godot::String& p_type, float x, float y, int64_t p_level,
+             const godot::String& visual_scene_path, float p_collider_radius, float p_max_structure);
   void flash_shield() { shield_flash_timer_ = 0.3f; }
   // Whether `local_player_id` is among `ids`, then one colouring tick.
   void update_kill_on_sight(const godot::PackedInt64Array& ids);

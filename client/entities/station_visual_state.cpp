@@ -22,8 +22,10 @@ namespace {
 int32_t rounded_percentage(float structure, float maximum) {
   const double percentage = std::round(static_cast<double>(structure) / static_cast<double>(maximum) * 100.0);
   if (std::isnan(percentage)) return 0;
-  if (percentage >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
-  if (percentage <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+  if (percentage >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+    return std::numeric_limits<int32_t>::max();
+  if (percentage <= static_cast<double>(std::numeric_limits<int32_t>::min()))
+    return std::numeric_limits<int32_t>::min();
   return static_cast<int32_t>(percentage);
 }
 
@@ -62,7 +64,8 @@ void KestStationVisual::_process(double delta) {
 void KestStationVisual::update_health_text() {
   Label* label = get_bottom_label();
   if (label == nullptr || !(max_structure_ > 0.0f)) return;
-  label->set_text(godot::String(("HP: " + std::to_string(rounded_percentage(structure_hp_, max_structure_)) + "%").c_str()));
+  label->set_text(
+      godot::String(("HP: " + std::to_string(rounded_percentage(structure_hp_, max_structure_)) + "%").c_str()));
 }
 
 void KestStationVisual::update_turret_timer(float delta) {

@@ -1,10 +1,9 @@
 #include "client/entities/target_reticule.h"
 
-#include "client/entities/property_binding.h"
-#include "client/entry/register_class.h"
-
 #include <cmath>
 
+#include "client/entities/property_binding.h"
+#include "client/entry/register_class.h"
 #include "engine/scene/tween.h"
 
 namespace kest::client {
@@ -24,8 +23,8 @@ void KestTargetReticule::_bind_methods() {
                          &KestTargetReticule::get_reticule_color, Variant::COLOR, godot::PROPERTY_USAGE_DEFAULT);
   bind_accessor_property("line_width", &KestTargetReticule::set_line_width, &KestTargetReticule::get_line_width,
                          Variant::FLOAT, godot::PROPERTY_USAGE_DEFAULT);
-  bind_accessor_property("corner_ratio", &KestTargetReticule::set_corner_ratio,
-                         &KestTargetReticule::get_corner_ratio, Variant::FLOAT, godot::PROPERTY_USAGE_DEFAULT);
+  bind_accessor_property("corner_ratio", &KestTargetReticule::set_corner_ratio, &KestTargetReticule::get_corner_ratio,
+                         Variant::FLOAT, godot::PROPERTY_USAGE_DEFAULT);
   ClassDB::bind_method(D_METHOD("set_from_bounds", "bounds"), &KestTargetReticule::set_from_bounds);
   ClassDB::bind_method(D_METHOD("show_with_color", "color"), &KestTargetReticule::show_with_color);
   ClassDB::bind_method(D_METHOD("pulse", "duration"), &KestTargetReticule::pulse);

@@ -1,8 +1,8 @@
 #include "client/entities/turret.h"
 
-#include "client/entry/register_class.h"
-
 #include <cmath>
+
+#include "client/entry/register_class.h"
 
 namespace kest::client {
 
@@ -15,8 +15,7 @@ KEST_REGISTER_CLASS(KestTurret, godot::Node2D,
 void KestTurret::_bind_methods() {
   ClassDB::bind_method(D_METHOD("get_orientation"), &KestTurret::get_orientation);
   ClassDB::bind_method(D_METHOD("set_rotation_towards", "target"), &KestTurret::set_rotation_towards);
-  ClassDB::bind_method(D_METHOD("get_fire_location_global_position"),
-                       &KestTurret::get_fire_location_global_position);
+  ClassDB::bind_method(D_METHOD("get_fire_location_global_position"), &KestTurret::get_fire_location_global_position);
 }
 
 godot::Array KestTurret::get_orientation() const {

@@ -22,9 +22,7 @@ ObjectRegistry& object_registry() {
 
 namespace internal {
 
-Object* lookup_object(ObjectID id) {
-  return object_registry().objects.find(static_cast<uint64_t>(id));
-}
+Object* lookup_object(ObjectID id) { return object_registry().objects.find(static_cast<uint64_t>(id)); }
 
 void delete_object(Object* object) {
   if (object == nullptr) return;

@@ -94,8 +94,7 @@ void SpriteFrames::_bind_methods() {
   ClassDB::bind_method(D_METHOD("has_animation", "anim"), &SpriteFrames::has_animation);
   ClassDB::bind_method(D_METHOD("remove_animation", "anim"), &SpriteFrames::remove_animation);
   ClassDB::bind_method(D_METHOD("get_animation_names"), &SpriteFrames::get_animation_names);
-  ClassDB::bind_method(D_METHOD("add_frame", "anim", "texture", "duration"), &SpriteFrames::add_frame,
-                       DEFVAL(1.0));
+  ClassDB::bind_method(D_METHOD("add_frame", "anim", "texture", "duration"), &SpriteFrames::add_frame, DEFVAL(1.0));
   ClassDB::bind_method(D_METHOD("get_frame_count", "anim"), &SpriteFrames::get_frame_count);
   ClassDB::bind_method(D_METHOD("get_frame_texture", "anim", "idx"), &SpriteFrames::get_frame_texture);
   ClassDB::bind_method(D_METHOD("get_frame_duration", "anim", "idx"), &SpriteFrames::get_frame_duration);

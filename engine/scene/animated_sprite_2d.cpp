@@ -19,9 +19,7 @@ const StringName& frame_changed_signal() {
 }
 }  // namespace
 
-int64_t AnimatedSprite2D::frame_count() const {
-  return frames_.is_null() ? 0 : frames_->get_frame_count(animation_);
-}
+int64_t AnimatedSprite2D::frame_count() const { return frames_.is_null() ? 0 : frames_->get_frame_count(animation_); }
 
 void AnimatedSprite2D::set_sprite_frames(const Ref<SpriteFrames>& frames) {
   internal::ensure_main_thread();
@@ -106,7 +104,6 @@ void AnimatedSprite2D::_internal_process(double delta) {
       emit_signal(finished_signal());
       return;
     }
-
   }
 }
 

@@ -90,7 +90,8 @@ SceneNodeDescription explosion_scene(std::string_view root_name, int frame_count
 }
 
 SceneNodeDescription bullet_scene(std::string_view root_name) {
-  return SceneNodeDescription("Node2D", pascal_case(root_name)).child(sprite("Bullet", 32).with("scale", Vector2(0.2f, 0.2f)));
+  return SceneNodeDescription("Node2D", pascal_case(root_name))
+      .child(sprite("Bullet", 32).with("scale", Vector2(0.2f, 0.2f)));
 }
 
 SceneNodeDescription hardshield_scene() {
@@ -131,7 +132,8 @@ void register_entity_scenes() {
     register_scene(path_of("ships", ship), ship_scene(ship));
     godot::ProjectFiles::add_file(std::string(ship_art_directory) + "/ship_" + std::string(ship) + ".svg",
                                   "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\">"
-                                  "<title>" + std::string(ship) + "</title></svg>\n");
+                                  "<title>" +
+                                      std::string(ship) + "</title></svg>\n");
   }
   register_scene(path_of("projectiles", "damage_spark"), sprite_scene("damage_spark"));
   register_scene(path_of("vfx", "ship_explosion"), explosion_scene("ship_explosion", 8));

@@ -11,20 +11,20 @@
 namespace kest::project {
 
 inline constexpr std::array<std::string_view, 26> ship_def_ids = {
-    "alkari_chaser",     "alkari_death_wing", "alkari_hauler",     "alkari_runner",      "armed_freighter",
-    "bird_of_prey",      "carrier",           "desolator",         "dev_ship",           "drone",
-    "feral_assaulter",   "feral_freighter",   "feral_marauder",    "feral_raider",       "human_freighter",
-    "human_frigate",     "human_hornet",      "human_scout",       "large_freighter",    "light_destroyer",
-    "missile_destroyer", "super_freighter",   "tuskan_avenger",    "tuskan_freighter",   "tuskan_interceptor",
+    "alkari_chaser",     "alkari_death_wing", "alkari_hauler",  "alkari_runner",    "armed_freighter",
+    "bird_of_prey",      "carrier",           "desolator",      "dev_ship",         "drone",
+    "feral_assaulter",   "feral_freighter",   "feral_marauder", "feral_raider",     "human_freighter",
+    "human_frigate",     "human_hornet",      "human_scout",    "large_freighter",  "light_destroyer",
+    "missile_destroyer", "super_freighter",   "tuskan_avenger", "tuskan_freighter", "tuskan_interceptor",
     "tuskan_scout"};
 inline constexpr std::array<std::string_view, 12> gun_def_ids = {
-    "laser",       "double_laser", "mass_driver", "neutron_blast", "ion_blast", "plasma_cannon",
-    "phasor",      "neutron_pulse", "ion_pulse",  "plasma_pulse",  "mauler",    "vulcan_laser"};
+    "laser",  "double_laser",  "mass_driver", "neutron_blast", "ion_blast", "plasma_cannon",
+    "phasor", "neutron_pulse", "ion_pulse",   "plasma_pulse",  "mauler",    "vulcan_laser"};
 inline constexpr std::array<std::string_view, 18> missile_def_ids = {
-    "torp1", "torp2", "torp3", "torp4", "stealth", "mirv1", "mirv2", "mirv3", "seek1",
-    "seek2", "seek3", "seek_st", "emp1", "emp2", "emp3", "disrupter1", "disrupter2", "disrupter3"};
-inline constexpr std::array<std::string_view, 5> ping_scene_names = {
-    "cloak_engage_ping", "cloak_disengage_ping", "reshield", "restruct", "detector_ping"};
+    "torp1", "torp2", "torp3",   "torp4", "stealth", "mirv1", "mirv2",      "mirv3",      "seek1",
+    "seek2", "seek3", "seek_st", "emp1",  "emp2",    "emp3",  "disrupter1", "disrupter2", "disrupter3"};
+inline constexpr std::array<std::string_view, 5> ping_scene_names = {"cloak_engage_ping", "cloak_disengage_ping",
+                                                                     "reshield", "restruct", "detector_ping"};
 
 inline constexpr std::string_view ship_art_directory = "res://resources/art/ships";
 

@@ -1,4 +1,6 @@
 // FileAccess and DirAccess over the project's res:// files and the real file system.
+#include "engine/io/file_access.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -6,7 +8,6 @@
 
 #include "engine/core/main_thread.h"
 #include "engine/io/dir_access.h"
-#include "engine/io/file_access.h"
 #include "engine/io/project_files.h"
 
 using namespace godot;

@@ -1,11 +1,11 @@
 // The table of live objects by id: inserts, lookups and erases in any order
 // across growth, checked against a plain map.
+#include "engine/object/object_table.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <random>
-
-#include "engine/object/object_table.h"
 
 using godot::internal::ObjectTable;
 

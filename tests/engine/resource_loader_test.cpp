@@ -1,11 +1,12 @@
 // Resources by res:// path: the factory registry, the reuse cache, packed
 // scenes built by class name, duplicated resources.
+#include "engine/resources/resource_loader.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/logging.h"
 #include "engine/core/main_thread.h"
 #include "engine/resources/packed_scene.h"
-#include "engine/resources/resource_loader.h"
 #include "engine/resources/sprite_frames.h"
 #include "engine/resources/texture_2d.h"
 #include "engine/scene/node_2d.h"
@@ -52,11 +53,11 @@ TEST_F(ResourceLoaderTest, ReuseGivesTheCachedResourceAndIgnoreMakesANewOne) {
 }
 
 TEST_F(ResourceLoaderTest, InstantiateBuildsTheTreeByClassNameWithPropertiesAndTheRootOwningItsNodes) {
-  register_scene("res://a.tscn", SceneNodeDescription("Node2D", "Ship")
-                                     .with("position", Vector2(3, 4))
-                                     .child(SceneNodeDescription("Node2D", "Sprite")
-                                                .child(SceneNodeDescription("Sprite2D", "Shield").unique()
-                                                           .with("visible", false))));
+  register_scene("res://a.tscn",
+                 SceneNodeDescription("Node2D", "Ship")
+                     .with("position", Vector2(3, 4))
+                     .child(SceneNodeDescription("Node2D", "Sprite")
+                                .child(SceneNodeDescription("Sprite2D", "Shield").unique().with("visible", false))));
   const Ref<PackedScene> scene(loader->load("res://a.tscn"));
   ASSERT_TRUE(scene.is_valid());
   Node* first = scene->instantiate();
@@ -88,9 +89,10 @@ TEST_F(ResourceLoaderTest, ASceneWithAClassThatIsNoNodeOrUnknownDoesNotInstantia
 }
 
 TEST_F(ResourceLoaderTest, ANestedSceneKeepsItsOwnNodesWhileItsRootBelongsToTheOuterScene) {
-  const Ref<PackedScene> inner =
-      PackedScene::from_description(SceneNodeDescription("Node2D", "Bar").child(SceneNodeDescription("Node2D", "Field").unique()));
-  register_scene("res://a.tscn", SceneNodeDescription("Node2D", "Ui").child(SceneNodeDescription::instance_of(inner, "Shield")));
+  const Ref<PackedScene> inner = PackedScene::from_description(
+      SceneNodeDescription("Node2D", "Bar").child(SceneNodeDescription("Node2D", "Field").unique()));
+  register_scene("res://a.tscn",
+                 SceneNodeDescription("Node2D", "Ui").child(SceneNodeDescription::instance_of(inner, "Shield")));
   Node* root = Ref<PackedScene>(loader->load("res://a.tscn"))->instantiate();
   Node* bar = root->get_node_or_null("Shield");
   ASSERT_NE(bar, nullptr);

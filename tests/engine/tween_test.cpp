@@ -1,5 +1,7 @@
 // Tweens: linear steps in sequence, loops, callbacks, sub-property paths,
 // the frame they first advance in, and their bound node's lifetime.
+#include "engine/scene/tween.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,7 +9,6 @@
 #include "engine/core/main_thread.h"
 #include "engine/scene/node_2d.h"
 #include "engine/scene/scene_tree.h"
-#include "engine/scene/tween.h"
 
 using namespace godot;
 

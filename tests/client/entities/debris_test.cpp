@@ -1,8 +1,9 @@
 // KestDebris: the wreck's ship art by file-name suffix, its fade-in, and the
 // drawn fallback with its warning.
+#include "client/entities/debris.h"
+
 #include <gtest/gtest.h>
 
-#include "client/entities/debris.h"
 #include "engine/io/project_files.h"
 #include "engine/resources/dpi_texture.h"
 #include "engine/scene/sprite_2d.h"

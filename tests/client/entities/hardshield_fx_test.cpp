@@ -1,9 +1,10 @@
 // KestHardshieldFx: each ring child spins at its own speed, drawn once.
+#include "client/entities/hardshield_fx.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "client/entities/hardshield_fx.h"
 #include "engine/core/utility_functions.h"
 #include "visual_fixture.h"
 

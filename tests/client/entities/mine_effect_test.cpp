@@ -1,9 +1,10 @@
 // KestMineEffect: teams, the opacity of its look, spinning and detonation.
+#include "client/entities/mine_effect.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "client/entities/mine_effect.h"
 #include "engine/scene/tween.h"
 #include "project/scenes/scene_registry.h"
 #include "visual_fixture.h"

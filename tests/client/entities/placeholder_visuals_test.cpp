@@ -67,9 +67,12 @@ TEST_F(PlaceholderVisuals, AZoneObjectsDotTakesTheColourOfItsExactKind) {
   const struct {
     const char* kind;
     Color color;
-  } cases[] = {{"Planet", Color(0.39f, 0.58f, 0.93f)}, {"Asteroid", Color(0.5f, 0.5f, 0.5f)},
-               {"NavPoint", Color(1, 1, 0)},           {"planet", Color(1, 1, 1)},
-               {"Starbase", Color(1, 1, 1)},           {"TeamBase", Color(1, 1, 1)},
+  } cases[] = {{"Planet", Color(0.39f, 0.58f, 0.93f)},
+               {"Asteroid", Color(0.5f, 0.5f, 0.5f)},
+               {"NavPoint", Color(1, 1, 0)},
+               {"planet", Color(1, 1, 1)},
+               {"Starbase", Color(1, 1, 1)},
+               {"TeamBase", Color(1, 1, 1)},
                {"", Color(1, 1, 1)}};
   for (const auto& c : cases) {
     auto* object = memnew(KestZoneObject);

@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "engine/gui/label.h"
 #include "engine/resources/packed_scene.h"
 #include "engine/scene/animated_sprite_2d.h"
-#include "engine/gui/label.h"
 #include "engine/scene/sprite_2d.h"
 #include "project/scenes/entity_scenes.h"
 #include "visual_fixture.h"
@@ -51,7 +51,8 @@ std::vector<SceneCase> scene_cases() {
     cases.push_back({std::string("res://scenes/stations/squad_base") + n + ".tscn", "Node2D", {}});
   }
   for (const char* n : {"1", "2", "3", "4"}) {
-    cases.push_back({std::string("res://scenes/stations/generic_base") + n + ".tscn", "Node2D",
+    cases.push_back({std::string("res://scenes/stations/generic_base") + n + ".tscn",
+                     "Node2D",
                      {{"Shield", "Node2D"},
                       {"TopLabel", "Label"},
                       {"BottomLabel", "Label"},

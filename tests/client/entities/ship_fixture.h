@@ -18,15 +18,16 @@ class ShipVisualTest : public VisualTest {
   }
 
   // Added under "Ships" first, then set up, as the world does.
-  KestShipVisual* ship(const char* def_id = "carrier", bool local = false, int32_t turret_slots = 4,
-                       int64_t team = 1) {
+  KestShipVisual* ship(const char* def_id = "carrier", bool local = false, int32_t turret_slots = 4, int64_t team = 1) {
     auto* visual = memnew(KestShipVisual);
     ships->add_child(visual);
     visual->setup(7, "Pilot", team, def_id, 100, 50, local, 200, 100, 10, turret_slots);
     return visual;
   }
 
-  static godot::Color reticle_color(const KestShipVisual* visual) { return visual->get_target_reticle()->get_reticule_color(); }
+  static godot::Color reticle_color(const KestShipVisual* visual) {
+    return visual->get_target_reticle()->get_reticule_color();
+  }
 
   godot::Node2D* ships = nullptr;
 };

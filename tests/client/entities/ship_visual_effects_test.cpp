@@ -36,8 +36,8 @@ TEST_F(ShipEffects, ToggledDevicesPingOnlyWhenNotAlreadyShownAsOn) {
     const char* cloak_status;
     bool detector_on;
     std::size_t pings;
-  } cases[] = {{"Detector", "", false, 1}, {"Detector", "", true, 0},   {"Stealth", "S", false, 0},
-               {"Stealth", "C", false, 1}, {"Cloak", "C", false, 0},    {"Cloak", "", false, 1},
+  } cases[] = {{"Detector", "", false, 1},     {"Detector", "", true, 0}, {"Stealth", "S", false, 0},
+               {"Stealth", "C", false, 1},     {"Cloak", "C", false, 0},  {"Cloak", "", false, 1},
                {"RapidMissile", "", false, 0}, {"cloak", "", false, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.device) + " with status '" + c.cloak_status + "'");

@@ -38,11 +38,12 @@ TEST_F(ShipFrame, ThrusterFramesFollowTheSpeed) {
 TEST_F(ShipFrame, ThrustersWithOneFrameAndChildrenOfOtherClassesAreLeftAlone) {
   project::register_scene(
       "res://scenes/ships/odd.tscn",
-      SceneNodeDescription("Node2D", "Odd").child(SceneNodeDescription("Node2D", "Sprite").child(
-          SceneNodeDescription("Node2D", "Thrusters")
-              .child(SceneNodeDescription("AnimatedSprite2D", "One")
-                         .with("sprite_frames", SpriteFrames::with_frames("default", 1, 5, true)))
-              .child(SceneNodeDescription("Sprite2D", "Plain")))));
+      SceneNodeDescription("Node2D", "Odd")
+          .child(SceneNodeDescription("Node2D", "Sprite")
+                     .child(SceneNodeDescription("Node2D", "Thrusters")
+                                .child(SceneNodeDescription("AnimatedSprite2D", "One")
+                                           .with("sprite_frames", SpriteFrames::with_frames("default", 1, 5, true)))
+                                .child(SceneNodeDescription("Sprite2D", "Plain")))));
   KestShipVisual* visual = ship("odd");
   visual->set_current_velocity(500);
   visual->_physics_process(0.1);

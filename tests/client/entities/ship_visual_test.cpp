@@ -1,11 +1,12 @@
 // KestShipVisual on a scene tree with the project's ship scenes: setup, the
 // per-frame update, destruction and the effect hooks.
+#include "client/entities/ship_visual.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "client/entities/hardshield_fx.h"
-#include "client/entities/ship_visual.h"
 #include "client/entities/target_reticule.h"
 #include "engine/core/utility_functions.h"
 #include "engine/scene/animated_sprite_2d.h"
@@ -16,7 +17,6 @@
 namespace kest::client {
 namespace {
 
-using testing::ShipVisualTest;
 using godot::AnimatedSprite2D;
 using godot::Color;
 using godot::Node;
@@ -24,6 +24,7 @@ using godot::Node2D;
 using godot::Object;
 using godot::SceneNodeDescription;
 using godot::Vector2;
+using testing::ShipVisualTest;
 
 TEST_F(ShipVisualTest, SetupBuildsTheSceneThenTheReticuleThenFourHiddenSparks) {
   KestShipVisual* visual = ship("carrier");
@@ -66,7 +67,8 @@ TEST_F(ShipVisualTest, WithoutTurretSlotsTheSceneKeepsItsTurretsAndNoneAreCollec
   KestShipVisual* visual = ship("carrier", false, 0);
   EXPECT_TRUE(visual->get_turret_visuals().empty());
   Node* turrets = visual->get_ship_scene()->get_node_or_null("Sprite/Turrets");
-  for (int i = 0; i < turrets->get_child_count(); ++i) EXPECT_TRUE(Object::cast_to<Node2D>(turrets->get_child(i))->is_visible());
+  for (int i = 0; i < turrets->get_child_count(); ++i)
+    EXPECT_TRUE(Object::cast_to<Node2D>(turrets->get_child(i))->is_visible());
 }
 
 TEST_F(ShipVisualTest, AnIdWithoutASceneGivesAReticuleAndSparksButNoArt) {
@@ -103,11 +105,11 @@ TEST_F(ShipVisualTest, BrokenShipScenesAreFatalAndLeaveNoArtBehind) {
        [](const std::string& path) { project::register_scene(path, SceneNodeDescription("Node", "Plain")); }},
       {"turret that is not a Node2D",
        [](const std::string& path) {
-         project::register_scene(path, SceneNodeDescription("Node2D", "Ship").child(
-                                           SceneNodeDescription("Node2D", "Sprite")
-                                               .child(SceneNodeDescription("Node2D", "Turrets")
-                                                          .child(SceneNodeDescription("Node2D", "Good"))
-                                                          .child(SceneNodeDescription("Node", "Bad")))));
+         project::register_scene(path, SceneNodeDescription("Node2D", "Ship")
+                                           .child(SceneNodeDescription("Node2D", "Sprite")
+                                                      .child(SceneNodeDescription("Node2D", "Turrets")
+                                                                 .child(SceneNodeDescription("Node2D", "Good"))
+                                                                 .child(SceneNodeDescription("Node", "Bad")))));
        }},
   };
   for (const Broken& broken : cases) {
@@ -115,7 +117,8 @@ TEST_F(ShipVisualTest, BrokenShipScenesAreFatalAndLeaveNoArtBehind) {
     broken.make("res://scenes/ships/broken.tscn");
     visual->set_ship_def_id("broken");
     // The loader keeps the resource cached; count the nodes only.
-    const godot::Ref<godot::Resource> cached = godot::ResourceLoader::get_singleton()->load("res://scenes/ships/broken.tscn");
+    const godot::Ref<godot::Resource> cached =
+        godot::ResourceLoader::get_singleton()->load("res://scenes/ships/broken.tscn");
     const int64_t objects = godot::ObjectDB::get_object_count();
     EXPECT_THROW(visual->load_ship_scene(), godot::FatalError);
     frame();
@@ -135,8 +138,8 @@ TEST_F(ShipVisualTest, HideTargetReticleColoursByTheRelationToTheLocalShip) {
     Color expected;
   };
   const Case cases[] = {
-      {"no local ship", false, 0, 2, Color(1, 1, 0)},   {"same team", true, 2, 2, Color(0, 1, 0)},
-      {"other team", true, 1, 2, Color(1, 0, 0)},       {"no team", true, 1, 255, Color(0.5f, 0.5f, 0.5f)},
+      {"no local ship", false, 0, 2, Color(1, 1, 0)}, {"same team", true, 2, 2, Color(0, 1, 0)},
+      {"other team", true, 1, 2, Color(1, 0, 0)},     {"no team", true, 1, 255, Color(0.5f, 0.5f, 0.5f)},
       {"team zero", true, 1, 0, Color(1, 1, 0)},
   };
   for (const Case& c : cases) {

@@ -1,7 +1,8 @@
 // KestSquadBase: the scene of its level and the state the server reports.
+#include "client/entities/squad_base.h"
+
 #include <gtest/gtest.h>
 
-#include "client/entities/squad_base.h"
 #include "visual_fixture.h"
 
 namespace kest::client {
@@ -50,7 +51,7 @@ TEST_F(SquadBaseTest, ALevelReportPicksTheSceneClampedAsASixtyFourBitValue) {
   const struct {
     int64_t level;
     const char* scene;
-  } cases[] = {{0, "SquadBase1"}, {-5, "SquadBase1"}, {2, "SquadBase2"}, {4, "SquadBase3"},
+  } cases[] = {{0, "SquadBase1"},    {-5, "SquadBase1"},         {2, "SquadBase2"},          {4, "SquadBase3"},
                {1000, "SquadBase3"}, {4294967297, "SquadBase3"}, {-4294967295, "SquadBase1"}};
   for (const auto& c : cases) {
     KestSquadBase* made = base();

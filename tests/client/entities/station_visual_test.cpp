@@ -66,20 +66,20 @@ TEST_F(StationSetup, APathThatLoadsNothingLeavesOnlyTheReticule) {
 }
 
 TEST_F(StationSetup, PartsOfAnotherClassCountAsAbsentAndABrokenTurretLeavesNothingOnScreen) {
-  project::register_scene("res://scenes/stations/odd.tscn",
-                          SceneNodeDescription("Node2D", "Odd")
-                              .child(SceneNodeDescription("Node", "Shield"))
-                              .child(SceneNodeDescription("Node2D", "TopLabel"))
-                              .child(SceneNodeDescription("Node2D", "DockingRing")));
+  project::register_scene("res://scenes/stations/odd.tscn", SceneNodeDescription("Node2D", "Odd")
+                                                                .child(SceneNodeDescription("Node", "Shield"))
+                                                                .child(SceneNodeDescription("Node2D", "TopLabel"))
+                                                                .child(SceneNodeDescription("Node2D", "DockingRing")));
   KestStationVisual* odd = station("res://scenes/stations/odd.tscn");
   EXPECT_EQ(odd->get_shield_node(), nullptr);
   EXPECT_EQ(odd->get_top_label(), nullptr);
   EXPECT_EQ(odd->get_docking_ring(), nullptr);
   EXPECT_TRUE(odd->get_turret_visuals().empty());
 
-  project::register_scene("res://scenes/stations/broken.tscn",
-                          SceneNodeDescription("Node2D", "Broken")
-                              .child(SceneNodeDescription("Node2D", "Turrets").child(SceneNodeDescription("Node", "T"))));
+  project::register_scene(
+      "res://scenes/stations/broken.tscn",
+      SceneNodeDescription("Node2D", "Broken")
+          .child(SceneNodeDescription("Node2D", "Turrets").child(SceneNodeDescription("Node", "T"))));
   auto* broken = memnew(KestStationVisual);
   objects->add_child(broken);
   broken->call("setup", 1, "B", "Starbase", 0.0, 0.0, 1, "res://scenes/stations/broken.tscn", 60.0, 100.0);
@@ -111,8 +111,8 @@ TEST_F(StationState, ColoursFollowTheTeamOnEveryTenthTick) {
   const struct {
     int64_t team;
     Color color;
-  } cases[] = {{255, Color(0.5f, 0.5f, 0.5f)}, {0, Color(1, 1, 0)}, {4, Color(1, 1, 0)}, {-1, Color(1, 1, 0)},
-               {1, Color(0.2f, 0.6f, 1.0f)}, {3, Color(0.7f, 0.2f, 0.8f)}};
+  } cases[] = {{255, Color(0.5f, 0.5f, 0.5f)}, {0, Color(1, 1, 0)},          {4, Color(1, 1, 0)},
+               {-1, Color(1, 1, 0)},           {1, Color(0.2f, 0.6f, 1.0f)}, {3, Color(0.7f, 0.2f, 0.8f)}};
   for (const auto& c : cases) {
     visual->set_team(c.team);
     visual->set_tint_counter(9);
@@ -127,8 +127,11 @@ TEST_F(StationState, TheHealthTextRoundsThePercentageHalfAwayFromZero) {
     float structure;
     float maximum;
     const char* text;
-  } cases[] = {{75000, 100000, "HP: 75%"}, {12.5f, 100, "HP: 13%"}, {0, 100, "HP: 0%"},
-               {150, 100, "HP: 150%"}, {-12.5f, 100, "HP: -13%"}};
+  } cases[] = {{75000, 100000, "HP: 75%"},
+               {12.5f, 100, "HP: 13%"},
+               {0, 100, "HP: 0%"},
+               {150, 100, "HP: 150%"},
+               {-12.5f, 100, "HP: -13%"}};
   for (const auto& c : cases) {
     visual->set_structure_hp(c.structure);
     visual->set_max_structure(c.maximum);

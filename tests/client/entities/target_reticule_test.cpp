@@ -1,9 +1,10 @@
 // KestTargetReticule: its brackets, sizing from bounds, looks and pulse.
+#include "client/entities/target_reticule.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "client/entities/target_reticule.h"
 #include "engine/scene/tween.h"
 #include "visual_fixture.h"
 

@@ -1,9 +1,10 @@
 // KestTurret: turning toward world points and reporting its muzzle.
+#include "client/entities/turret.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "client/entities/turret.h"
 #include "visual_fixture.h"
 
 namespace kest::client {

@@ -17,8 +17,8 @@
 
 namespace kest::client::testing {
 
-extern "C" inline KestBool visuals_library_entry(KestInterfaceGetProcAddress get_proc_address,
-                                                 KestLibraryToken library, KestInitialization* r_initialization) {
+extern "C" inline KestBool visuals_library_entry(KestInterfaceGetProcAddress get_proc_address, KestLibraryToken library,
+                                                 KestInitialization* r_initialization) {
   return start_library(get_proc_address, library, r_initialization);
 }
 
