@@ -166,6 +166,15 @@ TEST_F(ShipVisualTest, AFreedLocalShipReferenceCountsAsNone) {
   EXPECT_EQ(reticle_color(visual), Color(1, 1, 0));
 }
 
+TEST_F(ShipVisualTest, ALocalShipReferenceWithoutAnIntegerTeamIsABrokenContract) {
+  KestShipVisual* visual = ship("human_scout");
+  auto* stranger = memnew(Node2D);
+  ships->add_child(stranger);
+  visual->set__local_ship_ref(stranger);
+  visual->call("hide_target_reticle");
+  EXPECT_TRUE(log_.contains(godot::LogKind::ERROR, "team"));
+}
+
 TEST_F(ShipVisualTest, ShowTargetReticleGivesTheTargetedLookAndDoesNothingBeforeSetup) {
   KestShipVisual* visual = ship("human_scout", true);
   visual->show_target_reticle(Color(1, 0, 1, 0.5f));

@@ -216,5 +216,17 @@ TEST_F(StationState, TheTargetedLookKeepsItsShapeButTakesTheRelationshipColourAt
   EXPECT_FLOAT_EQ(reticle->get_corner_ratio(), 0.15f);
 }
 
+TEST_F(StationState, ATurretThatDoesNotAnswerIsReportedAndTheShotStillCounts) {
+  project::register_scene(
+      "res://scenes/stations/plain_turrets.tscn",
+      SceneNodeDescription("Node2D", "Plain")
+          .child(SceneNodeDescription("Node2D", "Turrets").child(SceneNodeDescription("Node2D", "T"))));
+  KestStationVisual* visual = station("res://scenes/stations/plain_turrets.tscn");
+  visual->on_turret_fired(0.5f);
+  EXPECT_TRUE(log_.contains(godot::LogKind::ERROR, "set_rotation_towards"));
+  EXPECT_EQ(visual->get_turret_fire_index(), 1u);
+  EXPECT_FLOAT_EQ(visual->get_turret_show_timer(), 3.0f);
+}
+
 }  // namespace
 }  // namespace kest::client
