@@ -9,10 +9,14 @@
 #include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/object/object.h"
+#include "engine/object/ref_counted.h"
 
 namespace godot {
+
+class InputEvent;
 
 enum Key : int64_t {
   KEY_NONE = 0,
@@ -63,6 +67,13 @@ class Input : public Object {
   // Headless: forget every pressed action, key and button.
   void reset_state();
 
+  // Buffers the event; the next frame applies and dispatches it first.
+  void parse_input_event(const Ref<InputEvent>& event);
+  // Key, button and action state from the event (actions through the InputMap).
+  void apply_event(const InputEvent& event);
+  // The buffered events, oldest first, leaving none.
+  std::vector<Ref<InputEvent>> take_buffered_events();
+
  protected:
   static void _bind_methods();
 
@@ -86,6 +97,7 @@ class Input : public Object {
   std::unordered_map<StringName, ActionState> actions_;
   std::unordered_set<int64_t> keys_;
   std::unordered_set<int64_t> mouse_buttons_;
+  std::vector<Ref<RefCounted>> buffered_events_;
 };
 
 }  // namespace godot

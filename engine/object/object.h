@@ -54,6 +54,7 @@ struct MemberClass<R (T::*)(P...) const> {
 enum OverriddenVirtual : uint32_t {
   OVERRIDES_PROCESS = 1,
   OVERRIDES_PHYSICS_PROCESS = 2,
+  OVERRIDES_UNHANDLED_INPUT = 4,
 };
 
 // Which of those callbacks T (or a base below the declaring engine class) overrides.
@@ -66,6 +67,11 @@ uint32_t overridden_virtuals() {
   if constexpr (requires { &T::_physics_process; }) {
     if (!std::is_same_v<typename MemberClass<decltype(&T::_physics_process)>::type, Node>) {
       mask |= OVERRIDES_PHYSICS_PROCESS;
+    }
+  }
+  if constexpr (requires { &T::_unhandled_input; }) {
+    if (!std::is_same_v<typename MemberClass<decltype(&T::_unhandled_input)>::type, Node>) {
+      mask |= OVERRIDES_UNHANDLED_INPUT;
     }
   }
   return mask;

@@ -12,7 +12,9 @@
 
 namespace godot {
 
+class InputEvent;
 class SceneTree;
+class Tween;
 class Viewport;
 
 class Node : public Object {
@@ -80,6 +82,8 @@ class Node : public Object {
   Viewport* get_viewport() const;
   double get_process_delta_time() const;
   double get_physics_process_delta_time() const;
+  // A tween bound to this node (engine/scene/tween.h); null without a running tree.
+  Ref<Tween> create_tween();
 
   // On by default for classes implementing _process / _physics_process.
   void set_process(bool enable);
@@ -97,6 +101,8 @@ class Node : public Object {
   virtual void _ready() {}
   virtual void _process(double) {}
   virtual void _physics_process(double) {}
+  // Input that no earlier stage handled; reverse tree order, until handled.
+  virtual void _unhandled_input(const Ref<InputEvent>&) {}
 
  protected:
   static void _bind_methods();
@@ -113,6 +119,7 @@ class Node : public Object {
 
  private:
   friend class SceneTree;
+  friend class Viewport;
   enum class ProcessSetting : uint8_t { DEFAULT, ON, OFF };
 
   Node* get_node_reporting(const NodePath& path) const;
@@ -127,6 +134,8 @@ class Node : public Object {
   void propagate_ready();
   void propagate_exit_tree();
   void run_delta_callback(const StringName& name, void (Node::*callback)(double), double delta);
+  bool implements_unhandled_input() const;
+  void run_unhandled_input(const Ref<InputEvent>& event);
   bool implements(const StringName& name, uint32_t override_bit) const;
   // Resolves which callbacks the class implements (at the first ready).
   void resolve_callbacks();

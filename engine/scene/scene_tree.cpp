@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
+#include "engine/core/input_event.h"
 #include "engine/scene/canvas_item.h"
 
 namespace godot {
@@ -157,6 +158,7 @@ bool SceneTree::process_frame(double delta) {
   if (!started_) start();
   if (!(delta >= 0)) delta = 0;  // negative or NaN deltas count as no time
   Engine::get_singleton()->record_frame(delta);
+  for (const Ref<InputEvent>& event : Input::get_singleton()->take_buffered_events()) root_->push_input(event);
 
   accumulator_ += delta;
   int steps = 0;

@@ -1,0 +1,57 @@
+#include "client/entities/hardshield_fx.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "client/entities/property_binding.h"
+#include "client/entry/register_class.h"
+#include "engine/core/utility_functions.h"
+
+namespace kest::client {
+
+using godot::UtilityFunctions;
+using godot::Variant;
+
+KEST_REGISTER_CLASS(KestHardshieldFx, godot::Node2D,
+                    "<class name=\"KestHardshieldFx\"><brief_description>Hardshield visual effect: rotating "
+                    "gradient rings. Each child rotates at its own random speed; the gradient texture is set up in "
+                    "the scene, no hue rebuilding.</brief_description></class>");
+
+void KestHardshieldFx::_bind_methods() {
+  bind_accessor_property("mean_speed", &KestHardshieldFx::set_mean_speed, &KestHardshieldFx::get_mean_speed,
+                         Variant::FLOAT, godot::PROPERTY_USAGE_DEFAULT);
+  bind_accessor_property("std_dev", &KestHardshieldFx::set_std_dev, &KestHardshieldFx::get_std_dev, Variant::FLOAT,
+                         godot::PROPERTY_USAGE_DEFAULT);
+  bind_accessor_property("shield_color", &KestHardshieldFx::set_shield_color, &KestHardshieldFx::get_shield_color,
+                         Variant::COLOR, godot::PROPERTY_USAGE_DEFAULT);
+  bind_accessor_property("hue_spread", &KestHardshieldFx::set_hue_spread, &KestHardshieldFx::get_hue_spread,
+                         Variant::FLOAT, godot::PROPERTY_USAGE_DEFAULT);
+  bind_accessor_property("radius", &KestHardshieldFx::set_radius, &KestHardshieldFx::get_radius, Variant::FLOAT,
+                         godot::PROPERTY_USAGE_DEFAULT);
+}
+
+void KestHardshieldFx::_process(double delta) {
+  constexpr float tau = 6.2831855f;
+  static const godot::StringName speed_key("rot_speed");
+  const float step = static_cast<float>(delta);
+  const int count = get_child_count();
+  for (int i = 0; i < count; ++i) {
+    auto* ring = godot::Object::cast_to<godot::Node2D>(get_child(i));
+    if (ring == nullptr) continue;
+    if (!ring->has_meta(speed_key)) {
+      ring->set_rotation(static_cast<float>(UtilityFunctions::randf()) * tau);
+      // The cosine half of a Box-Muller draw; u1 is kept off zero for the logarithm.
+      const float u1 = std::max(static_cast<float>(UtilityFunctions::randf()), 0.0001f);
+      const float u2 = static_cast<float>(UtilityFunctions::randf());
+      const float z = std::sqrt(-2.0f * std::log(u1)) * std::cos(tau * u2);
+      ring->set_meta(speed_key, static_cast<double>(mean_speed_ + std_dev_ * z));
+    }
+    const Variant speed = ring->get_meta(speed_key);
+    if (speed.get_type() != Variant::FLOAT) {
+      godot::fatal("ring '" + ring->get_name().str() + "' has a \"rot_speed\" that is not a float");
+    }
+    ring->set_rotation(std::fmod(ring->get_rotation() + step * static_cast<float>(static_cast<double>(speed)), tau));
+  }
+}
+
+}  // namespace kest::client

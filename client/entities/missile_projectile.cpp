@@ -1,0 +1,34 @@
+#include "client/entities/missile_projectile.h"
+
+#include "client/entities/property_binding.h"
+#include "client/entities/scene_loading.h"
+#include "client/entry/register_class.h"
+
+namespace kest::client {
+
+using godot::ClassDB;
+using godot::Variant;
+
+KEST_REGISTER_CLASS(KestMissileProjectile, godot::Node2D,
+                    "<class name=\"KestMissileProjectile\"><brief_description>Missile projectile — visual only. "
+                    "Homing/collision handled by KestWorld.</brief_description></class>");
+
+void KestMissileProjectile::_bind_methods() {
+  ClassDB::bind_method(D_METHOD("setup", "p_fire_id", "p_missile_def_id", "p_target_id", "x", "y", "p_rotation"),
+                       &KestMissileProjectile::setup);
+  bind_accessor_property("fire_id", &KestMissileProjectile::set_fire_id, &KestMissileProjectile::get_fire_id,
+                         Variant::INT);
+  bind_accessor_property("missile_def_id", &KestMissileProjectile::set_missile_def_id,
+                         &KestMissileProjectile::get_missile_def_id, Variant::STRING);
+}
+
+void KestMissileProjectile::setup(int64_t p_fire_id, const godot::String& p_missile_def_id, int64_t, float x, float y,
+                                  float p_rotation) {
+  fire_id_ = p_fire_id;
+  missile_def_id_ = p_missile_def_id;
+  set_position(godot::Vector2(x, y));
+  set_rotation(p_rotation);
+  add_scene_instance(this, scene_path("missiles", p_missile_def_id));
+}
+
+}  // namespace kest::client

@@ -1,0 +1,126 @@
+#include "client/entities/station_visual.h"
+
+#include "client/entities/property_binding.h"
+#include "client/entities/scene_loading.h"
+#include "client/entities/target_reticule.h"
+#include "client/entities/team_colors.h"
+#include "client/entry/register_class.h"
+#include "engine/gui/label.h"
+#include "engine/scene/sprite_2d.h"
+
+namespace kest::client {
+
+using godot::ClassDB;
+using godot::Label;
+using godot::Node2D;
+using godot::Object;
+using godot::ObjectHandle;
+using godot::Sprite2D;
+using godot::String;
+using godot::Variant;
+
+KEST_REGISTER_CLASS(KestStationVisual, godot::Node2D,
+                    "<class name=\"KestStationVisual\"><brief_description>Station visual node — handles scene "
+                    "loading, shield flash, turret rotation, relationship coloring, reticle, and explosion. Zero game "
+                    "logic.</brief_description></class>");
+
+void KestStationVisual::_bind_methods() {
+  using S = KestStationVisual;
+  ClassDB::bind_method(D_METHOD("setup", "p_id", "p_name", "p_type", "x", "y", "p_level", "visual_scene_path",
+                                "p_collider_radius", "p_max_structure"),
+                       &S::setup);
+  ClassDB::bind_method(D_METHOD("flash_shield"), &S::flash_shield);
+  ClassDB::bind_method(D_METHOD("update_kill_on_sight", "ids"), &S::update_kill_on_sight);
+  ClassDB::bind_method(D_METHOD("show_target_reticle", "color"), &S::show_target_reticle);
+  ClassDB::bind_method(D_METHOD("hide_target_reticle"), &S::hide_target_reticle);
+  ClassDB::bind_method(D_METHOD("destroy"), &S::destroy);
+  ClassDB::bind_method(D_METHOD("_on_explosion_finished"), &S::_on_explosion_finished);
+  ClassDB::bind_method(D_METHOD("on_turret_fired", "fire_rotation"), &S::on_turret_fired);
+
+  bind_accessor_property("station_id", &S::set_station_id, &S::get_station_id, Variant::INT);
+  bind_accessor_property("station_name", &S::set_station_name, &S::get_station_name, Variant::STRING);
+  bind_accessor_property("object_type", &S::set_object_type, &S::get_object_type, Variant::STRING);
+  bind_accessor_property("level", &S::set_level, &S::get_level, Variant::INT);
+  bind_accessor_property("team", &S::set_team, &S::get_team, Variant::INT);
+  bind_accessor_property("collider_radius", &S::set_collider_radius, &S::get_collider_radius, Variant::FLOAT);
+  bind_accessor_property("shield_hp", &S::set_shield_hp, &S::get_shield_hp, Variant::FLOAT);
+  bind_accessor_property("structure_hp", &S::set_structure_hp, &S::get_structure_hp, Variant::FLOAT);
+  bind_accessor_property("max_structure", &S::set_max_structure, &S::get_max_structure, Variant::FLOAT);
+  bind_accessor_property("is_destroyed", &S::set_is_destroyed, &S::get_is_destroyed, Variant::BOOL);
+  bind_accessor_property("local_player_id", &S::set_local_player_id, &S::get_local_player_id, Variant::INT);
+  // The setter's parameter drops the leading underscore.
+  ClassDB::bind_method(D_METHOD("set__is_kos", "is_kos"), &S::set__is_kos);
+  ClassDB::bind_method(D_METHOD("get__is_kos"), &S::get__is_kos);
+  ClassDB::add_property(
+      get_class_static(),
+      godot::PropertyInfo(Variant::BOOL, "_is_kos", godot::PROPERTY_HINT_NONE, "", godot::PROPERTY_USAGE_NONE),
+      "set__is_kos", "get__is_kos");
+}
+
+void KestStationVisual::setup(int64_t p_id, const godot::String& p_name, const godot::String& p_type, float x, float y,
+                              int64_t p_level, const godot::String& visual_scene_path, float p_collider_radius,
+                              float p_max_structure) {
+  station_id_ = p_id;
+  station_name_ = p_name;
+  object_type_ = p_type;
+  level_ = p_level;
+  set_position(godot::Vector2(x, y));
+  collider_radius_ = p_collider_radius;
+  max_structure_ = p_max_structure;
+  structure_hp_ = p_max_structure;
+  visual_scene_path_ = visual_scene_path;
+  attach_intact_scene();
+  make_reticle();
+}
+
+void KestStationVisual::make_reticle() {
+  KestTargetReticule* reticle = make_owned_reticule(collider_radius_);
+  reticle->set_visible(true);
+  reticle->set_reticule_color(team_color(team_));
+  add_child(reticle);
+  target_reticle_ = reticle;
+}
+
+void KestStationVisual::attach_intact_scene() {
+  Node2D* root = instantiate_scene_2d(visual_scene_path_);
+  if (root == nullptr) return;
+  // Checked before the scene is shown, so a broken scene leaves nothing on screen.
+  std::vector<ObjectHandle<Node2D>> turrets;
+  if (const auto* container = find_part<Node2D>(root, "Turrets")) {
+    turrets = collect_turrets(root, visual_scene_path_, container);
+  }
+  add_child(root);
+  shield_node_ = find_part<Node2D>(root, "Shield");
+  if (Node2D* shield = shield_node_.get_or_null()) shield->set_visible(false);
+  top_label_ = label_with_own_settings(root, "TopLabel", station_name_);
+  bottom_label_ = label_with_own_settings(root, "BottomLabel", String());
+  docking_ring_ = find_part<Sprite2D>(root, "DockingRing");
+  for (const ObjectHandle<Node2D>& turret : turrets) {
+    turret->set_visible(false);
+    turret_visuals_.push_back(turret);
+  }
+  station_scene_ = root;
+}
+
+godot::Label* KestStationVisual::label_with_own_settings(Node2D* root, const char* path, const String& text) {
+  Label* label = find_part<Label>(root, path);
+  if (label == nullptr) return nullptr;
+  // Stations built from one scene share its settings; recolouring must not.
+  if (const godot::Ref<godot::LabelSettings> shared = label->get_label_settings(); shared.is_valid()) {
+    label->set_label_settings(shared->duplicate(false));
+  }
+  label->set_text(text);
+  return label;
+}
+
+void KestStationVisual::clear_scene_parts() {
+  if (Node2D* scene = station_scene_.get_or_null()) scene->queue_free();
+  station_scene_.reset();
+  shield_node_.reset();
+  docking_ring_.reset();
+  top_label_.reset();
+  bottom_label_.reset();
+  turret_visuals_.clear();
+}
+
+}  // namespace kest::client

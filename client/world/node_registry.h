@@ -1,0 +1,92 @@
+// The world's record of one kind of entity node: the container under which
+// new nodes are added and the nodes by entity key. Nodes are held by handles
+// the engine can check, so a node freed elsewhere reads as absent, and a node
+// replaced under its key is queued for deletion rather than orphaned.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/util/seeded_hash.h"
+#include "engine/object/object_handle.h"
+#include "engine/scene/node.h"
+
+namespace kest::client::world {
+
+using NodeHandle = godot::ObjectHandle<godot::Node>;
+
+template <class Key>
+using NodeMap = std::conditional_t<std::is_same_v<Key, std::string>, core::SeededStringMap<NodeHandle>,
+                                   core::SeededMap<Key, NodeHandle>>;
+
+template <class Key>
+struct NodeRegistry {
+  NodeHandle parent;  // empty until the world is ready
+  NodeMap<Key> nodes;
+
+  // The live node under `key`, of class T; null when absent, freed or of
+  // another class.
+  template <class T = godot::Node>
+  T* get(const Key& key) const {
+    const auto found = nodes.find(key);
+    if (found == nodes.end()) return nullptr;
+    return godot::Object::cast_to<T>(found->second.get_or_null());
+  }
+
+  // Adds `node` under the container (when there is one) and enters it under
+  // `key`; a different node held under the key is queued for deletion.
+  void put(const Key& key, godot::Node* node) {
+    NodeHandle& slot = nodes[key];
+    godot::Node* previous = slot.get_or_null();
+    if (previous != nullptr && previous != node) previous->queue_free();
+    slot = NodeHandle(node);
+  }
+
+  // Adds `node` as a child of the container, when there is one.
+  void place(godot::Node* node) const {
+    if (godot::Node* container = parent.get_or_null(); container != nullptr) container->add_child(node);
+  }
+
+  // Takes the entry out; the node when it is still alive.
+  godot::Node* take(const Key& key) {
+    const auto found = nodes.find(key);
+    if (found == nodes.end()) return nullptr;
+    godot::Node* node = found->second.get_or_null();
+    nodes.erase(found);
+    return node;
+  }
+
+  // Takes the entry out and queues its node for deletion.
+  void free(const Key& key) {
+    if (godot::Node* node = take(key); node != nullptr) node->queue_free();
+  }
+
+  // Queues every node for deletion and empties the map.
+  void free_all() {
+    for (auto& [key, handle] : nodes) {
+      if (godot::Node* node = handle.get_or_null(); node != nullptr) node->queue_free();
+    }
+    nodes.clear();
+  }
+
+  // The live nodes of class T, in map order: walk this copy, not the map, when
+  // the walk calls into nodes that may call back into the world.
+  template <class T = godot::Node>
+  std::vector<T*> live_nodes() const {
+    std::vector<T*> result;
+    result.reserve(nodes.size());
+    for (const auto& [key, handle] : nodes) {
+      if (T* node = godot::Object::cast_to<T>(handle.get_or_null()); node != nullptr) result.push_back(node);
+    }
+    return result;
+  }
+};
+
+// The ship registry also carries the debug server-position flag that new ship
+// nodes take over.
+struct ShipNodeRegistry : NodeRegistry<std::uint64_t> {
+  bool show_server_pos = false;
+};
+
+}  // namespace kest::client::world

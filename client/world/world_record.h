@@ -1,0 +1,114 @@
+// Everything the client world holds: the zone's core state and definitions,
+// the node registries, the account and hangar caches, the request queue, the
+// reply mailbox and inboxes, and the flags of the account flow. A plain
+// record; the engine class KestWorld wraps one and its bound methods call
+// the plain functions of this folder on it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "client/world/node_registry.h"
+#include "client/world/world_requests.h"
+#include "core/client.h"
+#include "core/def/loadout.h"
+#include "core/def/registry.h"
+#include "core/state/game_state.h"
+#include "core/state/sim_config.h"
+#include "core/util/seeded_hash.h"
+#include "protocol/records.h"
+
+namespace kest::client::world {
+
+inline constexpr std::size_t kHangarSlots = 4;
+// The capital ship's slot; slots 0 to 2 hold the fighters.
+inline constexpr std::size_t kCapitalSlot = 3;
+
+// The four hangar slots as nine parallel lists of exactly four entries.
+struct HangarLists {
+  template <class T>
+  using PerSlot = std::array<T, kHangarSlots>;
+
+  PerSlot<std::optional<std::string>> ship_defs;  // none: empty slot
+  PerSlot<std::vector<core::SlotData>> cargo;
+  PerSlot<std::vector<std::string>> guns;
+  PerSlot<std::string> shields;  // "" when none
+  PerSlot<std::string> capacitors;
+  PerSlot<std::string> generators;
+  PerSlot<std::vector<std::string>> turrets;
+  PerSlot<std::vector<core::SlotData>> missile_banks;
+  PerSlot<std::vector<std::string>> specials;
+};
+
+// (station PackedEntityId, trade good id): ordered so that one station's
+// prices can be replaced as one range.
+using TradePriceKey = std::pair<std::uint64_t, std::string>;
+
+struct WorldRecord {
+  // The tick's settings, lent to it by reference.
+  core::SimConfig sim_config;
+
+  core::GameState game_state;
+  core::DefRegistry defs;
+  core::ClientState client_state;
+  ShipNodeRegistry ship_nodes;
+  NodeRegistry<std::uint64_t> projectile_nodes;
+  NodeRegistry<std::uint64_t> station_nodes;
+  NodeRegistry<std::uint64_t> cargo_nodes;
+  NodeRegistry<std::string> meteor_nodes;
+  NodeRegistry<std::string> squad_base_nodes;
+  NodeHandle objects_parent;
+  core::SeededMap<std::uint64_t, NodeHandle> debris_nodes;  // children of the world node
+  NodeHandle game_bridge;
+  NodeHandle clock_sync;
+  std::optional<float> aim_angle;
+  std::int64_t pending_target = -1;
+
+  // Account and zone entry.
+  std::string username;
+  std::string password;
+  std::string zone_token;
+  std::string game_host = "127.0.0.1";
+  std::int64_t game_port = 2200;
+  std::uint64_t zone_id = 200;
+  std::optional<std::vector<protocol::ZoneEntry>> zone_list;
+
+  // Inboxes, error slots, the request queue and the reply mailbox.
+  std::vector<ChatLine> chat_lines;
+  std::vector<std::string> server_texts;
+  std::vector<SystemNotice> notices;
+  std::optional<std::string> last_connection_error;
+  std::vector<WorldRequest> requests;
+  PendingReply pending_reply;
+  std::optional<std::string> last_server_error;
+
+  // Account caches.
+  std::optional<core::ShipLoadout> server_loadout;
+  HangarLists hangar;
+  core::SeededStringMap<std::vector<std::string>> module_inventory;
+  std::map<TradePriceKey, std::int64_t> trade_prices;
+  std::int64_t funds = 0;
+  std::uint8_t selected_slot = 0;
+
+  std::int64_t local_team = 1;
+  std::int64_t docked_station = -1;
+  float respawn_timer = -1.0f;
+  bool respawning = false;
+
+  // Flags of the account flow and the connections.
+  bool scripted_auth = false;
+  bool auto_zone_join = false;
+  bool auth_lost_notice = false;
+  bool login_ok_notice = false;
+  bool auth_connected = false;
+  bool game_connected = false;
+  bool show_server_pos = false;
+  std::array<bool, 9> special_key_latches{};
+};
+
+}  // namespace kest::client::world
