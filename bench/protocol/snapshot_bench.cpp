@@ -41,6 +41,19 @@ void BM_SnapshotDecode(benchmark::State& state) {
 }
 BENCHMARK(BM_SnapshotDecode)->Unit(benchmark::kMicrosecond);
 
+// The client's road: each snapshot decoded over the state the last one left.
+void BM_SnapshotDecodeReused(benchmark::State& state) {
+  const auto& bytes = zone_bytes();
+  core::GameState decoded;
+  for (auto _ : state) {
+    auto result = protocol::decode_snapshot_into(bytes, decoded);
+    benchmark::DoNotOptimize(result);
+    benchmark::DoNotOptimize(decoded);
+  }
+  report(state, bytes.size());
+}
+BENCHMARK(BM_SnapshotDecodeReused)->Unit(benchmark::kMicrosecond);
+
 void BM_SnapshotEncode(benchmark::State& state) {
   const auto& game = zone();
   for (auto _ : state) {
