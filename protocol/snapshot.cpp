@@ -47,4 +47,9 @@ std::expected<core::GameState, DecodeError> decode_snapshot(std::span<const std:
   return decode_value<core::GameState>(bytes);
 }
 
+std::expected<void, DecodeError> decode_snapshot_into(std::span<const std::uint8_t> bytes,
+                                                      core::GameState& state) {
+  return decode_value_into(bytes, state);
+}
+
 }  // namespace kest::protocol

@@ -24,4 +24,13 @@ namespace kest::protocol {
 [[nodiscard]] std::expected<core::GameState, DecodeError> decode_snapshot(
     std::span<const std::uint8_t> bytes);
 
+// The same decode over `state`, whose strings, vectors and map entries keep
+// their capacity from what it held: for a client that applies snapshot after
+// snapshot, decoding into a spare state and swapping it in on success, so
+// that a decode allocates only where the zone grew. On success `state` equals
+// what `decode_snapshot` gives (its maps with fresh hash keys); on failure it
+// holds a partial state, to be decoded over again or dropped.
+[[nodiscard]] std::expected<void, DecodeError> decode_snapshot_into(
+    std::span<const std::uint8_t> bytes, core::GameState& state);
+
 }  // namespace kest::protocol

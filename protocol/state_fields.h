@@ -11,6 +11,7 @@
 // in key order, so equal states always encode to the same bytes.
 
 #include <algorithm>
+#include <cstddef>
 #include <type_traits>
 #include <vector>
 
@@ -51,7 +52,16 @@ bool active_slots_in_range(const core::Ship& ship);
 
 template <class Io>
 void fields(Io& io, core::PoseSample& v) {
-  io(v.x, v.y, v.heading, v.speed, v.time_ms);
+  if constexpr (std::is_same_v<Io, Reader>) {
+    // The four floats lead the record side by side, as on the wire.
+    static_assert(std::is_trivially_copyable_v<core::PoseSample>);
+    static_assert(offsetof(core::PoseSample, x) == 0 &&
+                  offsetof(core::PoseSample, speed) == 3 * sizeof(float));
+    io.read_leading_f32s(&v, 4);
+    io(v.time_ms);
+  } else {
+    io(v.x, v.y, v.heading, v.speed, v.time_ms);
+  }
 }
 
 template <class Io>

@@ -109,6 +109,23 @@ class Reader {
 
   [[gnu::always_inline]] float read_f32() { return std::bit_cast<float>(read_le<std::uint32_t>()); }
 
+  // `count` f32 values in a row with one bounds check, into the first bytes
+  // of a trivially copyable record whose leading members are those floats
+  // (pose samples).
+  [[gnu::always_inline]] void read_leading_f32s(void* record, std::size_t count) {
+    const std::size_t bytes = count * sizeof(float);
+    if (readable() < bytes) [[unlikely]] {
+      fail(DecodeError::UnexpectedEnd);
+      return;
+    }
+    std::memcpy(record, pos_, bytes);
+    if constexpr (std::endian::native == std::endian::big) {
+      auto* words = static_cast<std::uint32_t*>(record);
+      for (std::size_t i = 0; i < count; ++i) words[i] = std::byteswap(words[i]);
+    }
+    pos_ += bytes;
+  }
+
   // A variant index, which must be below the number of variants.
   [[gnu::always_inline]] std::uint32_t read_variant_index(std::size_t variant_count) {
     const auto index = read_varint<std::uint32_t>();
@@ -155,6 +172,11 @@ class Reader {
     pos_ += length;
     // Keep the varint's bytes, drop their high bits and close up the 7-bit groups.
     if (length < sizeof word) word &= (std::uint64_t{1} << (8 * length)) - 1;
+    if (length <= 4) {
+      // Up to four groups, moved into place side by side rather than in stages.
+      return static_cast<U>((word & 0x7Fu) | ((word >> 1) & 0x3F80u) | ((word >> 2) & 0x1FC000u) |
+                            ((word >> 3) & 0xFE00000u));
+    }
     word &= 0x7F7F7F7F7F7F7F7Fu;
     word = (word & 0x007F007F007F007Fu) | ((word & 0x7F007F007F007F00u) >> 1);
     word = (word & 0x00003FFF00003FFFu) | ((word & 0x3FFF00003FFF0000u) >> 2);
@@ -208,6 +230,20 @@ class Reader {
     return bytes;
   }
 
+  // Whether taken bytes are at most eight ASCII bytes, from one word read
+  // where the input holds eight bytes from their start (most ids and names).
+  [[nodiscard]] bool is_short_ascii(std::span<const std::uint8_t> bytes) const {
+    const std::size_t n = bytes.size();
+    if (n > sizeof(std::uint64_t) || static_cast<std::size_t>(end_ - bytes.data()) < sizeof(std::uint64_t)) {
+      return false;
+    }
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes.data(), sizeof word);
+    if constexpr (std::endian::native == std::endian::big) word = std::byteswap(word);
+    const std::uint64_t kept = n == sizeof word ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
+    return (word & kept & 0x8080808080808080u) == 0;
+  }
+
   void read_string(std::string& value);
   void read_bytes(std::vector<std::uint8_t>& value);
 
@@ -230,7 +266,7 @@ class Reader {
 inline void Reader::read_string(std::string& value) {
   const auto bytes = take(read_varint<std::uint64_t>());
   if (!ok()) return;
-  if (!is_valid_utf8(bytes)) {
+  if (!is_short_ascii(bytes) && !is_valid_utf8(bytes)) {
     fail(DecodeError::BadUtf8);
     return;
   }
@@ -238,7 +274,12 @@ inline void Reader::read_string(std::string& value) {
       !charge(std::max(bytes.size(), 2 * value.capacity()) + 1)) {
     return;
   }
-  value.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  // The length is taken from `bytes`, not from the size handed to the
+  // callback: libstdc++ 12 hands it the grown capacity when it reallocates.
+  value.resize_and_overwrite(bytes.size(), [&bytes](char* out, std::size_t) {
+    std::memcpy(out, bytes.data(), bytes.size());
+    return bytes.size();
+  });
 }
 
 // Every element of a byte vector is one byte, so a count beyond the input
@@ -291,7 +332,8 @@ inline constexpr std::size_t map_node_overhead_bytes = 4 * sizeof(void*);
 
 // A key that occurs more than once keeps the last value read for it. The map
 // is made anew (a hash map with fresh hash keys); the entries of what it held
-// before lend their nodes, whose values are read over.
+// before lend their nodes, the entry of the same key first, and their values
+// are read over.
 template <class M>
 void Reader::read_map(M& value) {
   using Key = typename M::key_type;
@@ -320,18 +362,21 @@ void Reader::read_map(M& value) {
         return;
       }
     }
+    Key key{};
+    read(key);
+    if (!ok()) return;
     if (!spare.empty()) {
-      auto node = spare.extract(spare.begin());
-      read(node.key());
+      // The entry that held the same key, whose value is the likeliest to
+      // have the room this one needs; else any.
+      auto node = spare.extract(key);
+      if (node.empty()) node = spare.extract(spare.begin());
+      node.key() = std::move(key);
       read(node.mapped());
       if (!ok()) return;
       auto placed = value.insert(std::move(node));
       if (!placed.inserted) placed.position->second = std::move(placed.node.mapped());
       continue;
     }
-    Key key{};
-    read(key);
-    if (!ok()) return;
     auto entry = value.find(key);
     if (entry == value.end()) {
       if (!charge(sizeof(typename M::value_type) + wire::map_node_overhead_bytes +
@@ -466,6 +511,19 @@ template <class T>
   }();
   if (!reader.ok()) result = std::unexpected(*reader.error());
   return result;
+}
+
+// Decodes one value of T from the front of the input over what `value`
+// holds, whose strings, vectors and map entries keep their capacity; bytes
+// after it are ignored. On success `value` equals what `decode_value` gives.
+// On failure it holds a partial value, to be decoded over again or dropped.
+template <class T>
+[[nodiscard]] std::expected<void, DecodeError> decode_value_into(
+    std::span<const std::uint8_t> input, T& value) {
+  Reader reader(input);
+  reader.read(value);
+  if (!reader.ok()) return std::unexpected(*reader.error());
+  return {};
 }
 
 }  // namespace kest::protocol

@@ -9,6 +9,7 @@
 #include "tests/support/busy_state.h"
 #include "protocol/state_fields.h"
 #include "tests/support/recording_allocator.h"
+#include "tests/support/snapshot_zone.h"
 #include "wire_test_support.h"
 
 namespace kest::protocol {
@@ -505,6 +506,41 @@ TEST(SnapshotRoundTrip, BusyStateSurvivesAndReencodesToTheSameBytes) {
   // The decoded maps have fresh hash keys and so another iteration order; the
   // bytes do not depend on it.
   EXPECT_EQ(hex(encode_snapshot(*decoded)), hex(bytes));
+}
+
+// Decoding over a state that held another zone, larger or smaller, with
+// other records at every depth, gives exactly the fresh decode.
+TEST(SnapshotDecodeInto, AStateDecodedOverAnotherEqualsAFreshDecode) {
+  const Bytes busy = encode_snapshot(busy_state());
+  const Bytes small = encode_snapshot(snapshot_zone(10));
+  const Bytes large = encode_snapshot(snapshot_zone(40));
+  core::GameState state;
+  for (const Bytes* bytes : {&large, &small, &busy, &large, &busy, &small}) {
+    ASSERT_TRUE(decode_snapshot_into(*bytes, state).has_value());
+    const auto fresh = decode_snapshot(*bytes);
+    ASSERT_TRUE(fresh.has_value());
+    expect_same_state(state, *fresh);
+    EXPECT_EQ(encode_snapshot(state), *bytes);
+  }
+  // A failure is reported as such; the state is then only fit to decode over.
+  const Bytes cut(large.begin(), large.begin() + static_cast<std::ptrdiff_t>(large.size() / 2));
+  EXPECT_EQ(decode_snapshot_into(cut, state).error(), DecodeError::UnexpectedEnd);
+  ASSERT_TRUE(decode_snapshot_into(small, state).has_value());
+  EXPECT_EQ(encode_snapshot(state), small);
+}
+
+// The zone's strings and vectors keep their room: decoding the same zone
+// again allocates only the fresh maps' bucket arrays.
+TEST(SnapshotDecodeInto, DecodingTheSameZoneAgainAllocatesAlmostNothing) {
+  const Bytes bytes = encode_snapshot(snapshot_zone(200));
+  core::GameState state;
+  test::reset_allocation_record();
+  ASSERT_TRUE(decode_snapshot_into(bytes, state).has_value());
+  const std::size_t first = test::total_requested;
+  test::reset_allocation_record();
+  ASSERT_TRUE(decode_snapshot_into(bytes, state).has_value());
+  const std::size_t again = test::total_requested;
+  EXPECT_LT(again, first / 50);
 }
 
 }  // namespace
