@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "host/excerpt.h"
+
 namespace kest::host {
 namespace {
 
@@ -84,13 +86,12 @@ std::expected<std::vector<Autoload>, std::string> read_autoloads(const IniDocume
   for (const IniEntry& entry : section->entries) {
     auto class_name = unquote(entry.value);
     if (!class_name) {
-      return std::unexpected("line " + std::to_string(entry.line) + ": autoload \"" + entry.key +
+      return std::unexpected("line " + std::to_string(entry.line) + ": autoload \"" + excerpt(entry.key) +
                              "\": " + class_name.error());
     }
     if (!is_class_name(*class_name) || !is_class_name(entry.key)) {
-      return std::unexpected("line " + std::to_string(entry.line) + ": autoload \"" + entry.key +
-                             "\" must map a node name to a class name, found \"" + *class_name +
-                             "\"");
+      return std::unexpected("line " + std::to_string(entry.line) + ": autoload \"" + excerpt(entry.key) +
+                             "\" must map a node name to a class name, found \"" + excerpt(*class_name) + "\"");
     }
     autoloads.push_back(Autoload{entry.key, std::move(*class_name)});
   }

@@ -6,6 +6,7 @@
 #include "engine/extension/shared_library.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/core/utility_functions.h"
+#include "host/excerpt.h"
 #include "host/frame_pacer.h"
 #include "host/project_manifest.h"
 
@@ -67,7 +68,7 @@ std::expected<int, std::string> run_project(const HostOptions& options) {
   auto manifest = read_project_manifest(options.project);
   if (!manifest) return std::unexpected(manifest.error());
   if (manifest->main_scene) {
-    return std::unexpected("[application] run/main_scene \"" + *manifest->main_scene +
+    return std::unexpected("[application] run/main_scene \"" + excerpt(*manifest->main_scene) +
                            "\": this host cannot load scenes by path yet");
   }
 
@@ -80,7 +81,7 @@ std::expected<int, std::string> run_project(const HostOptions& options) {
   }
   for (const Autoload& autoload : manifest->autoloads) {
     if (tree->add_autoload(godot::StringName(autoload.name), godot::StringName(autoload.class_name)) == nullptr) {
-      return std::unexpected("autoload \"" + autoload.name + "\": no node class \"" + autoload.class_name +
+      return std::unexpected("autoload \"" + excerpt(autoload.name) + "\": no node class \"" + excerpt(autoload.class_name) +
                              "\" is registered");
     }
   }

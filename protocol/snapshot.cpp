@@ -15,8 +15,13 @@ void read_position_buffer(Reader& reader, core::PositionBuffer& buffer) {
     const bool within_input = length <= reader.remaining() / min_wire_size<core::PoseSample>();
     return reader.fail(within_input ? DecodeError::Custom : DecodeError::UnexpectedEnd);
   }
-  buffer.samples.clear();
-  for (std::uint64_t i = 0; i < length && reader.ok(); ++i) reader(buffer.samples.emplace_back());
+  auto& samples = buffer.samples;
+  if (length > samples.capacity()) {
+    if (!reader.charge(length * sizeof(core::PoseSample))) return;
+    samples.reserve(length);
+  }
+  samples.resize(length);
+  for (auto& sample : samples) reader(sample);
   reader(buffer.head, buffer.count);
   if (!reader.ok()) return;
   // Below capacity the newest sample is the last one; a full ring may have

@@ -37,6 +37,11 @@ void map_field(Io& io, Map& map) {
   }
 }
 
+// A new position buffer holds room for a full ring.
+template <>
+inline constexpr std::size_t wire::heap_bytes_at_construction<core::PositionBuffer> =
+    core::PositionBuffer::kCapacity * sizeof(core::PoseSample);
+
 // Reads a position buffer and refuses one that is not a ring of at most 64
 // samples with `count` its length and `head` its newest sample.
 void read_position_buffer(Reader& reader, core::PositionBuffer& buffer);

@@ -18,11 +18,10 @@ std::uint64_t observe_like(std::size_t index) {
 
 void BM_ParallelMap(benchmark::State& state) {
   const auto items = static_cast<std::size_t>(state.range(0));
-  kest::core::set_parallel_workers(static_cast<std::size_t>(state.range(1)));
+  const auto workers = static_cast<std::size_t>(state.range(1));
   for (auto _ : state) {
-    benchmark::DoNotOptimize(kest::core::parallel_map(items, observe_like));
+    benchmark::DoNotOptimize(kest::core::parallel_map(items, observe_like, workers));
   }
-  kest::core::set_parallel_workers(0);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 

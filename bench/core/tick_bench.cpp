@@ -1,13 +1,12 @@
 // The whole tick of a busy zone as it grows (cost per ship should stay
 // flat), the same ships crowded onto the default map, and the per-ship
-// observation serial against the worker pool (which sets the ship count
-// from which the tick observes in parallel).
+// observation alone, serial against the worker pool. Wall time throughout:
+// the pool's cost shows only there.
 
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
-#include "core/platform/parallel_map.h"
 #include "core/state/tick/observation.h"
 #include "core/state/tick/ship_map.h"
 #include "core/state/tick/tick.h"
@@ -31,10 +30,11 @@ void count_per_ship(benchmark::State& bench, std::size_t ships) {
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void run_ticks(benchmark::State& bench, std::size_t ships, float map_size) {
+void run_ticks(benchmark::State& bench, std::size_t ships, float map_size, std::size_t workers) {
   const GameState fresh = testing::busy_zone(registry(), ships, 7);
   SimConfig config;
   config.map_size = map_size;
+  config.workers = workers;
   GameState state = fresh;
   std::uint64_t step = 0;
   for (auto _ : bench) {
@@ -53,21 +53,19 @@ void run_ticks(benchmark::State& bench, std::size_t ships, float map_size) {
 // of the ship count; on the default pool (workers 0) or on one thread.
 void BM_TickBusyZone(benchmark::State& bench) {
   const auto ships = static_cast<std::size_t>(bench.range(0));
-  set_parallel_workers(static_cast<std::size_t>(bench.range(1)));
-  run_ticks(bench, ships, testing::busy_map_size(ships));
-  set_parallel_workers(0);
+  run_ticks(bench, ships, testing::busy_map_size(ships), static_cast<std::size_t>(bench.range(1)));
 }
 BENCHMARK(BM_TickBusyZone)
-    ->ArgsProduct({{100, 500, 2000}, {0, 1, 8}})
+    ->ArgsProduct({{100, 500, 2000}, {1, 0, 8}})
     ->ArgNames({"ships", "workers"})
+    ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
 // The 2,000 ships crowded onto the 5,000 map.
 void BM_TickCrowdedMap(benchmark::State& bench) {
-  set_parallel_workers(0);
-  run_ticks(bench, 2000, 5000.0f);
+  run_ticks(bench, 2000, 5000.0f, 0);
 }
-BENCHMARK(BM_TickCrowdedMap)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickCrowdedMap)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // A busy zone with its projectile grid, ready to be observed.
 struct ObservedZone {
@@ -84,36 +82,33 @@ struct ObservedZone {
   ObservationContext context;
 };
 
-// The parallel observation: every ship observed on the calling thread
-// (workers 0 here) or on a pool of that many workers, collected in ship
-// order into the list the previous tick left, as the tick does.
+// The parallel observation alone: every ship observed on the calling thread
+// (workers 1), on a pool of that many workers or on the default pool
+// (workers 0), collected in ship order into the list the previous tick
+// left, as the tick does.
 void BM_Observation(benchmark::State& bench) {
   const auto ships = static_cast<std::size_t>(bench.range(0));
   const auto workers = static_cast<std::size_t>(bench.range(1));
   const ObservedZone zone(ships);
-  set_parallel_workers(workers == 0 ? 1 : workers);
-  const std::size_t parallel_from = workers == 0 ? ships + 1 : 0;
   std::vector<ShipObservation> observations;
   for (auto _ : bench) {
-    observe_ships(zone.context, observations, parallel_from);
+    observe_ships(zone.context, observations, workers);
     benchmark::DoNotOptimize(observations.data());
   }
-  set_parallel_workers(0);
   count_per_ship(bench, ships);
 }
 BENCHMARK(BM_Observation)
-    ->ArgsProduct({{64, 128, 256, 384, 512, 2000}, {0, 1, 8, 15}})
+    ->ArgsProduct({{64, 256, 512, 2000}, {1, 8, 15, 0}})
     ->ArgNames({"ships", "workers"})
+    ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
 // The serial part that follows it: the target board every ship step shares.
 void BM_TargetBoard(benchmark::State& bench) {
   const auto ships = static_cast<std::size_t>(bench.range(0));
   const ObservedZone zone(ships);
-  set_parallel_workers(1);
   std::vector<ShipObservation> observations;
-  observe_ships(zone.context, observations);
-  set_parallel_workers(0);
+  observe_ships(zone.context, observations, 1);
   for (auto _ : bench) {
     const TargetBoard board(observations, zone.state.stations);
     benchmark::DoNotOptimize(&board);

@@ -5,14 +5,15 @@
 #include <tbb/task_arena.h>
 
 #include <algorithm>
-#include <atomic>
 #include <limits>
 #include <memory>
+#include <utility>
 
 namespace kest::core {
 namespace {
 
-std::atomic<std::size_t> configured_workers{0};
+// Arenas of distinct sizes a thread keeps before it drops its oldest.
+constexpr std::size_t kArenasPerThread = 8;
 
 void run_serial(std::size_t count, const std::function<void(std::size_t)>& body) {
   for (std::size_t index = 0; index < count; ++index) body(index);
@@ -27,29 +28,26 @@ void run_tbb(std::size_t count, const std::function<void(std::size_t)>& body) {
                     });
 }
 
-// Each calling thread keeps its own arena of the configured size, so no
-// lock guards it; it is rebuilt when the setting changes.
+// Each calling thread keeps its own arena per worker count, so no lock
+// guards them and callers that alternate between two counts do not rebuild
+// an arena on every call.
 tbb::task_arena& arena_of(std::size_t workers) {
-  thread_local std::unique_ptr<tbb::task_arena> arena;
-  thread_local std::size_t arena_workers = 0;
-  if (!arena || arena_workers != workers) {
-    arena = std::make_unique<tbb::task_arena>(
-        static_cast<int>(std::min<std::size_t>(workers, std::numeric_limits<int>::max())));
-    arena_workers = workers;
-  }
-  return *arena;
+  using Entry = std::pair<std::size_t, std::unique_ptr<tbb::task_arena>>;
+  thread_local std::vector<Entry> arenas;
+  const auto found = std::find_if(arenas.begin(), arenas.end(),
+                                  [&](const Entry& entry) { return entry.first == workers; });
+  if (found != arenas.end()) return *found->second;
+  if (arenas.size() == kArenasPerThread) arenas.erase(arenas.begin());
+  arenas.emplace_back(workers,
+                      std::make_unique<tbb::task_arena>(static_cast<int>(
+                          std::min<std::size_t>(workers, std::numeric_limits<int>::max()))));
+  return *arenas.back().second;
 }
 
 }  // namespace
 
-void set_parallel_workers(std::size_t workers) {
-  configured_workers.store(workers, std::memory_order_relaxed);
-}
-
-std::size_t parallel_workers() { return configured_workers.load(std::memory_order_relaxed); }
-
-void for_each_index(std::size_t count, const std::function<void(std::size_t)>& body) {
-  const std::size_t workers = parallel_workers();
+void for_each_index(std::size_t count, const std::function<void(std::size_t)>& body,
+                    std::size_t workers) {
   if (workers == 1 || count <= 1) {
     run_serial(count, body);
   } else if (workers == 0) {

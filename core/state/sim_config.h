@@ -2,6 +2,7 @@
 
 // The settings the world lends to every tick.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -16,6 +17,11 @@ struct SimConfig {
   float map_size = 5000.0f;
   // The respawn_timer a dying non-drone ship gets, in seconds.
   float respawn_delay = 5.0f;
+  // Workers of the tick's per-ship observation: 0 the default pool (one per
+  // processor), 1 the calling thread only, N a pool of N. Each tick uses its
+  // own config's count, so ticks with different configs never change each
+  // other's pool; the result is the same for every count.
+  std::size_t workers = 0;
 
   bool operator==(const SimConfig&) const = default;
 };

@@ -2,11 +2,16 @@
 //
 // A FatalError is an exception carrying its message and where it was raised.
 // The engine catches it wherever it calls into library code (bound methods,
-// virtual callbacks, signal and Callable dispatch, create callbacks) and
-// reports it as a failed call; the engine then goes on.
+// virtual callbacks, signal and Callable dispatch, property accessors, create
+// callbacks) and reports it as a failed call; the engine then goes on. A
+// library whose own layers raise fatal errors of another type installs a
+// translator, so those are reported the same way; any other exception is not
+// the engine's to judge and passes on.
 #pragma once
 
+#include <exception>
 #include <functional>
+#include <optional>
 #include <source_location>
 #include <stdexcept>
 #include <string>
@@ -36,15 +41,24 @@ using FatalErrorReporter = std::function<void(const FatalError& error, std::stri
 // Installs `reporter` (empty: the default) and answers the one it replaces.
 FatalErrorReporter set_fatal_error_reporter(FatalErrorReporter reporter);
 
+// Answers the FatalError that a caught exception of another type stands for,
+// or nothing when it stands for none.
+using FatalErrorTranslator = std::function<std::optional<FatalError>(const std::exception_ptr& exception)>;
+// Installs `translator` (empty: none) and answers the one it replaces.
+FatalErrorTranslator set_fatal_error_translator(FatalErrorTranslator translator);
+
 namespace internal {
 // Hands a caught fatal error to the installed reporter.
 void report_fatal_error(const FatalError& error, std::string_view context);
+// The installed translator's answer for `exception`.
+std::optional<FatalError> translate_exception(const std::exception_ptr& exception);
 // Writes "Failed call to <class>::<method>: <cause>" on the error output.
 void report_failed_call(std::string_view class_name, std::string_view method,
                         std::string_view cause,
                         std::source_location where = std::source_location::current());
-// Runs `body`; a fatal error raised inside is reported with the text of
-// `context()` ("KestWorld::_ready"). Answers whether the body ran to the end.
+// Runs `body`; a fatal error raised inside (the engine's own or one the
+// translator recognises) is reported with the text of `context()`
+// ("KestWorld::_ready"). Answers whether the body ran to the end.
 template <class Body, class Context>
 bool guarded_call(Body&& body, Context&& context) {
   try {
@@ -52,6 +66,11 @@ bool guarded_call(Body&& body, Context&& context) {
     return true;
   } catch (const FatalError& error) {
     report_fatal_error(error, context());
+    return false;
+  } catch (...) {
+    const std::optional<FatalError> translated = translate_exception(std::current_exception());
+    if (!translated) throw;
+    report_fatal_error(*translated, context());
     return false;
   }
 }

@@ -18,6 +18,8 @@ struct Registry {
   std::vector<std::unique_ptr<ClassInfo>> retired;
   std::vector<StringName> order;
   StringName current;
+  // The binding mistakes of the class being bound.
+  std::vector<std::string> mistakes;
   uint64_t generation = 1;
   bool engine_classes_started = false;
 };
@@ -38,12 +40,23 @@ ClassInfo* find_mutable(const StringName& name) {
 }
 
 // The class to add bindings to; reported when unknown.
-ClassInfo* binding_target(const StringName& class_name, std::string_view what) {
-  ClassInfo* info = find_mutable(class_name);
-  if (info == nullptr) {
-    ERR_PRINT("Cannot add " + std::string(what) + " to unregistered class '" + class_name.str() + "'.");
+ClassInfo* binding_target(const StringName& class_name, std::string_view what);
+
+// Why `method` cannot be the property's setter or getter, or empty when it fits.
+std::string accessor_misfit(const PropertyInfo& property, const MethodBind& method, bool is_setter) {
+  if (method.is_vararg) return {};
+  const std::size_t wanted = is_setter ? 1 : 0;
+  if (method.required_argument_count() > wanted || method.arguments.size() < wanted) {
+    return std::string(is_setter ? "a setter takes one argument" : "a getter takes no argument") + ", '" +
+           method.name.str() + "' takes " + std::to_string(method.arguments.size());
   }
-  return info;
+  const Variant::Type type = is_setter ? method.arguments[0].type : method.return_value.type;
+  // Calls by name convert between the two kinds of text.
+  const auto is_text = [](Variant::Type t) { return t == Variant::STRING || t == Variant::STRING_NAME; };
+  if (property.type == Variant::NIL || type == Variant::NIL || type == property.type) return {};
+  if (is_text(type) && is_text(property.type)) return {};
+  return "the property is " + std::string(Variant::get_type_name(property.type)) + " but '" + method.name.str() +
+         "' " + (is_setter ? "takes " : "gives ") + Variant::get_type_name(type);
 }
 
 template <class Item, class Collect>
@@ -53,6 +66,46 @@ void collect_chain(const ClassInfo* info, bool no_inheritance, std::vector<Item>
   collect(*info, out);
 }
 
+}  // namespace
+
+void ClassDB::refuse_binding(const std::string& mistake) {
+  Registry& state = registry();
+  if (state.current.is_empty()) {
+    ERR_PRINT(mistake);
+  } else {
+    state.mistakes.push_back(mistake);  // reported with the refusal
+  }
+}
+
+void ClassDB::begin_binding(const StringName& name) {
+  Registry& state = registry();
+  state.current = name;
+  state.mistakes.clear();
+}
+
+std::expected<void, String> ClassDB::end_binding() {
+  Registry& state = registry();
+  const StringName name = state.current;
+  std::vector<std::string> mistakes = std::move(state.mistakes);
+  state.current = StringName();
+  state.mistakes.clear();
+  if (mistakes.empty()) return {};
+  std::string why = "Class '" + name.str() + "' is refused:";
+  for (const std::string& mistake : mistakes) why += " " + mistake;
+  ERR_PRINT(why);
+  unregister_class(name);
+  return std::unexpected(String(why));
+}
+
+namespace {
+ClassInfo* binding_target(const StringName& class_name, std::string_view what) {
+  ClassInfo* info = find_mutable(class_name);
+  if (info == nullptr) {
+    ClassDB::refuse_binding("Cannot add " + std::string(what) + " to unregistered class '" + class_name.str() +
+                            "'.");
+  }
+  return info;
+}
 }  // namespace
 
 namespace internal {
@@ -221,11 +274,12 @@ MethodBind* ClassDB::bind_method_to(const StringName& class_name, MethodBind met
   ClassInfo* info = binding_target(class_name, "method '" + method.name.str() + "'");
   if (info == nullptr) return nullptr;
   if (info->methods.contains(method.name)) {
-    ERR_PRINT("Method '" + class_name.str() + "::" + method.name.str() + "' is already bound.");
+    refuse_binding("Method '" + class_name.str() + "::" + method.name.str() + "' is already bound.");
     return nullptr;
   }
   if (method.default_arguments.size() > method.arguments.size()) {
-    ERR_PRINT("Method '" + class_name.str() + "::" + method.name.str() + "' has more defaults than parameters.");
+    refuse_binding("Method '" + class_name.str() + "::" + method.name.str() +
+                   "' has more defaults than parameters.");
     return nullptr;
   }
   method.class_name = class_name;
@@ -241,23 +295,37 @@ void ClassDB::add_property(const StringName& class_name, const PropertyInfo& pro
   internal::ensure_main_thread();
   ClassInfo* info = binding_target(class_name, "property '" + property.name.str() + "'");
   if (info == nullptr) return;
+  const std::string what = "Property '" + class_name.str() + "." + property.name.str() + "'";
+  if (info->properties.contains(property.name)) {
+    refuse_binding(what + " is already added.");
+    return;
+  }
   for (const StringName& accessor : {setter, getter}) {
-    if (!accessor.is_empty() && info->find_method(accessor) == nullptr) {
-      ERR_PRINT("Property '" + class_name.str() + "." + property.name.str() + "': accessor '" + accessor.str() +
-                "' is not a bound method.");
+    if (accessor.is_empty()) continue;
+    const MethodBind* method = info->find_method(accessor);
+    if (method == nullptr) {
+      refuse_binding(what + ": accessor '" + accessor.str() + "' is not a bound method.");
+      return;
+    }
+    if (const std::string misfit = accessor_misfit(property, *method, accessor == setter); !misfit.empty()) {
+      refuse_binding(what + ": " + misfit + ".");
       return;
     }
   }
-  if (!info->properties.contains(property.name)) info->property_order.push_back(property.name);
-  info->properties[property.name] = PropertyRecord{property, setter, getter};
+  info->property_order.push_back(property.name);
+  info->properties.emplace(property.name, PropertyRecord{property, setter, getter});
 }
 
 void ClassDB::add_signal(const StringName& class_name, const MethodInfo& signal) {
   internal::ensure_main_thread();
   ClassInfo* info = binding_target(class_name, "signal '" + signal.name.str() + "'");
   if (info == nullptr) return;
-  if (!info->signals.contains(signal.name)) info->signal_order.push_back(signal.name);
-  info->signals[signal.name] = signal;
+  if (info->signals.contains(signal.name)) {
+    refuse_binding("Signal '" + class_name.str() + "." + signal.name.str() + "' is already added.");
+    return;
+  }
+  info->signal_order.push_back(signal.name);
+  info->signals.emplace(signal.name, signal);
 }
 
 const MethodBind* ClassDB::get_method(const StringName& class_name, const StringName& method) {
@@ -310,7 +378,5 @@ std::vector<MethodInfo> ClassDB::class_get_signal_list(const StringName& class_n
 }
 
 const StringName& ClassDB::current_class() { return registry().current; }
-
-void ClassDB::set_current_class(const StringName& name) { registry().current = name; }
 
 }  // namespace godot

@@ -7,9 +7,9 @@
 //     GDCLASS(KestThing, Node2D)
 //    protected:
 //     static void _bind_methods() {
-//       ClassDB::bind_method(D_METHOD("set_team", "team"), &KestThing::set_team);
-//       ClassDB::bind_method(D_METHOD("get_team"), &KestThing::get_team);
-//       ADD_PROPERTY(PropertyInfo(Variant::INT, "team"), "set_team", "get_team");
+//       ClassDB::bind_method(D_METHOD("fire", "target", "salvo"), &KestThing::fire);
+//       BIND_PROPERTY(PropertyInfo(Variant::INT, "team"), set_team, get_team);
+//       BIND_MEMBER_PROPERTY(PropertyInfo(Variant::FLOAT, "reach"), reach_, &KestThing::refresh);
 //       ADD_SIGNAL(MethodInfo("hit", PropertyInfo(Variant::INT, "damage")));
 //     }
 //   };
@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -178,11 +179,15 @@ class ClassDB {
  public:
   // The parent must be registered first. An error names what was refused.
   static std::expected<void, String> register_class(ClassRegistration registration);
-  // A C++ class with GDCLASS: create callback, then T::_bind_methods when T declares one.
+  // A C++ class with GDCLASS: create callback, then T::_bind_methods when T
+  // declares one. A binding mistake there (parameter names that do not match
+  // the method, an accessor that is not a bound method or does not fit its
+  // property, a name bound twice) refuses the class: it is unregistered again
+  // and the error names every mistake.
   template <class T>
-  static void register_class(bool is_extension = true);
+  static std::expected<void, String> register_class(bool is_extension = true);
   template <class T>
-  static void register_abstract_class(bool is_extension = true);
+  static std::expected<void, String> register_abstract_class(bool is_extension = true);
   // Refused (reported) while a registered class derives from it.
   static void unregister_class(const StringName& name);
 
@@ -206,6 +211,17 @@ class ClassDB {
   static MethodBind* bind_method_to(const StringName& class_name, MethodBind method);
   static void add_property(const StringName& class_name, const PropertyInfo& info, const StringName& setter,
                            const StringName& getter);
+  // A property and its accessor pair in one call: binds the setter (its
+  // parameter named after the property) and the getter, then adds the
+  // property. The accessors' types must be the declared one.
+  template <class S, class G>
+  static void bind_property(const PropertyInfo& info, const char* setter_name, S setter, const char* getter_name,
+                            G getter);
+  // A property stored in a member, with accessors made here: "set_<name>"
+  // converts and stores (then runs `changed`, when given), "get_<name>" reads.
+  // Calls by name check the thread and convert, so the class writes neither.
+  template <class T, class V>
+  static void bind_member_property(const PropertyInfo& info, V T::*member, void (T::*changed)() = nullptr);
   static void add_signal(const StringName& class_name, const MethodInfo& signal);
 
   static const MethodBind* get_method(const StringName& class_name, const StringName& method);
@@ -221,17 +237,27 @@ class ClassDB {
 
   // The class whose _bind_methods is running, or empty.
   static const StringName& current_class();
+  // Reports a binding mistake; while a class is being bound, the mistake
+  // refuses that class when its binding ends, reported there.
+  static void refuse_binding(const std::string& mistake);
 
  private:
   template <class T>
-  static void register_cpp_class(bool is_extension, bool abstract);
-  static void set_current_class(const StringName& name);
+  static std::expected<void, String> register_cpp_class(bool is_extension, bool abstract);
+  // Bindings made between these two go to `name`; the end refuses the class
+  // when any of them was a mistake.
+  static void begin_binding(const StringName& name);
+  static std::expected<void, String> end_binding();
 };
 
 #define D_METHOD(...) ::godot::MethodDefinition(__VA_ARGS__)
 #define DEFVAL(m_value) ::godot::Variant(m_value)
 #define ADD_PROPERTY(m_info, m_setter, m_getter) \
   ::godot::ClassDB::add_property(get_class_static(), m_info, m_setter, m_getter)
+#define BIND_PROPERTY(m_info, m_setter, m_getter) \
+  ::godot::ClassDB::bind_property(m_info, #m_setter, &self_type::m_setter, #m_getter, &self_type::m_getter)
+#define BIND_MEMBER_PROPERTY(m_info, m_member, ...) \
+  ::godot::ClassDB::bind_member_property(m_info, &self_type::m_member __VA_OPT__(, ) __VA_ARGS__)
 #define ADD_SIGNAL(m_signal) ::godot::ClassDB::add_signal(get_class_static(), m_signal)
 #define GDREGISTER_CLASS(m_class) ::godot::ClassDB::register_class<m_class>()
 #define GDREGISTER_ABSTRACT_CLASS(m_class) ::godot::ClassDB::register_abstract_class<m_class>()
@@ -243,7 +269,7 @@ class ClassDB {
 namespace godot {
 
 template <class T>
-void ClassDB::register_cpp_class(bool is_extension, bool abstract) {
+std::expected<void, String> ClassDB::register_cpp_class(bool is_extension, bool abstract) {
   ClassRegistration registration;
   registration.name = T::get_class_static();
   registration.parent = T::get_parent_class_static();
@@ -256,23 +282,23 @@ void ClassDB::register_cpp_class(bool is_extension, bool abstract) {
       registration.recreate = [](Object*) -> Object* { return new T(); };
     }
   }
-  if (auto registered = register_class(std::move(registration)); !registered) return;
+  if (auto registered = register_class(std::move(registration)); !registered) return registered;
   if constexpr (!std::is_same_v<T, Object>) {
-    if (&T::_bind_methods == &T::parent_type::_bind_methods) return;
+    if (&T::_bind_methods == &T::parent_type::_bind_methods) return {};
   }
-  set_current_class(T::get_class_static());
+  begin_binding(T::get_class_static());
   T::_bind_methods();
-  set_current_class(StringName());
+  return end_binding();
 }
 
 template <class T>
-void ClassDB::register_class(bool is_extension) {
-  register_cpp_class<T>(is_extension, false);
+std::expected<void, String> ClassDB::register_class(bool is_extension) {
+  return register_cpp_class<T>(is_extension, false);
 }
 
 template <class T>
-void ClassDB::register_abstract_class(bool is_extension) {
-  register_cpp_class<T>(is_extension, true);
+std::expected<void, String> ClassDB::register_abstract_class(bool is_extension) {
+  return register_cpp_class<T>(is_extension, true);
 }
 
 template <class M, class... Defaults>
@@ -281,7 +307,50 @@ MethodBind* ClassDB::bind_method(const MethodDefinition& definition, M method, c
   bind.default_arguments = {Variant(defaults)...};
   const StringName& target = current_class().is_empty() ? internal::MemberClass<M>::type::get_class_static()
                                                          : current_class();
+  if (definition.argument_names.size() != bind.arguments.size()) {
+    refuse_binding("Method '" + target.str() + "::" + definition.name.str() + "' has " +
+                   std::to_string(bind.arguments.size()) + " parameters; its binding names " +
+                   std::to_string(definition.argument_names.size()) + ".");
+    return nullptr;
+  }
   return bind_method_to(target, std::move(bind));
+}
+
+template <class S, class G>
+void ClassDB::bind_property(const PropertyInfo& info, const char* setter_name, S setter, const char* getter_name,
+                            G getter) {
+  const StringName& target = current_class().is_empty() ? internal::MemberClass<S>::type::get_class_static()
+                                                         : current_class();
+  bind_method(MethodDefinition(setter_name, info.name), setter);
+  bind_method(MethodDefinition(getter_name), getter);
+  add_property(target, info, StringName(setter_name), StringName(getter_name));
+}
+
+template <class T, class V>
+void ClassDB::bind_member_property(const PropertyInfo& info, V T::*member, void (T::*changed)()) {
+  const StringName& target = current_class().is_empty() ? T::get_class_static() : current_class();
+  const StringName setter("set_" + info.name.str());
+  const StringName getter("get_" + info.name.str());
+  MethodBind set;
+  set.name = setter;
+  set.arguments = {internal::BindingOf<V>::info()};
+  set.arguments[0].name = info.name;
+  set.call = [member, changed](Object& self, std::span<const Variant* const> args) {
+    T& object = static_cast<T&>(self);
+    object.*member = internal::BindingOf<V>::get(*args[0]);
+    if (changed != nullptr) (object.*changed)();
+    return Variant();
+  };
+  MethodBind get;
+  get.name = getter;
+  get.is_const = true;
+  get.return_value = internal::BindingOf<V>::info();
+  get.call = [member](Object& self, std::span<const Variant* const>) {
+    return internal::to_variant(static_cast<const T&>(self).*member);
+  };
+  bind_method_to(target, std::move(set));
+  bind_method_to(target, std::move(get));
+  add_property(target, info, setter, getter);
 }
 
 }  // namespace godot

@@ -158,25 +158,15 @@ bool CanvasItem::is_redraw_queued() const {
 }
 
 void CanvasItem::_bind_methods() {
-  ClassDB::bind_method(D_METHOD("set_visible", "visible"), &CanvasItem::set_visible);
-  ClassDB::bind_method(D_METHOD("is_visible"), &CanvasItem::is_visible);
   ClassDB::bind_method(D_METHOD("show"), &CanvasItem::show);
   ClassDB::bind_method(D_METHOD("hide"), &CanvasItem::hide);
   ClassDB::bind_method(D_METHOD("is_visible_in_tree"), &CanvasItem::is_visible_in_tree);
-  ClassDB::bind_method(D_METHOD("set_modulate", "modulate"), &CanvasItem::set_modulate);
-  ClassDB::bind_method(D_METHOD("get_modulate"), &CanvasItem::get_modulate);
-  ClassDB::bind_method(D_METHOD("set_self_modulate", "self_modulate"), &CanvasItem::set_self_modulate);
-  ClassDB::bind_method(D_METHOD("get_self_modulate"), &CanvasItem::get_self_modulate);
-  ClassDB::bind_method(D_METHOD("set_z_index", "z_index"), &CanvasItem::set_z_index);
-  ClassDB::bind_method(D_METHOD("get_z_index"), &CanvasItem::get_z_index);
-  ClassDB::bind_method(D_METHOD("set_z_as_relative", "enable"), &CanvasItem::set_z_as_relative);
-  ClassDB::bind_method(D_METHOD("is_z_relative"), &CanvasItem::is_z_relative);
   ClassDB::bind_method(D_METHOD("queue_redraw"), &CanvasItem::queue_redraw);
-  ADD_PROPERTY(PropertyInfo(Variant::BOOL, "visible"), "set_visible", "is_visible");
-  ADD_PROPERTY(PropertyInfo(Variant::COLOR, "modulate"), "set_modulate", "get_modulate");
-  ADD_PROPERTY(PropertyInfo(Variant::COLOR, "self_modulate"), "set_self_modulate", "get_self_modulate");
-  ADD_PROPERTY(PropertyInfo(Variant::INT, "z_index"), "set_z_index", "get_z_index");
-  ADD_PROPERTY(PropertyInfo(Variant::BOOL, "z_as_relative"), "set_z_as_relative", "is_z_relative");
+  BIND_PROPERTY(PropertyInfo(Variant::BOOL, "visible"), set_visible, is_visible);
+  BIND_PROPERTY(PropertyInfo(Variant::COLOR, "modulate"), set_modulate, get_modulate);
+  BIND_PROPERTY(PropertyInfo(Variant::COLOR, "self_modulate"), set_self_modulate, get_self_modulate);
+  BIND_PROPERTY(PropertyInfo(Variant::INT, "z_index"), set_z_index, get_z_index);
+  BIND_PROPERTY(PropertyInfo(Variant::BOOL, "z_as_relative"), set_z_as_relative, is_z_relative);
   ADD_SIGNAL(MethodInfo("draw"));
 }
 

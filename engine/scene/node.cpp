@@ -319,12 +319,11 @@ void Node::propagate_exit_tree() {
   run_callback(name_exit_tree(), &Node::_exit_tree);
   emit_if_connected(name_tree_exiting());
   _notify_exiting_tree();
+  tree_->forget_in_snapshots(this);
   tree_ = nullptr;
 }
 
 void Node::_bind_methods() {
-  ClassDB::bind_method(D_METHOD("set_name", "name"), &Node::set_name);
-  ClassDB::bind_method(D_METHOD("get_name"), &Node::get_name);
   ClassDB::bind_method(D_METHOD("add_child", "node", "force_readable_name", "internal"), &Node::add_child,
                        DEFVAL(false), DEFVAL(0));
   ClassDB::bind_method(D_METHOD("remove_child", "node"), &Node::remove_child);
@@ -336,10 +335,6 @@ void Node::_bind_methods() {
   ClassDB::bind_method(D_METHOD("get_node_or_null", "path"), &Node::get_node_or_null);
   ClassDB::bind_method(D_METHOD("has_node", "path"), &Node::has_node);
   ClassDB::bind_method(D_METHOD("get_path"), &Node::get_path);
-  ClassDB::bind_method(D_METHOD("set_owner", "owner"), &Node::set_owner);
-  ClassDB::bind_method(D_METHOD("get_owner"), &Node::get_owner);
-  ClassDB::bind_method(D_METHOD("set_unique_name_in_owner", "enable"), &Node::set_unique_name_in_owner);
-  ClassDB::bind_method(D_METHOD("is_unique_name_in_owner"), &Node::is_unique_name_in_owner);
   ClassDB::bind_method(D_METHOD("queue_free"), &Node::queue_free);
   ClassDB::bind_method(D_METHOD("is_queued_for_deletion"), &Node::is_queued_for_deletion);
   ClassDB::bind_method(D_METHOD("is_inside_tree"), &Node::is_inside_tree);
@@ -351,11 +346,11 @@ void Node::_bind_methods() {
   ClassDB::bind_method(D_METHOD("is_processing"), &Node::is_processing);
   ClassDB::bind_method(D_METHOD("set_physics_process", "enable"), &Node::set_physics_process);
   ClassDB::bind_method(D_METHOD("is_physics_processing"), &Node::is_physics_processing);
-  ADD_PROPERTY(PropertyInfo(Variant::STRING_NAME, "name"), "set_name", "get_name");
-  ADD_PROPERTY(PropertyInfo(Variant::BOOL, "unique_name_in_owner"), "set_unique_name_in_owner",
-               "is_unique_name_in_owner");
-  ADD_PROPERTY(PropertyInfo(Variant::OBJECT, "owner", PROPERTY_HINT_NODE_TYPE, "Node", PROPERTY_USAGE_NONE, "Node"),
-               "set_owner", "get_owner");
+  BIND_PROPERTY(PropertyInfo(Variant::STRING_NAME, "name"), set_name, get_name);
+  BIND_PROPERTY(PropertyInfo(Variant::BOOL, "unique_name_in_owner"), set_unique_name_in_owner,
+                is_unique_name_in_owner);
+  BIND_PROPERTY(PropertyInfo(Variant::OBJECT, "owner", PROPERTY_HINT_NODE_TYPE, "Node", PROPERTY_USAGE_NONE, "Node"),
+                set_owner, get_owner);
   ADD_SIGNAL(MethodInfo("ready"));
   ADD_SIGNAL(MethodInfo("tree_entered"));
   ADD_SIGNAL(MethodInfo("tree_exiting"));

@@ -71,27 +71,17 @@ Vector2 Node2D::to_local(const Vector2& global_point) const {
 Vector2 Node2D::to_global(const Vector2& local_point) const { return get_global_transform().xform(local_point); }
 
 void Node2D::_bind_methods() {
-  ClassDB::bind_method(D_METHOD("set_position", "position"), &Node2D::set_position);
-  ClassDB::bind_method(D_METHOD("get_position"), &Node2D::get_position);
-  ClassDB::bind_method(D_METHOD("set_rotation", "radians"), &Node2D::set_rotation);
-  ClassDB::bind_method(D_METHOD("get_rotation"), &Node2D::get_rotation);
-  ClassDB::bind_method(D_METHOD("set_scale", "scale"), &Node2D::set_scale);
-  ClassDB::bind_method(D_METHOD("get_scale"), &Node2D::get_scale);
-  ClassDB::bind_method(D_METHOD("get_global_position"), &Node2D::get_global_position);
-  ClassDB::bind_method(D_METHOD("set_global_position", "position"), &Node2D::set_global_position);
-  ClassDB::bind_method(D_METHOD("get_global_rotation"), &Node2D::get_global_rotation);
-  ClassDB::bind_method(D_METHOD("set_global_rotation", "radians"), &Node2D::set_global_rotation);
   ClassDB::bind_method(D_METHOD("to_local", "global_point"), &Node2D::to_local);
   ClassDB::bind_method(D_METHOD("to_global", "local_point"), &Node2D::to_global);
   ClassDB::bind_method(D_METHOD("rotate", "radians"), &Node2D::rotate);
   ClassDB::bind_method(D_METHOD("translate", "offset"), &Node2D::translate);
-  ADD_PROPERTY(PropertyInfo(Variant::VECTOR2, "position"), "set_position", "get_position");
-  ADD_PROPERTY(PropertyInfo(Variant::FLOAT, "rotation"), "set_rotation", "get_rotation");
-  ADD_PROPERTY(PropertyInfo(Variant::VECTOR2, "scale"), "set_scale", "get_scale");
-  ADD_PROPERTY(PropertyInfo(Variant::VECTOR2, "global_position", PROPERTY_HINT_NONE, "", PROPERTY_USAGE_NONE),
-               "set_global_position", "get_global_position");
-  ADD_PROPERTY(PropertyInfo(Variant::FLOAT, "global_rotation", PROPERTY_HINT_NONE, "", PROPERTY_USAGE_NONE),
-               "set_global_rotation", "get_global_rotation");
+  BIND_PROPERTY(PropertyInfo(Variant::VECTOR2, "position"), set_position, get_position);
+  BIND_PROPERTY(PropertyInfo(Variant::FLOAT, "rotation"), set_rotation, get_rotation);
+  BIND_PROPERTY(PropertyInfo(Variant::VECTOR2, "scale"), set_scale, get_scale);
+  BIND_PROPERTY(PropertyInfo(Variant::VECTOR2, "global_position", PROPERTY_HINT_NONE, "", PROPERTY_USAGE_NONE),
+                set_global_position, get_global_position);
+  BIND_PROPERTY(PropertyInfo(Variant::FLOAT, "global_rotation", PROPERTY_HINT_NONE, "", PROPERTY_USAGE_NONE),
+                set_global_rotation, get_global_rotation);
 }
 
 }  // namespace godot

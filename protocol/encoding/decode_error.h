@@ -14,7 +14,8 @@ enum class DecodeError : std::uint8_t {
   BadBool,        // a bool byte other than 0 or 1
   BadUtf8,        // string bytes that are not valid UTF-8
   BadOption,      // an option tag other than 0 or 1
-  Custom,         // an enum variant index out of range, at any depth
+  Custom,         // an enum variant index out of range, at any depth; a value the
+                  // records cannot hold; more memory than the decode budget allows
 };
 
 // The text the channel code prints after the colon of its drop warnings.

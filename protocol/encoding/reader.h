@@ -6,6 +6,15 @@
 // can read all its fields unconditionally; the caller checks `ok()` once at the
 // end. Strings and vectors are copied out of the input, and no count or length
 // read from the input reserves more than the remaining bytes could hold.
+//
+// Every allocation a decode makes is first taken from its memory budget
+// (`wire::decode_budget` of the input's size); the read that would pass the
+// budget fails with `Custom` before it allocates.
+//
+// A value is read over what the target already holds: strings, vectors and
+// map entries keep their capacity and are overwritten field by field, so a
+// state decoded again and again allocates only where it grows. Every field
+// is written by the read, so the result equals a decode into a new value.
 
 #include <algorithm>
 #include <array>
@@ -31,7 +40,10 @@ namespace kest::protocol {
 class Reader {
  public:
   explicit Reader(std::span<const std::uint8_t> input)
-      : pos_(input.data()), end_(input.data() + input.size()), limit_(end_) {}
+      : pos_(input.data()),
+        end_(input.data() + input.size()),
+        limit_(end_),
+        budget_left_(wire::decode_budget(input.size())) {}
 
   // Reads each value in turn; a record's field list calls this with its fields.
   template <class... T>
@@ -58,6 +70,18 @@ class Reader {
   }
 
   [[nodiscard]] std::size_t remaining() const { return static_cast<std::size_t>(end_ - pos_); }
+
+  // Takes `bytes` from the memory budget before they are allocated; past the
+  // budget the decode fails with `Custom` and nothing is taken.
+  [[nodiscard]] bool charge(std::size_t bytes) {
+    if (bytes > budget_left_) [[unlikely]] {
+      fail(DecodeError::Custom);
+      return false;
+    }
+    budget_left_ -= bytes;
+    return ok();
+  }
+  [[nodiscard]] std::size_t budget_left() const { return budget_left_; }
 
   // The primitive reads. After a failure they return zero values.
   [[gnu::always_inline]] std::uint8_t read_byte() {
@@ -198,14 +222,20 @@ class Reader {
   const std::uint8_t* end_;
   // Where reads stop: the end of the input, or where the first failure was.
   const std::uint8_t* limit_;
+  std::size_t budget_left_;
   std::optional<DecodeError> error_;
 };
 
+// Growing a string from capacity c to length n allocates max(n, 2c) + 1.
 inline void Reader::read_string(std::string& value) {
   const auto bytes = take(read_varint<std::uint64_t>());
   if (!ok()) return;
   if (!is_valid_utf8(bytes)) {
     fail(DecodeError::BadUtf8);
+    return;
+  }
+  if (bytes.size() > value.capacity() &&
+      !charge(std::max(bytes.size(), 2 * value.capacity()) + 1)) {
     return;
   }
   value.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -215,9 +245,13 @@ inline void Reader::read_string(std::string& value) {
 // fails at once and a count within it is exactly the bytes to copy.
 inline void Reader::read_bytes(std::vector<std::uint8_t>& value) {
   const auto bytes = take(read_varint<std::uint64_t>());
-  if (ok()) value.assign(bytes.begin(), bytes.end());
+  if (!ok()) return;
+  if (bytes.size() > value.capacity() && !charge(bytes.size())) return;
+  value.assign(bytes.begin(), bytes.end());
 }
 
+// The elements already there are read over; the vector then grows by
+// appending (each growth doubles the capacity) or is cut to the count.
 template <class V>
 void Reader::read_sequence(V& value) {
   using Element = typename V::value_type;
@@ -226,33 +260,87 @@ void Reader::read_sequence(V& value) {
   static_assert(!std::is_empty_v<Element>, "sequence elements must take at least one byte");
   const auto count = read_varint<std::uint64_t>();
   if (!ok()) return;
-  value.clear();
-  value.reserve(reservation_for<Element>(count));
-  for (std::uint64_t i = 0; i < count && ok(); ++i) {
+  if (count < value.size()) value.erase(value.begin() + static_cast<std::ptrdiff_t>(count), value.end());
+  const std::size_t room = reservation_for<Element>(count);
+  if (room > value.capacity()) {
+    if (!charge(room * sizeof(Element))) return;
+    value.reserve(room);
+  }
+  for (auto& element : value) {
+    read(element);
+    if (!ok()) return;
+  }
+  for (std::uint64_t i = value.size(); i < count && ok(); ++i) {
+    if (value.size() == value.capacity() &&
+        !charge(std::max<std::size_t>(1, 2 * value.capacity()) * sizeof(Element))) {
+      return;
+    }
+    if (!charge(wire::heap_bytes_at_construction<Element>)) return;
     read(value.emplace_back());
   }
 }
 
-// A key that occurs more than once keeps the last value read for it. A new
-// key's value is read in place in its entry.
+namespace wire {
+
+// What one new entry of a map allocates beyond its key and value: the node's
+// links (a hash map's next pointer and cached hash, a tree's three pointers
+// and colour).
+inline constexpr std::size_t map_node_overhead_bytes = 4 * sizeof(void*);
+
+}  // namespace wire
+
+// A key that occurs more than once keeps the last value read for it. The map
+// is made anew (a hash map with fresh hash keys); the entries of what it held
+// before lend their nodes, whose values are read over.
 template <class M>
 void Reader::read_map(M& value) {
   using Key = typename M::key_type;
   using Mapped = typename M::mapped_type;
+  constexpr bool hashed = requires { value.bucket_count(); };
   const auto count = read_varint<std::uint64_t>();
   if (!ok()) return;
-  value.clear();
-  if constexpr (requires { value.reserve(std::size_t{}); }) {
-    value.reserve(reservation_for<std::pair<Key, Mapped>>(count));
+  M spare;
+  std::swap(value, spare);
+  // A hash map's bucket array takes a pointer per bucket; growing it about
+  // doubles the bucket count.
+  const auto charge_buckets = [this](std::size_t buckets) {
+    return charge((buckets + buckets / 4 + 16) * sizeof(void*));
+  };
+  if constexpr (hashed) {
+    const std::size_t room = reservation_for<std::pair<Key, Mapped>>(count);
+    if (room > 0) {
+      if (!charge_buckets(room)) return;
+      value.reserve(room);
+    }
   }
   for (std::uint64_t i = 0; i < count && ok(); ++i) {
+    if constexpr (hashed) {
+      if (value.size() + 1 > value.bucket_count() * value.max_load_factor() &&
+          !charge_buckets(2 * value.bucket_count())) {
+        return;
+      }
+    }
+    if (!spare.empty()) {
+      auto node = spare.extract(spare.begin());
+      read(node.key());
+      read(node.mapped());
+      if (!ok()) return;
+      auto placed = value.insert(std::move(node));
+      if (!placed.inserted) placed.position->second = std::move(placed.node.mapped());
+      continue;
+    }
     Key key{};
     read(key);
     if (!ok()) return;
-    const auto [entry, inserted] = value.try_emplace(std::move(key));
-    if (inserted) {
-      read(entry->second);
+    auto entry = value.find(key);
+    if (entry == value.end()) {
+      if (!charge(sizeof(typename M::value_type) + wire::map_node_overhead_bytes +
+                  wire::heap_bytes_at_construction<Mapped>)) {
+        return;
+      }
+      read(value.try_emplace(std::move(key)).first->second);
     } else {
+      if (!charge(wire::heap_bytes_at_construction<Mapped>)) return;
       Mapped mapped{};
       read(mapped);
       if (ok()) entry->second = std::move(mapped);
@@ -282,8 +370,13 @@ void Reader::read_variant(V& value) {
   constexpr std::size_t count = std::variant_size_v<V>;
   const std::uint32_t index = read_variant_index(count);
   if (!ok()) return;
+  // The alternative the value holds already is read over.
   auto read_alternative = [&](auto alternative) {
-    read(value.template emplace<alternative>());
+    if (auto* held = std::get_if<alternative>(&value)) {
+      read(*held);
+    } else {
+      read(value.template emplace<alternative>());
+    }
   };
   wire::with_index<count>(index, read_alternative);
 }
@@ -330,7 +423,11 @@ inline void Reader::read(T& value) {
     if (tag == 0) {
       value.reset();
     } else if (tag == 1) {
-      read(value.emplace());
+      if (!value) {
+        if (!charge(wire::heap_bytes_at_construction<typename T::value_type>)) return;
+        value.emplace();
+      }
+      read(*value);
     } else {
       fail(DecodeError::BadOption);
     }

@@ -105,5 +105,23 @@ constexpr std::make_signed_t<U> zigzag_decode(U u) {
 // elements' in-memory size.
 inline constexpr std::size_t reservation_cap_bytes = 1u << 20;
 
+// What one decode may allocate in total: a floor of 16 MiB plus 8 bytes per
+// payload byte. The largest legitimate message, a world snapshot of 2,000
+// ships with full position rings, takes about 10 MB for its 4 MB of payload,
+// well inside its 48 MiB; a payload inside the 8 MiB frame cap can make a
+// decode hold at most about 80 MiB, however its bytes are chosen.
+inline constexpr std::size_t decode_budget_floor_bytes = 16u << 20;
+inline constexpr std::size_t decode_budget_bytes_per_payload_byte = 8;
+
+constexpr std::size_t decode_budget(std::size_t payload_size) {
+  return decode_budget_floor_bytes + decode_budget_bytes_per_payload_byte * payload_size;
+}
+
+// Heap bytes a default-constructed T takes before anything is read into it
+// (a type that reserves room in its constructor specialises this), so that
+// the decode budget counts them.
+template <class T>
+inline constexpr std::size_t heap_bytes_at_construction = 0;
+
 }  // namespace wire
 }  // namespace kest::protocol

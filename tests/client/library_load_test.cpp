@@ -38,10 +38,13 @@ TEST_F(ShippedLibrary, RefusesAnOlderEngineNamingBothVersions) {
 }
 
 TEST_F(ShippedLibrary, AWrongSymbolOrAMissingFileIsNamed) {
-  auto wrong_symbol = LoadedExtension::load(KEST_CLIENT_LIBRARY, "kest_client_start");
-  ASSERT_FALSE(wrong_symbol);
-  EXPECT_EQ(wrong_symbol.error(),
-            "extension library \"" KEST_CLIENT_LIBRARY "\" has no entry symbol \"kest_client_start\"");
+  // Symbols of the library's dependencies are not its own: none is taken for the entry.
+  for (const char* symbol : {"kest_client_start", "free", "getpid", "dlopen"}) {
+    auto wrong_symbol = LoadedExtension::load(KEST_CLIENT_LIBRARY, symbol);
+    ASSERT_FALSE(wrong_symbol) << symbol;
+    EXPECT_EQ(wrong_symbol.error(), "extension library \"" KEST_CLIENT_LIBRARY "\" has no entry symbol \"" +
+                                        std::string(symbol) + "\"");
+  }
 
   auto missing = LoadedExtension::load("/nonexistent/libkest_client.so", "kest_library_init");
   ASSERT_FALSE(missing);

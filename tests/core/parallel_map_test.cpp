@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <barrier>
+#include <chrono>
 #include <cstdint>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -11,11 +15,6 @@
 
 namespace kest::core {
 namespace {
-
-class ParallelMapTest : public ::testing::Test {
- protected:
-  void TearDown() override { set_parallel_workers(0); }
-};
 
 // A result whose value depends on the index in a way that scrambled slots
 // would show.
@@ -25,25 +24,25 @@ std::string work(std::size_t index) {
   return std::to_string(index) + ":" + std::to_string(h);
 }
 
-TEST_F(ParallelMapTest, SameOrderedResultForEveryWorkerCount) {
-  set_parallel_workers(1);
-  const auto serial = parallel_map(5000, work);
+TEST(ParallelMapTest, SameOrderedResultForEveryWorkerCount) {
+  const auto serial = parallel_map(5000, work, 1);
   ASSERT_EQ(serial.size(), 5000u);
   EXPECT_EQ(serial[4321], work(4321));
   for (std::size_t workers : {0u, 2u, 3u, 8u, 15u}) {
-    set_parallel_workers(workers);
-    EXPECT_EQ(parallel_map(5000, work), serial) << workers << " workers";
+    EXPECT_EQ(parallel_map(5000, work, workers), serial) << workers << " workers";
   }
 }
 
-TEST_F(ParallelMapTest, CallsEachIndexExactlyOnce) {
+TEST(ParallelMapTest, CallsEachIndexExactlyOnce) {
   for (std::size_t workers : {1u, 2u, 8u}) {
-    set_parallel_workers(workers);
     std::vector<std::atomic<int>> calls(1000);
-    const auto results = parallel_map(calls.size(), [&](std::size_t i) {
-      calls[i].fetch_add(1);
-      return i;
-    });
+    const auto results = parallel_map(
+        calls.size(),
+        [&](std::size_t i) {
+          calls[i].fetch_add(1);
+          return i;
+        },
+        workers);
     for (std::size_t i = 0; i < calls.size(); ++i) {
       ASSERT_EQ(calls[i].load(), 1) << i;
       ASSERT_EQ(results[i], i);
@@ -51,35 +50,70 @@ TEST_F(ParallelMapTest, CallsEachIndexExactlyOnce) {
   }
 }
 
-TEST_F(ParallelMapTest, SerialSettingStaysOnTheCallingThread) {
-  set_parallel_workers(1);
+TEST(ParallelMapTest, OneWorkerStaysOnTheCallingThread) {
   const auto caller = std::this_thread::get_id();
-  const auto threads = parallel_map(100, [](std::size_t) { return std::this_thread::get_id(); });
+  const auto threads =
+      parallel_map(100, [](std::size_t) { return std::this_thread::get_id(); }, 1);
   for (const auto& id : threads) EXPECT_EQ(id, caller);
 }
 
-TEST_F(ParallelMapTest, EmptyRangeAndResultsWithoutDefaultConstructor) {
+// Two callers with different worker counts at the same time, as two worlds
+// or a test beside a world would be: each map keeps its own count. The
+// bodies wait a little so that a pool allowed to spread surely does.
+TEST(ParallelMapTest, CallersWithDifferentWorkerCountsDoNotChangeEachOthersPool) {
+  constexpr int kRounds = 40;
+  const auto waiting_thread_id = [](std::size_t) {
+    std::this_thread::sleep_for(std::chrono::microseconds(20));
+    return std::this_thread::get_id();
+  };
+  std::barrier both_ready(2);
+  bool serial_left_its_thread = false;
+  std::size_t most_pooled_threads = 0;
+  std::thread serial_caller([&] {
+    both_ready.arrive_and_wait();
+    const auto self = std::this_thread::get_id();
+    for (int round = 0; round < kRounds; ++round) {
+      const auto threads = parallel_map(128, waiting_thread_id, 1);
+      serial_left_its_thread |=
+          std::any_of(threads.begin(), threads.end(), [&](auto id) { return id != self; });
+    }
+  });
+  std::thread pooled_caller([&] {
+    both_ready.arrive_and_wait();
+    for (int round = 0; round < kRounds; ++round) {
+      const auto threads = parallel_map(128, waiting_thread_id, 2);
+      const std::set<std::thread::id> distinct(threads.begin(), threads.end());
+      most_pooled_threads = std::max(most_pooled_threads, distinct.size());
+    }
+  });
+  serial_caller.join();
+  pooled_caller.join();
+  EXPECT_FALSE(serial_left_its_thread) << "the one-worker map ran on other threads";
+  EXPECT_EQ(most_pooled_threads, 2u) << "the two-worker map did not run on two threads";
+}
+
+TEST(ParallelMapTest, EmptyRangeAndResultsWithoutDefaultConstructor) {
   struct NoDefault {
     explicit NoDefault(std::size_t v) : value(v) {}
     std::size_t value;
   };
   for (std::size_t workers : {1u, 4u}) {
-    set_parallel_workers(workers);
-    EXPECT_TRUE(parallel_map(0, [](std::size_t i) { return NoDefault(i); }).empty());
-    const auto results = parallel_map(3, [](std::size_t i) { return NoDefault(i * 2); });
+    EXPECT_TRUE(parallel_map(0, [](std::size_t i) { return NoDefault(i); }, workers).empty());
+    const auto results = parallel_map(3, [](std::size_t i) { return NoDefault(i * 2); }, workers);
     ASSERT_EQ(results.size(), 3u);
     EXPECT_EQ(results[2].value, 4u);
   }
 }
 
-TEST_F(ParallelMapTest, ExceptionFromACallbackReachesTheCaller) {
+TEST(ParallelMapTest, ExceptionFromACallbackReachesTheCaller) {
   for (std::size_t workers : {1u, 4u}) {
-    set_parallel_workers(workers);
-    EXPECT_THROW(parallel_map(100,
-                              [](std::size_t i) {
-                                if (i == 57) throw std::runtime_error("broken");
-                                return i;
-                              }),
+    EXPECT_THROW(parallel_map(
+                     100,
+                     [](std::size_t i) {
+                       if (i == 57) throw std::runtime_error("broken");
+                       return i;
+                     },
+                     workers),
                  std::runtime_error);
   }
 }

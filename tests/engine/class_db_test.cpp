@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <stdexcept>
 #include <string>
 
 #include "engine/object/class_db.h"
@@ -29,10 +30,15 @@ class CallProbe : public Node2D {
   int64_t add(int64_t a, int64_t b) { return a + b; }
   void set_team(int32_t t) { team = t; }
   int32_t get_team() const { return team; }
+  double reach = 0;
+  int reach_refreshes = 0;
+  void refresh_reach() { ++reach_refreshes; }
   void half_done() {
     ++calls;
     fatal("broken invariant in half_done");
   }
+  // An exception of a type the engine does not know.
+  void foreign_failure() { throw std::runtime_error("foreign invariant broken"); }
 
  protected:
   static void _bind_methods() {
@@ -44,10 +50,11 @@ class CallProbe : public Node2D {
     ClassDB::bind_method(D_METHOD("take_path", "v"), &CallProbe::take_path);
     ClassDB::bind_method(D_METHOD("take_node", "v"), &CallProbe::take_node);
     ClassDB::bind_method(D_METHOD("add", "a", "b"), &CallProbe::add, DEFVAL(10));
-    ClassDB::bind_method(D_METHOD("set_team", "team"), &CallProbe::set_team);
-    ClassDB::bind_method(D_METHOD("get_team"), &CallProbe::get_team);
     ClassDB::bind_method(D_METHOD("half_done"), &CallProbe::half_done);
-    ADD_PROPERTY(PropertyInfo(Variant::INT, "team"), "set_team", "get_team");
+    ClassDB::bind_method(D_METHOD("foreign_failure"), &CallProbe::foreign_failure);
+    BIND_PROPERTY(PropertyInfo(Variant::INT, "team"), set_team, get_team);
+    BIND_MEMBER_PROPERTY(PropertyInfo(Variant::FLOAT, "reach", PROPERTY_HINT_RANGE, "0,100"), reach,
+                         &CallProbe::refresh_reach);
   }
 
  private:
@@ -70,7 +77,7 @@ class ClassDbTest : public ::testing::Test {
   LogCapture log;
 };
 
-TEST_F(ClassDbTest, ArgumentConversionPerDeclaredType) {
+TEST_F(ClassDbTest, ArgumentsConvertToTheDeclaredTypeOrFailTheCall) {
   const Variant big(int64_t(1) << 40);
   const Variant args[] = {Variant(7), Variant(2.9), Variant("abc"), Variant(StringName("abc")), Variant(), big};
   struct Case {
@@ -131,7 +138,7 @@ TEST_F(ClassDbTest, BadCallsAreReportedOnceAndGiveNil) {
   }
 }
 
-TEST_F(ClassDbTest, DefaultsAndResults) {
+TEST_F(ClassDbTest, LeftOutArgumentsTakeTheirDefaults) {
   EXPECT_EQ(probe->call("add", 5), Variant(15));
   EXPECT_EQ(probe->call("add", 5, 1.9), Variant(6));
   EXPECT_TRUE(log.lines().empty());
@@ -156,7 +163,23 @@ TEST_F(ClassDbTest, FatalErrorReporterCanBeReplaced) {
   EXPECT_TRUE(log.lines().empty());
 }
 
-TEST_F(ClassDbTest, EngineMethodsByName) {
+TEST_F(ClassDbTest, OtherExceptionsAreFailedCallsOnlyWhenTheTranslatorRecognisesThem) {
+  EXPECT_THROW(probe->call("foreign_failure"), std::runtime_error);
+  auto previous = set_fatal_error_translator([](const std::exception_ptr& exception) -> std::optional<FatalError> {
+    try {
+      std::rethrow_exception(exception);
+    } catch (const std::runtime_error& error) {
+      return FatalError(error.what(), std::source_location::current());
+    } catch (...) {
+      return std::nullopt;
+    }
+  });
+  EXPECT_EQ(probe->call("foreign_failure"), Variant());
+  set_fatal_error_translator(std::move(previous));
+  EXPECT_EQ(log.count(LogKind::ERROR, "Failed call to CallProbe::foreign_failure: foreign invariant broken"), 1u);
+}
+
+TEST_F(ClassDbTest, EngineMethodsAreCalledByNameLikeBoundOnes) {
   EXPECT_TRUE(probe->has_method("queue_free"));
   EXPECT_TRUE(probe->has_method("set"));
   EXPECT_TRUE(probe->has_method("take_int32"));
@@ -181,6 +204,33 @@ TEST_F(ClassDbTest, PropertiesGoThroughAccessors) {
   probe->set("team", "two");
   EXPECT_EQ(probe->team, 2);
   EXPECT_EQ(log.count(LogKind::ERROR, "Failed call to CallProbe::set_team"), 1u);
+}
+
+TEST_F(ClassDbTest, OneLinePropertiesBindTheirAccessors) {
+  const MethodBind* set_team = ClassDB::get_method("CallProbe", "set_team");
+  ASSERT_NE(set_team, nullptr);
+  ASSERT_EQ(set_team->arguments.size(), 1u);
+  EXPECT_EQ(set_team->arguments[0].name, StringName("team"));
+  EXPECT_TRUE(ClassDB::get_method("CallProbe", "get_team")->is_const);
+
+  // The member form makes both accessors; the setter converts and refreshes.
+  probe->set("reach", 40);
+  EXPECT_EQ(probe->reach, 40.0);
+  EXPECT_EQ(probe->reach_refreshes, 1);
+  EXPECT_EQ(probe->get("reach"), Variant(40.0));
+  EXPECT_EQ(probe->call("get_reach"), Variant(40.0));
+  EXPECT_TRUE(log.lines().empty());
+  probe->call("set_reach", "far");
+  EXPECT_EQ(probe->reach, 40.0);
+  EXPECT_EQ(probe->reach_refreshes, 1);
+  EXPECT_TRUE(log.contains(LogKind::ERROR, "Failed call to CallProbe::set_reach: argument 1 (reach): cannot convert"));
+
+  const PropertyRecord* reach = ClassDB::get_class_info("CallProbe")->find_property("reach");
+  ASSERT_NE(reach, nullptr);
+  EXPECT_EQ(reach->info.hint, PROPERTY_HINT_RANGE);
+  EXPECT_EQ(reach->info.hint_string, String("0,100"));
+  EXPECT_EQ(reach->setter, StringName("set_reach"));
+  EXPECT_EQ(reach->getter, StringName("get_reach"));
 }
 
 TEST_F(ClassDbTest, ClassIdentityKnowsExtensionInheritance) {
@@ -210,7 +260,7 @@ struct ScriptedLog {
 };
 ScriptedLog scripted_log;
 
-TEST_F(ClassDbTest, LowLevelRegistrationWithVirtualLookup) {
+TEST_F(ClassDbTest, AClassRegisteredByRecordFindsItsVirtualsByName) {
   ClassRegistration registration;
   registration.name = "KestScripted";
   registration.parent = "Node";
@@ -245,7 +295,7 @@ TEST_F(ClassDbTest, LowLevelRegistrationWithVirtualLookup) {
   EXPECT_TRUE(ClassDB::class_exists("Node"));
 }
 
-TEST_F(ClassDbTest, InstantiateThroughCreateCallbacks) {
+TEST_F(ClassDbTest, InstancesAreMadeThroughTheCreateCallback) {
   Object* made = ClassDB::instantiate("CallProbe");
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->get_class(), String("CallProbe"));

@@ -200,7 +200,7 @@ TEST_F(SceneTreeTest, QuitLetsTheFrameFinish) {
   EXPECT_EQ(tree->get_exit_code(), 3);
 }
 
-TEST_F(SceneTreeTest, AutoloadsByClassNameInOrder) {
+TEST_F(SceneTreeTest, AutoloadsAreMadeByClassNameInTheirOrder) {
   ClassDB::register_class<Recorder>();
   Node* world = tree->add_autoload("World", "Recorder");
   Node* bridge = tree->add_autoload("GameBridge", "Recorder");

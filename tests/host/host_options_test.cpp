@@ -22,6 +22,22 @@ TEST(HostOptionsTest, ReadsEveryOption) {
   EXPECT_FALSE(options->help);
 }
 
+TEST(HostOptionsTest, AHugeArgumentIsQuotedOnlyByItsStart) {
+  const std::string huge(16 << 20, '9');
+  for (const std::vector<std::string_view>& arguments :
+       {std::vector<std::string_view>{huge}, {"--frames", huge}, {"--fixed-delta", huge}}) {
+    const auto options = parse(arguments);
+    ASSERT_FALSE(options);
+    EXPECT_LT(options.error().size(), 200u) << options.error().substr(0, 200);
+  }
+}
+
+TEST(HostOptionsTest, TheLongestFixedDeltaIsAnHour) {
+  const auto options = parse({"--fixed-delta", "3600"});
+  ASSERT_TRUE(options) << options.error();
+  EXPECT_DOUBLE_EQ(*options->fixed_delta, 3600.0);
+}
+
 TEST(HostOptionsTest, DefaultsToTheCurrentFolderWithoutBounds) {
   const auto options = parse({});
   ASSERT_TRUE(options) << options.error();
@@ -47,6 +63,9 @@ TEST(HostOptionsTest, BadArgumentsAreNamed) {
       {{"--fixed-delta", "nan"}, "--fixed-delta needs a positive number, got \"nan\""},
       {{"--fixed-delta", "0"}, "--fixed-delta needs a positive number, got \"0\""},
       {{"--fixed-delta", ""}, "--fixed-delta needs a positive number, got \"\""},
+      // Beyond an hour per frame the pacer's time arithmetic would overflow at some point.
+      {{"--fixed-delta", "1e30"}, "--fixed-delta is at most 3600 seconds, got \"1e30\""},
+      {{"--fixed-delta", "3600.5"}, "--fixed-delta is at most 3600 seconds, got \"3600.5\""},
   };
   for (const auto& c : cases) {
     const auto options = parse(c.arguments);

@@ -101,6 +101,28 @@ TEST_F(ProjectFolder, MissingOrBadEntriesAreErrorsNamingFileAndEntry) {
   }
 }
 
+TEST_F(ProjectFolder, ErrorsAboutAHugeValueQuoteOnlyItsStart) {
+  const std::string huge(16 << 20, 'K');
+  const struct {
+    std::string project;
+    std::string extension;
+  } cases[] = {
+      {"[autoload]\nWorld=" + huge + "\n", ""},
+      {"[autoload]\nWorld=\"Kest " + huge + "\"\n", ""},
+      {"[autoload]\n" + huge + " x=\"KestWorld\"\n", ""},
+      {"[autoload]\n" + huge + "=1\n" + huge + "=2\n", ""},
+      {"", "[configuration]\nentry_symbol=\"\\q" + huge + "\"\n"},
+  };
+  for (const auto& c : cases) {
+    write("project.godot", c.project);
+    fs::remove(folder_ / "k.gdextension");
+    if (!c.extension.empty()) write("k.gdextension", c.extension);
+    const std::string error = error_of(read_project_manifest(folder_));
+    EXPECT_LT(error.size(), 300u) << error.substr(0, 300);
+    EXPECT_NE(error.find(" bytes)"), std::string::npos) << error.substr(0, 300);
+  }
+}
+
 TEST_F(ProjectFolder, MissingFolderOrProjectFileIsAnError) {
   EXPECT_EQ(error_of(read_project_manifest(folder_ / "absent")),
             "project folder \"" + (folder_ / "absent").string() + "\" does not exist");

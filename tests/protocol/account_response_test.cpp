@@ -76,15 +76,12 @@ TEST(AccountResponseTest, TrailingBytesAreIgnored) {
   EXPECT_TRUE(std::holds_alternative<account_response::NameExists>(*decoded));
 }
 
-class AccountResponseRoundTripTest : public ::testing::TestWithParam<std::size_t> {};
+class AccountResponseRoundTripTest : public ::testing::TestWithParam<NamedCheck> {};
 
-TEST_P(AccountResponseRoundTripTest, EveryFieldSurvives) {
-  static constexpr auto checks = alternative_round_trips<AccountResponse>();
-  checks[GetParam()]();
-}
+TEST_P(AccountResponseRoundTripTest, EveryFieldSurvives) { GetParam().check(); }
 
 INSTANTIATE_TEST_SUITE_P(AllVariants, AccountResponseRoundTripTest,
-                         ::testing::Range<std::size_t>(0, std::variant_size_v<AccountResponse>));
+                         ::testing::ValuesIn(alternative_round_trips<AccountResponse>()));
 
 TEST(AccountResponseTest, FamilyHasTwentySevenVariants) {
   EXPECT_EQ(std::variant_size_v<AccountResponse>, 27u);

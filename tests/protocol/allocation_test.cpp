@@ -1,6 +1,7 @@
 // Counts and lengths read off the wire never size an allocation beyond what
-// the payload can hold: a global operator new records the largest single
-// request made while a decode runs.
+// the payload can hold, and one decode never allocates more in total than its
+// budget: a global operator new records the largest single request and the
+// total of all requests made while a decode runs.
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,12 @@
 #include <vector>
 
 #include "protocol/account_response.h"
+#include "protocol/auth_request.h"
+#include "protocol/client_msg.h"
 #include "protocol/server_msg.h"
+#include "protocol/snapshot.h"
 #include "tests/support/recording_allocator.h"
+#include "tests/support/snapshot_zone.h"
 #include "wire_test_support.h"
 
 namespace kest::protocol {
@@ -27,7 +32,7 @@ const Bytes kMillion = {0xc0, 0x84, 0x3d};  // 1,000,000
 // and sets the failure the decode ended in.
 template <class T>
 std::size_t decode_as(const Bytes& payload, std::optional<DecodeError>& error) {
-  largest_request = 0;
+  test::reset_allocation_record();
   const auto decoded = decode_value<T>(payload);
   const std::size_t largest = largest_request;
   error = decoded ? std::nullopt : std::optional(decoded.error());
@@ -97,6 +102,87 @@ TEST(AllocationTest, ALargeTruthfulSequenceDecodes) {
   const auto decoded = decode_server_msg(payload);
   ASSERT_TRUE(decoded.has_value());
   EXPECT_EQ(std::get<server_msg::WorldSnapshot>(*decoded).snapshot.size(), 1u << 20);
+}
+
+// The encoding of a varint count, for payloads built by hand.
+Bytes count_bytes(std::uint64_t count) { return encode_value(count); }
+
+// `count` elements of one zero byte each: empty hangar slots or empty strings.
+Bytes zero_run(std::uint64_t count) { return cat({count_bytes(count), Bytes(count, 0x00)}); }
+
+// A player account whose hangar is `slots` empty slots.
+Bytes account_with_empty_slots(std::uint64_t slots) {
+  return cat({Bytes(8, 0x00), zero_run(slots), Bytes(4, 0x00)});
+}
+
+// A snapshot of nothing but `count` empty position rings, keyed 0 to count - 1.
+Bytes snapshot_of_empty_rings(std::uint64_t count) {
+  Bytes rings = count_bytes(count);
+  for (std::uint64_t key = 0; key < count; ++key) {
+    const Bytes entry = cat({count_bytes(key), {0x00, 0x00, 0x00}});
+    rings.insert(rings.end(), entry.begin(), entry.end());
+  }
+  return cat({Bytes(4, 0x00), rings, Bytes(5, 0x00)});
+}
+
+struct BudgetCase {
+  const char* what;
+  Bytes payload;
+  std::optional<DecodeError> (*decode)(const Bytes&);
+};
+
+template <class T>
+std::optional<DecodeError> decode_error_of(const Bytes& payload) {
+  const auto decoded = decode_value<T>(payload);
+  return decoded ? std::nullopt : std::optional(decoded.error());
+}
+
+std::optional<DecodeError> snapshot_error_of(const Bytes& payload) {
+  const auto decoded = decode_snapshot(payload);
+  return decoded ? std::nullopt : std::optional(decoded.error());
+}
+
+// Payloads that hold exactly what they claim, chosen so that each wire byte
+// becomes as many bytes in memory as the records allow: a decode without a
+// budget held from 40 to 260 bytes per payload byte (a LoginOk of eight
+// million empty hangar slots, inside the 8 MiB frame cap, about 2 GB).
+TEST(AllocationTest, TruthfulPayloadsThatWouldHoldTooMuchAreRefusedWithinTheBudget) {
+  const std::vector<BudgetCase> cases = {
+      {"LoginOk with eight million empty hangar slots",
+       cat({{0x00, 0x01}, account_with_empty_slots(8'000'000), {0x00}}),
+       &decode_error_of<AccountResponse>},
+      {"ZoneInfo with two million empty names",
+       cat({{0x0a, 0x00}, Bytes(16, 0x00), {0x00}, zero_run(2'000'000)}),
+       &decode_error_of<ServerMsg>},
+      {"client variant 42 with two million empty strings",
+       cat({{0x2a, 0x00, 0x00}, zero_run(2'000'000)}), &decode_error_of<ClientMsg>},
+      {"auth variant 4 whose account has 300,000 empty hangar slots",
+       cat({{0x04, 0x00, 0x00}, account_with_empty_slots(300'000), {0x00}}),
+       &decode_error_of<AuthRequest>},
+      {"snapshot of 100,000 empty position rings", snapshot_of_empty_rings(100'000),
+       &snapshot_error_of},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::reset_allocation_record();
+    const auto error = c.decode(c.payload);
+    const std::size_t total = test::total_requested;
+    EXPECT_EQ(error, DecodeError::Custom);
+    EXPECT_LE(total, wire::decode_budget(c.payload.size()));
+  }
+}
+
+// The largest legitimate message: 2,000 ships with their players, fittings,
+// full position rings and shots decode whole, inside the budget.
+TEST(AllocationTest, ASnapshotOfTwoThousandShipsDecodesWithinTheBudget) {
+  const core::GameState state = snapshot_zone(2000);
+  const Bytes bytes = encode_snapshot(state);
+  test::reset_allocation_record();
+  const auto decoded = decode_snapshot(bytes);
+  const std::size_t total = test::total_requested;
+  ASSERT_TRUE(decoded.has_value()) << decoded.error();
+  EXPECT_TRUE(encode_snapshot(*decoded) == bytes);
+  EXPECT_LE(total, wire::decode_budget(bytes.size()));
 }
 
 }  // namespace

@@ -91,15 +91,12 @@ static_assert(std::variant_size_v<AuthRequest> == 25);
 
 // Every variant with every field set: the index byte leads, the value and its
 // bytes survive a round trip, and every strict prefix runs out of input.
-class AuthRequestRoundTrip : public ::testing::TestWithParam<std::size_t> {};
+class AuthRequestRoundTrip : public ::testing::TestWithParam<NamedCheck> {};
 
-TEST_P(AuthRequestRoundTrip, EveryFieldSurvives) {
-  static constexpr auto checks = alternative_round_trips<AuthRequest>();
-  checks[GetParam()]();
-}
+TEST_P(AuthRequestRoundTrip, EveryFieldSurvives) { GetParam().check(); }
 
 INSTANTIATE_TEST_SUITE_P(AllVariants, AuthRequestRoundTrip,
-                         ::testing::Range<std::size_t>(0, std::variant_size_v<AuthRequest>));
+                         ::testing::ValuesIn(alternative_round_trips<AuthRequest>()));
 
 }  // namespace
 }  // namespace kest::protocol

@@ -171,15 +171,12 @@ static_assert(std::variant_size_v<ClientMsg> == 68);
 
 // Every variant with every field set: the index byte leads, the value and its
 // bytes survive a round trip, and every strict prefix runs out of input.
-class ClientMsgRoundTrip : public ::testing::TestWithParam<std::size_t> {};
+class ClientMsgRoundTrip : public ::testing::TestWithParam<NamedCheck> {};
 
-TEST_P(ClientMsgRoundTrip, EveryFieldSurvives) {
-  static constexpr auto checks = alternative_round_trips<ClientMsg>();
-  checks[GetParam()]();
-}
+TEST_P(ClientMsgRoundTrip, EveryFieldSurvives) { GetParam().check(); }
 
 INSTANTIATE_TEST_SUITE_P(AllVariants, ClientMsgRoundTrip,
-                         ::testing::Range<std::size_t>(0, std::variant_size_v<ClientMsg>));
+                         ::testing::ValuesIn(alternative_round_trips<ClientMsg>()));
 
 }  // namespace
 }  // namespace kest::protocol

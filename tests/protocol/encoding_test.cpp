@@ -25,6 +25,29 @@ struct VarintCase {
   bool shortest = true;  // the writer produces exactly these bytes
 };
 
+// Bytes after a varint whose high bits are all set, so that a reader that
+// looks past the varint's last byte would take them for more of it.
+const Bytes kBytesAfter(9, 0xff);
+
+// The same case with eight or more bytes at hand, which the reader takes one
+// word at a time: the varint alone is read, or fails the same way.
+template <class T>
+void check_varint_with_bytes_after(const VarintCase<T>& c) {
+  const Bytes input = cat({c.bytes, kBytesAfter});
+  Reader reader(input);
+  T value{};
+  reader.read(value);
+  if (!c.value) {
+    EXPECT_EQ(reader.error(), c.error);
+    return;
+  }
+  ASSERT_TRUE(reader.ok()) << *reader.error();
+  EXPECT_EQ(value, *c.value);
+  EXPECT_EQ(reader.remaining(), kBytesAfter.size());
+}
+
+// Each case at the end of the input and, unless it is cut off there, with
+// bytes after it.
 template <class T>
 void check_varints(const std::vector<VarintCase<T>>& cases) {
   for (const auto& c : cases) {
@@ -37,6 +60,10 @@ void check_varints(const std::vector<VarintCase<T>>& cases) {
       const auto decoded = decode_value<T>(c.bytes);
       ASSERT_TRUE(decoded.has_value());
       EXPECT_EQ(*decoded, *c.value);
+    }
+    if (c.value || c.error != DecodeError::UnexpectedEnd) {
+      SCOPED_TRACE("with bytes after it");
+      check_varint_with_bytes_after(c);
     }
   }
 }
@@ -53,6 +80,10 @@ TEST(VarintTest, U64LimitsAndForms) {
       {{0xff, 0xff, 0x7f}, 2097151},
       {{0x80, 0x80, 0x80, 0x01}, 2097152},
       {{0x80, 0x80, 0x80, 0x80, 0x01}, 268435456},
+      {{0xff, 0xff, 0xff, 0xff, 0xff, 0x7f}, (std::uint64_t{1} << 42) - 1},
+      {{0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x01}, std::uint64_t{1} << 42},
+      {{0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x7f}, (std::uint64_t{1} << 56) - 1},
+      {{0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x01}, std::uint64_t{1} << 56},
       {{0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x01}, std::uint64_t{1} << 63},
       {{0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x01},
        std::numeric_limits<std::uint64_t>::max()},

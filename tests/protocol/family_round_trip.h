@@ -5,12 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstddef>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "tests/support/sample_value.h"
+#include "type_name.h"
 #include "wire_test_support.h"
 
 namespace kest::protocol {
@@ -32,12 +33,13 @@ void check_alternative_round_trip() {
   expect_every_prefix_truncated<Family>(bytes);
 }
 
+// The round trip of every alternative, named after its variant.
 template <class Family>
-constexpr auto alternative_round_trips() {
-  return []<std::size_t... I>(std::index_sequence<I...>) {
-    return std::array<void (*)(), sizeof...(I)>{&check_alternative_round_trip<Family, I>...};
-  }
-  (std::make_index_sequence<std::variant_size_v<Family>>{});
+std::vector<NamedCheck> alternative_round_trips() {
+  const auto names = alternative_names<Family>();
+  return [&names]<std::size_t... I>(std::index_sequence<I...>) {
+    return std::vector<NamedCheck>{{names[I], &check_alternative_round_trip<Family, I>}...};
+  }(std::make_index_sequence<std::variant_size_v<Family>>{});
 }
 
 }  // namespace kest::protocol

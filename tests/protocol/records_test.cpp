@@ -126,23 +126,40 @@ TEST(RecordsTest, NamesOfFieldlessVariants) {
 }
 
 template <class T>
-class RecordRoundTripTest : public ::testing::Test {};
-
-using RecordTypes = ::testing::Types<BaseId, CombatId, ChatChannel, ErrorReason, ShipLoadout,
-                                     SlotData, PlayerAccount, ZoneEntry, ZoneObject, ZoneObjectKind,
-                                     LeaderboardEntry, SquadMember, SquadRole, SquadTreaties,
-                                     TradeListing, PlayerInfo, HitInfo, DronePose>;
-TYPED_TEST_SUITE(RecordRoundTripTest, RecordTypes);
-
-TYPED_TEST(RecordRoundTripTest, NonDefaultValueSurvivesAndEveryPrefixEnds) {
-  const TypeParam value = sample_value<TypeParam>();
+void check_record_round_trip() {
+  const T value = sample_value<T>();
   const Bytes bytes = encode_value(value);
-  const auto decoded = decode_value<TypeParam>(bytes);
+  const auto decoded = decode_value<T>(bytes);
   ASSERT_TRUE(decoded.has_value()) << decoded.error();
   EXPECT_TRUE(*decoded == value);
   EXPECT_EQ(encode_value(*decoded), bytes);
-  expect_every_prefix_truncated<TypeParam>(bytes);
+  expect_every_prefix_truncated<T>(bytes);
 }
+
+class RecordRoundTripTest : public ::testing::TestWithParam<NamedCheck> {};
+
+TEST_P(RecordRoundTripTest, NonDefaultValueSurvivesAndEveryPrefixEnds) { GetParam().check(); }
+
+INSTANTIATE_TEST_SUITE_P(
+    AllRecords, RecordRoundTripTest,
+    ::testing::Values(NamedCheck{"BaseId", &check_record_round_trip<BaseId>},
+                      NamedCheck{"CombatId", &check_record_round_trip<CombatId>},
+                      NamedCheck{"ChatChannel", &check_record_round_trip<ChatChannel>},
+                      NamedCheck{"ErrorReason", &check_record_round_trip<ErrorReason>},
+                      NamedCheck{"ShipLoadout", &check_record_round_trip<ShipLoadout>},
+                      NamedCheck{"SlotData", &check_record_round_trip<SlotData>},
+                      NamedCheck{"PlayerAccount", &check_record_round_trip<PlayerAccount>},
+                      NamedCheck{"ZoneEntry", &check_record_round_trip<ZoneEntry>},
+                      NamedCheck{"ZoneObject", &check_record_round_trip<ZoneObject>},
+                      NamedCheck{"ZoneObjectKind", &check_record_round_trip<ZoneObjectKind>},
+                      NamedCheck{"LeaderboardEntry", &check_record_round_trip<LeaderboardEntry>},
+                      NamedCheck{"SquadMember", &check_record_round_trip<SquadMember>},
+                      NamedCheck{"SquadRole", &check_record_round_trip<SquadRole>},
+                      NamedCheck{"SquadTreaties", &check_record_round_trip<SquadTreaties>},
+                      NamedCheck{"TradeListing", &check_record_round_trip<TradeListing>},
+                      NamedCheck{"PlayerInfo", &check_record_round_trip<PlayerInfo>},
+                      NamedCheck{"HitInfo", &check_record_round_trip<HitInfo>},
+                      NamedCheck{"DronePose", &check_record_round_trip<DronePose>}));
 
 }  // namespace
 }  // namespace kest::protocol

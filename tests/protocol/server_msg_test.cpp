@@ -121,15 +121,12 @@ TEST(ServerMsgTest, FailuresAtEveryDepth) {
   expect_error_cases<ServerMsg>(cases);
 }
 
-class ServerMsgRoundTripTest : public ::testing::TestWithParam<std::size_t> {};
+class ServerMsgRoundTripTest : public ::testing::TestWithParam<NamedCheck> {};
 
-TEST_P(ServerMsgRoundTripTest, EveryFieldSurvives) {
-  static constexpr auto checks = alternative_round_trips<ServerMsg>();
-  checks[GetParam()]();
-}
+TEST_P(ServerMsgRoundTripTest, EveryFieldSurvives) { GetParam().check(); }
 
 INSTANTIATE_TEST_SUITE_P(AllVariants, ServerMsgRoundTripTest,
-                         ::testing::Range<std::size_t>(0, std::variant_size_v<ServerMsg>));
+                         ::testing::ValuesIn(alternative_round_trips<ServerMsg>()));
 
 TEST(ServerMsgTest, FamilyHasEightyTwoVariants) { EXPECT_EQ(std::variant_size_v<ServerMsg>, 82u); }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -60,5 +61,13 @@ inline Bytes cat(std::initializer_list<Bytes> parts) {
   for (const Bytes& part : parts) out.insert(out.end(), part.begin(), part.end());
   return out;
 }
+
+// One check of a parameterised test, printed by its name: the test list then
+// names each test after what it checks (".../EveryFieldSurvives/PlayerLeft").
+struct NamedCheck {
+  std::string name;
+  void (*check)();
+  friend void PrintTo(const NamedCheck& c, std::ostream* out) { *out << c.name; }
+};
 
 }  // namespace kest::protocol

@@ -2,7 +2,7 @@
 
 // Replaces the global operator new of the test program that includes this
 // header (once, in one file) so a test can read the largest single request
-// made since it last reset the record.
+// and the total of all requests made since it last reset the record.
 
 #include <atomic>
 #include <cstddef>
@@ -12,8 +12,16 @@
 namespace kest::protocol::test {
 
 inline std::atomic<std::size_t> largest_request{0};
+inline std::atomic<std::size_t> total_requested{0};
+
+// Clears both records.
+inline void reset_allocation_record() {
+  largest_request = 0;
+  total_requested = 0;
+}
 
 inline void* recorded_allocate(std::size_t size) {
+  total_requested.fetch_add(size, std::memory_order_relaxed);
   std::size_t seen = largest_request.load(std::memory_order_relaxed);
   while (size > seen && !largest_request.compare_exchange_weak(seen, size)) {
   }
