@@ -5,8 +5,10 @@
 
 #include <array>
 #include <asio/awaitable.hpp>
+#include <asio/co_spawn.hpp>
+#include <asio/steady_timer.hpp>
+#include <asio/this_coro.hpp>
 #include <asio/experimental/as_tuple.hpp>
-#include <asio/experimental/awaitable_operators.hpp>
 #include <asio/read.hpp>
 #include <asio/use_awaitable.hpp>
 #include <asio/write.hpp>
@@ -118,7 +120,7 @@ template <class Stream>
 asio::awaitable<void> run_connection_io(Stream& stream, const std::function<void()>& close_stream,
                                         OutboundReceiver& outbound, const MailboxSender<Payload>& inbound,
                                         std::atomic<std::uint32_t>& flushes) {
-  using namespace asio::experimental::awaitable_operators;
+  const auto strand = co_await asio::this_coro::executor;
   bool ended = false;
   const std::function<void()> end_connection = [&] {
     if (ended) return;
@@ -126,8 +128,16 @@ asio::awaitable<void> run_connection_io(Stream& stream, const std::function<void
     close_stream();
     outbound.interrupt();
   };
-  co_await (detail::read_frames(stream, inbound, end_connection) &&
-            detail::write_frames(stream, outbound, flushes, end_connection));
+  // The reader runs as a second coroutine on the same strand; this one
+  // writes, then waits for the reader to finish.
+  bool reader_done = false;
+  asio::steady_timer reader_finished(strand, asio::steady_timer::time_point::max());
+  asio::co_spawn(strand, detail::read_frames(stream, inbound, end_connection), [&](std::exception_ptr) {
+    reader_done = true;
+    reader_finished.cancel();
+  });
+  co_await detail::write_frames(stream, outbound, flushes, end_connection);
+  while (!reader_done) co_await reader_finished.async_wait(as_result);
 }
 
 }  // namespace kest::client::net

@@ -20,3 +20,7 @@ add_custom_command(
   COMMENT "Compiling the CA bundle into the trust anchors")
 target_sources(kest_client_lib PRIVATE ${kest_root_certificates_source})
 target_link_libraries(kest_client_lib PUBLIC OpenSSL::SSL OpenSSL::Crypto Threads::Threads)
+# One choice of Asio's allocation functions for every translation unit: left
+# to detection, it depends on whether a standard header came before Asio's,
+# and units that chose differently free memory with the wrong function.
+target_compile_definitions(kest_client_lib PUBLIC ASIO_DISABLE_STD_ALIGNED_ALLOC)

@@ -1,0 +1,130 @@
+// Frames through the zone channel on loopback (socket core -> connection task
+// -> echo server -> connection task -> socket core), beside a plain Asio
+// client sending the same frames to the same echo server in the same run.
+// A round is a batch of frames sent at once and all echoed back.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <asio/co_spawn.hpp>
+#include <asio/detached.hpp>
+#include <asio/io_context.hpp>
+#include <asio/ip/tcp.hpp>
+#include <asio/read.hpp>
+#include <asio/use_awaitable.hpp>
+#include <asio/write.hpp>
+#include <thread>
+
+#include "client/net/framing.h"
+#include "client/net/socket_core.h"
+
+namespace {
+
+using namespace kest::client::net;
+using asio::ip::tcp;
+
+// Sends back every byte it reads; framing passes through untouched.
+class EchoServer {
+ public:
+  EchoServer() : acceptor_(context_, {asio::ip::make_address("127.0.0.1"), 0}) {
+    asio::co_spawn(context_, accept(), asio::detached);
+    thread_ = std::thread([this] { context_.run(); });
+  }
+  ~EchoServer() {
+    context_.stop();
+    thread_.join();
+  }
+  std::uint16_t port() const { return acceptor_.local_endpoint().port(); }
+
+ private:
+  asio::awaitable<void> accept() {
+    for (;;) {
+      auto socket = co_await acceptor_.async_accept(asio::use_awaitable);
+      socket.set_option(tcp::no_delay(true));  // echoes go out as they come, whatever their size
+      asio::co_spawn(context_, echo(std::move(socket)), asio::detached);
+    }
+  }
+  static asio::awaitable<void> echo(tcp::socket socket) {
+    std::vector<std::uint8_t> buffer(256 * 1024);
+    try {
+      for (;;) {
+        const std::size_t n = co_await socket.async_read_some(asio::buffer(buffer), asio::use_awaitable);
+        co_await asio::async_write(socket, asio::buffer(buffer.data(), n), asio::use_awaitable);
+      }
+    } catch (const std::exception&) {
+    }
+  }
+  asio::io_context context_{1};
+  tcp::acceptor acceptor_;
+  std::thread thread_;
+};
+
+EchoServer& echo_server() {
+  static EchoServer server;
+  return server;
+}
+
+std::size_t batch_for(std::size_t frame_size) { return frame_size <= 1024 ? 8192 : 128; }
+
+void report(benchmark::State& state, std::size_t frames, std::size_t frame_size) {
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * frames));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * frames * frame_size));
+  state.counters["frame_bytes"] = static_cast<double>(frame_size);
+}
+
+void BM_Channel(benchmark::State& state) {
+  const auto frame_size = static_cast<std::size_t>(state.range(0));
+  const std::size_t frames = batch_for(frame_size);
+  NetworkSocketCore core({}, 2);
+  if (!core.start() || !core.connect(Channel::Game, "127.0.0.1", echo_server().port())) {
+    state.SkipWithError("no connection");
+    return;
+  }
+  // The echo server does no version handshake: its echo of ours is the answer.
+  for (bool connected = false; !connected;) {
+    for (const auto& event : core.take_status()) {
+      if (event.kind != SocketStatus::Kind::GameConnected) {
+        state.SkipWithError(event.text.c_str());
+        return;
+      }
+      connected = true;
+    }
+  }
+  const Payload payload(frame_size, 0x42);
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < frames; ++i) core.send(Channel::Game, payload);
+    std::size_t echoed = 0;
+    while (echoed < frames) {
+      const auto received = core.take_frames(Channel::Game);
+      echoed += received.size();
+      if (received.empty()) std::this_thread::yield();
+    }
+  }
+  report(state, frames, frame_size);
+  core.advance_stats(1.0);
+  state.counters["frames_per_flush"] = core.stats().tx_batch_avg;
+}
+
+void BM_PlainAsioEcho(benchmark::State& state) {
+  const auto frame_size = static_cast<std::size_t>(state.range(0));
+  const std::size_t frames = batch_for(frame_size);
+  asio::io_context context(1);
+  tcp::socket socket(context);
+  socket.connect({asio::ip::make_address("127.0.0.1"), echo_server().port()});
+  std::vector<std::uint8_t> out;
+  for (std::size_t i = 0; i < frames; ++i) append_frame(out, Payload(frame_size, 0x42));
+  std::vector<std::uint8_t> in(out.size());
+  for (auto _ : state) {
+    context.restart();
+    asio::async_write(socket, asio::buffer(out), [](const asio::error_code&, std::size_t) {});
+    asio::async_read(socket, asio::buffer(in), [](const asio::error_code&, std::size_t) {});
+    context.run();
+  }
+  report(state, frames, frame_size);
+}
+
+BENCHMARK(BM_Channel)->Arg(64)->Arg(64 * 1024)->UseRealTime();
+BENCHMARK(BM_PlainAsioEcho)->Arg(64)->Arg(64 * 1024)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
