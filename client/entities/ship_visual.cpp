@@ -57,7 +57,7 @@ void KestShipVisual::_bind_methods() {
   bind_accessor_property("rapid_missile_active", &S::set_rapid_missile_active, &S::get_rapid_missile_active,
                          Variant::BOOL);
   bind_accessor_property("_local_ship_ref", &S::set__local_ship_ref, &S::get__local_ship_ref, Variant::OBJECT,
-                         godot::PROPERTY_USAGE_NONE, nullptr, "Node2D");
+                         godot::PROPERTY_USAGE_NONE, "Node2D");
   bind_accessor_property("hardshield_active", &S::set_hardshield_active, &S::get_hardshield_active, Variant::BOOL);
   bind_accessor_property("current_target_id", &S::set_current_target_id, &S::get_current_target_id, Variant::INT);
   bind_accessor_property("_destroyed_visual_active", &S::set__destroyed_visual_active,

@@ -38,8 +38,12 @@ void KestStationVisual::_bind_methods() {
   bind_accessor_property("max_structure", &S::set_max_structure, &S::get_max_structure, Variant::FLOAT);
   bind_accessor_property("is_destroyed", &S::set_is_destroyed, &S::get_is_destroyed, Variant::BOOL);
   bind_accessor_property("local_player_id", &S::set_local_player_id, &S::get_local_player_id, Variant::INT);
-  bind_accessor_property("_is_kos", &S::set__is_kos, &S::get__is_kos, Variant::BOOL, godot::PROPERTY_USAGE_NONE,
-                         "is_kos");
+  // The setter's parameter drops the leading underscore.
+  ClassDB::bind_method(D_METHOD("set__is_kos", "is_kos"), &S::set__is_kos);
+  ClassDB::bind_method(D_METHOD("get__is_kos"), &S::get__is_kos);
+  ClassDB::add_property(get_class_static(), godot::PropertyInfo(Variant::BOOL, "_is_kos", godot::PROPERTY_HINT_NONE,
+                                                                "", godot::PROPERTY_USAGE_NONE),
+                        "set__is_kos", "get__is_kos");
 }
 
 void KestStationVisual::setup(int64_t p_id, const godot::String& p_name, const godot::String& p_type, float x,

@@ -3,9 +3,20 @@
 #include <string>
 
 #include "engine/scene/canvas_item.h"
+#include "engine/scene/canvas_layer.h"
 #include "engine/object/class_db.h"
 #include "engine/core/engine.h"
+#include "engine/io/dir_access.h"
+#include "engine/io/file_access.h"
+#include "engine/resources/dpi_texture.h"
+#include "engine/gui/gui_classes.h"
 #include "engine/resources/font.h"
+#include "engine/resources/packed_scene.h"
+#include "engine/resources/resource_loader.h"
+#include "engine/resources/sprite_frames.h"
+#include "engine/scene/animated_sprite_2d.h"
+#include "engine/scene/sprite_2d.h"
+#include "engine/scene/tween.h"
 #include "engine/core/input.h"
 #include "engine/scene/node_2d.h"
 #include "engine/core/os.h"
@@ -86,17 +97,33 @@ namespace internal {
 void register_engine_classes() {
   ClassDB::register_class<Object>(false);
   ClassDB::register_class<RefCounted>(false);
+  ClassDB::register_class<Resource>(false);
   ClassDB::register_class<Font>(false);
+  ClassDB::register_class<Texture2D>(false);
+  ClassDB::register_class<DPITexture>(false);
+  ClassDB::register_class<SpriteFrames>(false);
+  ClassDB::register_class<PackedScene>(false);
+  ClassDB::register_abstract_class<Tweener>(false);
+  ClassDB::register_class<PropertyTweener>(false);
+  ClassDB::register_class<CallbackTweener>(false);
+  ClassDB::register_class<Tween>(false);
+  ClassDB::register_abstract_class<FileAccess>(false);
+  ClassDB::register_abstract_class<DirAccess>(false);
   ClassDB::register_class<Node>(false);
   ClassDB::register_class<Viewport>(false);
   ClassDB::register_class<Window>(false);
   ClassDB::register_class<CanvasItem>(false);
   ClassDB::register_class<Node2D>(false);
+  ClassDB::register_class<Sprite2D>(false);
+  ClassDB::register_class<AnimatedSprite2D>(false);
+  ClassDB::register_class<CanvasLayer>(false);
+  register_gui_classes();
   ClassDB::register_abstract_class<SceneTree>(false);
   ClassDB::register_abstract_class<Input>(false);
   ClassDB::register_abstract_class<Engine>(false);
   ClassDB::register_abstract_class<OS>(false);
   ClassDB::register_abstract_class<Time>(false);
+  ClassDB::register_abstract_class<ResourceLoader>(false);
 }
 
 }  // namespace internal

@@ -1,12 +1,12 @@
 // A font resource: opaque headless, used as the font of draw_string and theme overrides.
 #pragma once
 
-#include "engine/object/ref_counted.h"
+#include "engine/resources/resource.h"
 
 namespace godot {
 
-class Font : public RefCounted {
-  GDCLASS(Font, RefCounted)
+class Font : public Resource {
+  GDCLASS(Font, Resource)
 
  protected:
   static void _bind_methods() {}

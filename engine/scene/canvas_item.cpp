@@ -1,5 +1,6 @@
 #include "engine/scene/canvas_item.h"
 
+#include "engine/scene/canvas_layer.h"
 #include "engine/scene/scene_tree.h"
 
 namespace godot {
@@ -21,7 +22,11 @@ bool CanvasItem::is_visible_in_tree() const {
   if (!is_inside_tree()) return false;
   for (const Node* node = this; node != nullptr; node = node->get_parent()) {
     const CanvasItem* item = Object::cast_to<CanvasItem>(node);
-    if (item == nullptr) break;
+    if (item == nullptr) {
+      // A hidden canvas layer hides what is drawn in it.
+      const CanvasLayer* layer = Object::cast_to<CanvasLayer>(node);
+      return layer == nullptr || layer->is_visible();
+    }
     if (!item->visible_) return false;
   }
   return true;

@@ -13,6 +13,7 @@
 namespace godot {
 
 class SceneTree;
+class Tween;
 class Viewport;
 
 class Node : public Object {
@@ -80,6 +81,8 @@ class Node : public Object {
   Viewport* get_viewport() const;
   double get_process_delta_time() const;
   double get_physics_process_delta_time() const;
+  // A tween bound to this node (engine/scene/tween.h); null without a running tree.
+  Ref<Tween> create_tween();
 
   // On by default for classes implementing _process / _physics_process.
   void set_process(bool enable);

@@ -1,5 +1,7 @@
 #include "engine/scene/viewport.h"
 
+#include "engine/gui/control.h"
+
 namespace godot {
 
 Transform2D Viewport::get_canvas_transform() const {
@@ -47,7 +49,31 @@ void Viewport::begin_input_event() {
   input_handled_ = false;
 }
 
+Control* Viewport::gui_get_focus_owner() const {
+  internal::ensure_main_thread();
+  return Object::cast_to<Control>(ObjectDB::get_instance(focus_owner_));
+}
+
+void Viewport::gui_release_focus() { gui_set_focus_owner(nullptr); }
+
+void Viewport::gui_set_focus_owner(Control* control) {
+  internal::ensure_main_thread();
+  Control* previous = gui_get_focus_owner();
+  if (previous == control) return;
+  focus_owner_ = control != nullptr ? control->get_instance_id() : ObjectID();
+  if (previous != nullptr) {
+    previous->_focus_changed(false);
+    previous->emit_signal("focus_exited");
+  }
+  if (control != nullptr) {
+    control->_focus_changed(true);
+    control->emit_signal("focus_entered");
+  }
+}
+
 void Viewport::_bind_methods() {
+  ClassDB::bind_method(D_METHOD("gui_get_focus_owner"), &Viewport::gui_get_focus_owner);
+  ClassDB::bind_method(D_METHOD("gui_release_focus"), &Viewport::gui_release_focus);
   ClassDB::bind_method(D_METHOD("get_mouse_position"), &Viewport::get_mouse_position);
   ClassDB::bind_method(D_METHOD("get_visible_rect"), &Viewport::get_visible_rect);
   ClassDB::bind_method(D_METHOD("set_input_as_handled"), &Viewport::set_input_as_handled);

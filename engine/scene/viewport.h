@@ -8,6 +8,8 @@
 
 namespace godot {
 
+class Control;
+
 class Viewport : public Node {
   GDCLASS(Viewport, Node)
 
@@ -27,6 +29,13 @@ class Viewport : public Node {
   // Called by the dispatch when a new event starts.
   void begin_input_event();
 
+  // The control holding the GUI focus, or null.
+  Control* gui_get_focus_owner() const;
+  void gui_release_focus();
+  // Moves the focus (Control::grab_focus / release_focus), emitting
+  // "focus_exited" on the old owner and "focus_entered" on the new one.
+  void gui_set_focus_owner(Control* control);
+
  protected:
   static void _bind_methods();
 
@@ -35,6 +44,7 @@ class Viewport : public Node {
   Vector2 mouse_position_;
   Vector2 size_ = Vector2(1152, 648);
   bool input_handled_ = false;
+  ObjectID focus_owner_;
 };
 
 class Window : public Viewport {

@@ -1,0 +1,86 @@
+#include "client/hud/current_info.h"
+
+#include "client/entry/register_class.h"
+#include "client/hud/child_lookup.h"
+#include "client/hud/hud_text.h"
+#include "client/hud/widget_binding.h"
+#include "engine/gui/rich_text_label.h"
+
+namespace kest::client::hud {
+
+using godot::ClassDB;
+using godot::PropertyInfo;
+using godot::Variant;
+
+namespace {
+
+// One table row whose label and value cells share a colour.
+std::string row(const char* color, const char* label, const std::string& value) {
+  return std::string("[cell][color=") + color + "]" + label + "[/color][/cell][cell][color=" + color + "]" + value +
+         "[/color][/cell]";
+}
+
+}  // namespace
+
+std::string current_info_text(const CurrentInfoState& state) {
+  return "[table=2]\n" + row("#00aaff", "Name:", escape_bbcode(state.player_name)) + "\n" +
+         row("green", "Funds:", grouped_thousands(state.funds)) + "\n" +
+         row("yellow", "Team:", integer_text(state.team)) + "\n" +
+         row("red", "Bounty:", integer_text(state.bounty)) + "\n" +
+         row("#00aaff", "Score:", integer_text(shown_score(state.score))) + "\n[/table]";
+}
+
+void KestCurrentInfo::set_player_name(const godot::String& value) {
+  state_.player_name = value.str();
+  update_display();
+}
+
+void KestCurrentInfo::set_funds(int64_t value) {
+  state_.funds = value;
+  update_display();
+}
+
+void KestCurrentInfo::set_team(int64_t value) {
+  state_.team = value;
+  update_display();
+}
+
+void KestCurrentInfo::set_bounty(int64_t value) {
+  state_.bounty = value;
+  update_display();
+}
+
+void KestCurrentInfo::set_score(int64_t value) {
+  state_.score = value;
+  update_display();
+}
+
+void KestCurrentInfo::update_display() {
+  if (!is_inside_tree()) return;
+  auto* text = find_child<godot::RichTextLabel>(*this, "%InfoText");
+  if (text == nullptr) return;
+  text->set_text(godot::String(current_info_text(state_)));
+}
+
+void KestCurrentInfo::_ready() { update_display(); }
+
+void KestCurrentInfo::_bind_methods() {
+  ClassDB::bind_method(D_METHOD("set_player_name", "value"), &KestCurrentInfo::set_player_name);
+  ClassDB::bind_method(D_METHOD("set_funds", "value"), &KestCurrentInfo::set_funds);
+  ClassDB::bind_method(D_METHOD("set_team", "value"), &KestCurrentInfo::set_team);
+  ClassDB::bind_method(D_METHOD("set_bounty", "value"), &KestCurrentInfo::set_bounty);
+  ClassDB::bind_method(D_METHOD("set_score", "value"), &KestCurrentInfo::set_score);
+  ClassDB::bind_method(D_METHOD("update_display"), &KestCurrentInfo::update_display);
+  bind_exported_property(PropertyInfo(Variant::STRING, "player_name"), "set_player_name", "get_player_name",
+                         &KestCurrentInfo::get_player_name);
+  bind_exported_property(PropertyInfo(Variant::INT, "funds"), "set_funds", "get_funds", &KestCurrentInfo::get_funds);
+  bind_exported_property(PropertyInfo(Variant::INT, "team"), "set_team", "get_team", &KestCurrentInfo::get_team);
+  bind_exported_property(PropertyInfo(Variant::INT, "bounty"), "set_bounty", "get_bounty",
+                         &KestCurrentInfo::get_bounty);
+  bind_exported_property(PropertyInfo(Variant::INT, "score"), "set_score", "get_score", &KestCurrentInfo::get_score);
+}
+
+KEST_REGISTER_CLASS(KestCurrentInfo, godot::PanelContainer,
+                    KEST_CLASS_DOC(KestCurrentInfo, "Current player info panel — displays name, funds, team, bounty, score."));
+
+}  // namespace kest::client::hud
