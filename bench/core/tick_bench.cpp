@@ -1,7 +1,7 @@
 // The whole tick of a busy zone as it grows (cost per ship should stay
 // flat), the same ships crowded onto the default map, and the per-ship
-// observation serial against the worker pool (which sets the ship count
-// from which the tick observes in parallel).
+// observation alone, serial against the worker pool. Wall time throughout:
+// the pool's cost shows only there.
 
 #include <benchmark/benchmark.h>
 
@@ -56,21 +56,22 @@ void BM_TickBusyZone(benchmark::State& bench) {
   run_ticks(bench, ships, testing::busy_map_size(ships), static_cast<std::size_t>(bench.range(1)));
 }
 BENCHMARK(BM_TickBusyZone)
-    ->ArgsProduct({{100, 500, 2000}, {0, 1, 8}})
+    ->ArgsProduct({{100, 500, 2000}, {1, 0, 8}})
     ->ArgNames({"ships", "workers"})
+    ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
 // The 2,000 ships crowded onto the 5,000 map.
 void BM_TickCrowdedMap(benchmark::State& bench) {
   run_ticks(bench, 2000, 5000.0f, 0);
 }
-BENCHMARK(BM_TickCrowdedMap)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickCrowdedMap)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // A busy zone with its projectile grid, ready to be observed.
 struct ObservedZone {
-  ObservedZone(std::size_t ships, std::size_t workers)
+  explicit ObservedZone(std::size_t ships)
       : state(testing::busy_zone(registry(), ships, 7)),
-        config{std::nullopt, 200, testing::busy_map_size(ships), 5.0f, workers},
+        config{std::nullopt, 200, testing::busy_map_size(ships), 5.0f},
         grid(SpatialGrid::for_map_size(config.map_size)),
         context{state, registry(), config, grid} {
     fill_grid(grid, std::span<const Projectile>(state.projectiles), config.map_size);
@@ -81,32 +82,33 @@ struct ObservedZone {
   ObservationContext context;
 };
 
-// The parallel observation: every ship observed on the calling thread
-// (workers 0 here) or on a pool of that many workers, collected in ship
-// order into the list the previous tick left, as the tick does.
+// The parallel observation alone: every ship observed on the calling thread
+// (workers 1), on a pool of that many workers or on the default pool
+// (workers 0), collected in ship order into the list the previous tick
+// left, as the tick does.
 void BM_Observation(benchmark::State& bench) {
   const auto ships = static_cast<std::size_t>(bench.range(0));
   const auto workers = static_cast<std::size_t>(bench.range(1));
-  const ObservedZone zone(ships, workers == 0 ? 1 : workers);
-  const std::size_t parallel_from = workers == 0 ? ships + 1 : 0;
+  const ObservedZone zone(ships);
   std::vector<ShipObservation> observations;
   for (auto _ : bench) {
-    observe_ships(zone.context, observations, parallel_from);
+    observe_ships(zone.context, observations, workers);
     benchmark::DoNotOptimize(observations.data());
   }
   count_per_ship(bench, ships);
 }
 BENCHMARK(BM_Observation)
-    ->ArgsProduct({{64, 128, 256, 384, 512, 2000}, {0, 1, 8, 15}})
+    ->ArgsProduct({{64, 256, 512, 2000}, {1, 8, 15, 0}})
     ->ArgNames({"ships", "workers"})
+    ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
 // The serial part that follows it: the target board every ship step shares.
 void BM_TargetBoard(benchmark::State& bench) {
   const auto ships = static_cast<std::size_t>(bench.range(0));
-  const ObservedZone zone(ships, 1);
+  const ObservedZone zone(ships);
   std::vector<ShipObservation> observations;
-  observe_ships(zone.context, observations);
+  observe_ships(zone.context, observations, 1);
   for (auto _ : bench) {
     const TargetBoard board(observations, zone.state.stations);
     benchmark::DoNotOptimize(&board);

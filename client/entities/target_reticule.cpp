@@ -3,10 +3,15 @@
 #include "client/entities/property_binding.h"
 #include "client/entry/register_class.h"
 
+#include <cmath>
+
+#include "engine/scene/tween.h"
+
 namespace kest::client {
 
 using godot::ClassDB;
 using godot::Variant;
+using godot::Vector2;
 
 KEST_REGISTER_CLASS(KestTargetReticule, godot::Node2D,
                     "<class name=\"KestTargetReticule\"><brief_description>Target reticle — corner bracket overlay "
@@ -26,10 +31,44 @@ void KestTargetReticule::_bind_methods() {
   ClassDB::bind_method(D_METHOD("pulse", "duration"), &KestTargetReticule::pulse);
 }
 
-void KestTargetReticule::set_from_bounds(const godot::Rect2&) {}
-void KestTargetReticule::show_with_color(const godot::Color&) {}
-void KestTargetReticule::pulse(float) {}
-void KestTargetReticule::_ready() {}
-void KestTargetReticule::_draw() {}
+void KestTargetReticule::set_from_bounds(const godot::Rect2& bounds) {
+  // fmax takes the other side when one is not a number.
+  diagonal_ = std::fmax(bounds.size.x, bounds.size.y) * 1.2f;
+  queue_redraw();
+}
+
+void KestTargetReticule::show_with_color(const godot::Color& color) {
+  reticule_color_ = color;
+  set_visible(true);
+  queue_redraw();
+}
+
+void KestTargetReticule::pulse(float duration) {
+  const godot::Ref<godot::Tween> tween = create_tween();
+  if (tween.is_null()) return;
+  tween->set_loops(2);
+  tween->tween_property(this, "scale", Vector2(1.2f, 1.2f), duration * 0.5f);
+  tween->tween_property(this, "scale", Vector2(1.0f, 1.0f), duration * 0.5f);
+}
+
+void KestTargetReticule::_ready() {
+  set_z_index(100);
+  queue_redraw();
+}
+
+void KestTargetReticule::_draw() {
+  const float h = diagonal_ * 0.5f;
+  const float arm = diagonal_ * corner_ratio_;
+  // Each corner with the directions its two arms take along the square's edges.
+  const struct {
+    Vector2 corner;
+    float along_x;
+    float along_y;
+  } brackets[] = {{Vector2(-h, -h), 1, 1}, {Vector2(h, -h), -1, 1}, {Vector2(-h, h), 1, -1}, {Vector2(h, h), -1, -1}};
+  for (const auto& bracket : brackets) {
+    draw_line(bracket.corner, bracket.corner + Vector2(bracket.along_x * arm, 0), reticule_color_, line_width_, true);
+    draw_line(bracket.corner, bracket.corner + Vector2(0, bracket.along_y * arm), reticule_color_, line_width_, true);
+  }
+}
 
 }  // namespace kest::client

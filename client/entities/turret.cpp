@@ -2,6 +2,8 @@
 
 #include "client/entry/register_class.h"
 
+#include <cmath>
+
 namespace kest::client {
 
 using godot::ClassDB;
@@ -17,8 +19,21 @@ void KestTurret::_bind_methods() {
                        &KestTurret::get_fire_location_global_position);
 }
 
-godot::Array KestTurret::get_orientation() const { return godot::Array(); }
-void KestTurret::set_rotation_towards(const godot::Vector2&) {}
-godot::Vector2 KestTurret::get_fire_location_global_position() const { return get_global_position(); }
+godot::Array KestTurret::get_orientation() const {
+  godot::Array orientation;
+  orientation.push_back(get_fire_location_global_position());
+  orientation.push_back(get_global_rotation());
+  return orientation;
+}
+
+void KestTurret::set_rotation_towards(const godot::Vector2& target) {
+  const godot::Vector2 origin = get_global_position();
+  set_global_rotation(std::atan2(target.y - origin.y, target.x - origin.x));
+}
+
+godot::Vector2 KestTurret::get_fire_location_global_position() const {
+  const auto* muzzle = godot::Object::cast_to<godot::Node2D>(get_node_or_null("FireLocation"));
+  return muzzle != nullptr ? muzzle->get_global_position() : get_global_position();
+}
 
 }  // namespace kest::client

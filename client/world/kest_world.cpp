@@ -2,6 +2,7 @@
 
 #include "client/entry/register_class.h"
 #include "client/world/account_flow.h"
+#include "client/world/autoload_links.h"
 #include "client/world/docking.h"
 #include "client/world/engine_values.h"
 #include "client/world/frame_step.h"
@@ -72,6 +73,33 @@ void KestWorld::_ready() {
 
 void KestWorld::_physics_process(double delta) {
   exclusive("_physics_process", [&](WorldRecord& world) { world::physics_process(world, *this, delta); });
+}
+
+// The account flow.
+
+void KestWorld::request_signup() {
+  const auto request = exclusive("request_signup", [](WorldRecord& world) { return world::request_signup(world); });
+  if (request) world::send_to_auth_bridge(*this, *request);
+}
+
+void KestWorld::request_login() {
+  const auto request = exclusive("request_login", [](WorldRecord& world) { return world::request_login(world); });
+  if (request) world::send_to_auth_bridge(*this, *request);
+}
+
+void KestWorld::on_login_ok(const protocol::PlayerAccount& account) {
+  const auto request = exclusive("on_login_ok", [&](WorldRecord& world) {
+    return std::optional<protocol::AuthRequest>(world::on_login_ok(world, account));
+  });
+  if (request) world::send_to_auth_bridge(*this, *request);
+}
+
+void KestWorld::on_zone_token(std::string token, uint64_t zone_id) {
+  exclusive("on_zone_token", [&](WorldRecord& world) { world::on_zone_token(world, std::move(token), zone_id); });
+}
+
+void KestWorld::forward_clock_reply(uint64_t client_time, int64_t server_time) {
+  world::add_clock_sample(*this, client_time, server_time);
 }
 
 // Zone, session and diagnostics.

@@ -16,6 +16,7 @@
 
 #include "client/world/world_record.h"
 #include "core/util/fatal.h"
+#include "protocol/records.h"
 #include "engine/core/error_macros.h"
 #include "engine/scene/node.h"
 #include "engine/variant/packed_arrays.h"
@@ -40,6 +41,15 @@ class KestWorld : public godot::Node {
     return exclusive(operation, std::forward<Body>(body));
   }
   const world::WorldRecord& record() const { return *record_; }
+
+  // The account flow, called by the network side as the auth server answers;
+  // requests go out through the "AuthBridge" autoload.
+  void request_signup();
+  void request_login();
+  void on_login_ok(const protocol::PlayerAccount& account);
+  void on_zone_token(std::string token, uint64_t zone_id);
+  // The zone server's clock reply, handed to the "ClockSync" autoload.
+  void forward_clock_reply(uint64_t client_time, int64_t server_time);
 
   // Zone, session and diagnostics.
   void clear();

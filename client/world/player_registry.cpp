@@ -95,12 +95,11 @@ bool add_ai_ship(WorldRecord& world, NewShip ship) {
     world.game_state.position_buffers.insert_or_assign(ship.id, core::PositionBuffer());
   }
   const bool is_local = is_local_player(world, ship.id);
-  const bool had_node = ship_node(world.ship_nodes, ship.id) != nullptr;
   const core::ShipDef& def = world.defs.get_ship(ship.ship_def_id);
   spawn_ship_node(world.ship_nodes, ship.id,
                   ShipNodeSetup{ship.name, ship.ship_def_id, ship.team, ship.x, ship.y, ship.invuln_timer,
                                 def.max_speed, def.max_structure, def.radius, def.turret_slots, is_local});
-  if (!is_local || had_node) refresh_local_ship_refs(world.ship_nodes);
+  if (!is_local || ship_node(world.ship_nodes, ship.id) != nullptr) refresh_local_ship_refs(world.ship_nodes);
   return true;
 }
 

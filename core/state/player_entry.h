@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "core/def/loadout.h"
+#include "core/util/seeded_hash.h"
 
 namespace kest::core {
 
@@ -34,8 +34,9 @@ struct PlayerEntry {
   std::int64_t funds = 0;
   std::vector<ShipLoadout> hangar;
   std::uint8_t selected_slot = 0;
-  // Unfitted modules: module type -> definition ids.
-  std::unordered_map<std::string, std::vector<std::string>> module_inventory;
+  // Unfitted modules: module type -> definition ids. The keys come from the
+  // server, so the map hashes them from a seed of its own.
+  SeededStringMap<std::vector<std::string>> module_inventory;
   std::optional<std::string> squad_name;
   std::optional<std::string> squad_leader;
   std::optional<std::string> email;

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -32,19 +33,41 @@ struct SeededHash {
   std::size_t operator()(std::uint64_t key) const noexcept { return mix_hash(key ^ seed); }
 };
 
-// String keys (definition ids): FNV-1a from the seed, then the finalizer.
-// Transparent, so a lookup by string_view copies nothing.
+// String keys (definition ids): eight bytes at a time, each word mixed into
+// the seeded state by the finalizer, the length in the first; the last
+// partial word is read as overlapping whole loads. Transparent, so a lookup
+// by string_view copies nothing.
 struct SeededStringHash {
   using is_transparent = void;
   std::uint64_t seed = unpredictable_seed();
 
   std::size_t operator()(std::string_view text) const noexcept {
-    std::uint64_t h = seed ^ 0xCBF29CE484222325ull;
-    for (const char c : text) {
-      h ^= static_cast<unsigned char>(c);
-      h *= 0x100000001B3ull;
+    const char* bytes = text.data();
+    const std::size_t size = text.size();
+    std::uint64_t h = mix_hash(seed ^ size);
+    std::size_t at = 0;
+    for (; at + 8 <= size; at += 8) h = mix_hash(h ^ load<std::uint64_t>(bytes + at));
+    const std::size_t left = size - at;
+    if (left == 0) return h;
+    if (size >= 8) return mix_hash(h ^ load<std::uint64_t>(bytes + size - 8));
+    std::uint64_t tail;
+    if (left >= 4) {
+      tail = load<std::uint32_t>(bytes) |
+             static_cast<std::uint64_t>(load<std::uint32_t>(bytes + left - 4)) << 32;
+    } else {
+      tail = static_cast<unsigned char>(bytes[0]) |
+             static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[left / 2])) << 8 |
+             static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[left - 1])) << 16;
     }
-    return mix_hash(h);
+    return mix_hash(h ^ tail);
+  }
+
+ private:
+  template <class Word>
+  static Word load(const char* from) noexcept {
+    Word word;
+    std::memcpy(&word, from, sizeof word);
+    return word;
   }
 };
 

@@ -1,5 +1,8 @@
 #include "engine/resources/sprite_frames.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/object/class_db.h"
 
 namespace godot {
@@ -24,8 +27,11 @@ void SpriteFrames::remove_animation(const StringName& animation) {
 }
 
 PackedStringArray SpriteFrames::get_animation_names() const {
+  std::vector<std::string> sorted;
+  for (const auto& entry : animations_) sorted.push_back(entry.first.str());
+  std::sort(sorted.begin(), sorted.end());
   PackedStringArray names;
-  for (const auto& [name, animation] : animations_) names.push_back(String(name));
+  for (const std::string& name : sorted) names.push_back(String(name.c_str()));
   return names;
 }
 

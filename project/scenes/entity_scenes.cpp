@@ -73,7 +73,7 @@ int ship_turret_count(std::string_view ship_def_id) {
 
 SceneNodeDescription ship_scene(std::string_view ship_def_id) {
   SceneNodeDescription art = sprite("Sprite", 64);
-  art.child(animated("Shield", 4, 12.0, true, true));
+  art.child(animated("Shield", 4, 12.0, true, false));
   if (ship_def_id != "drone") {
     SceneNodeDescription thrusters("Node2D", "Thrusters");
     thrusters.child(animated("ThrusterLeft", 5, 10.0, true, false).with("position", Vector2(-24, -6)));

@@ -9,6 +9,7 @@
 #include "core/def/registry.h"
 #include "core/logic/ai/drone.h"
 #include "core/state/ship.h"
+#include "named_case.h"
 
 namespace kest::core {
 namespace {
@@ -72,8 +73,7 @@ struct Expected {
   bool afterburner;
 };
 
-struct BehaviourCase {
-  std::string name;
+struct BehaviourCase : cases::NamedCase {
   Ship drone;
   // The owner sits at the origin facing +x, at rest, unless the case moves it.
   Ship owner = ship_at(kOwnerId, 0.0F, 0.0F);
@@ -231,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DroneBehaviourTest,
                                  std::nullopt,
                                  {DroneMode::Return, 2.0F * (std::atan2(-1.0F, -960.0F) - 3.0F + kTwoPi),
                                   1.0F, false, true}}),
-                         [](const testing::TestParamInfo<BehaviourCase>& info) { return info.param.name; });
+                         cases::case_name);
 
 TEST(DroneAiTest, OrbitAdvancesAndSlotsStaySpreadEvenly) {
   // Three drones on the owner, each facing where its slot should be (orbit
@@ -255,8 +255,7 @@ TEST(DroneAiTest, OrbitAdvancesAndSlotsStaySpreadEvenly) {
   }
 }
 
-struct DisabledCase {
-  std::string name;
+struct DisabledCase : cases::NamedCase {
   float distance;
   float timer;
   bool survives;
@@ -289,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DisabledCase{"NearReturnsWhenTimerEnds", 900.0F, 0.25F, true, DroneMode::Return},
                     DisabledCase{"AtLeashSurvives", 1000.0F, 1.0F, true, DroneMode::Attack},
                     DisabledCase{"FarIsLost", 1100.0F, 0.25F, false, DroneMode::Attack}),
-    [](const testing::TestParamInfo<DisabledCase>& info) { return info.param.name; });
+    cases::case_name);
 
 TEST(DroneAiTest, DronesWithoutOwnerOrDefinitionAreLeftAlone) {
   Ship orphan = drone_at(2, 40, -25, 0, DroneMode::Return);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "named_case.h"
 
 namespace kest::core {
 namespace {
@@ -33,8 +34,7 @@ void expect_pose_near(const PoseSample& actual, const PoseSample& expected) {
 
 // Samples the pushed buffer at `time`, or with a delay set, delayed from
 // `time` as now.
-struct SampleCase {
-  std::string name;
+struct SampleCase : cases::NamedCase {
   std::vector<PoseSample> pushed;
   std::uint64_t time;
   PoseSample expected;
@@ -51,8 +51,6 @@ TEST_P(SampleTest, GivesThePose) {
   ASSERT_TRUE(sampled.has_value());
   expect_pose_near(*sampled, c.expected);
 }
-
-std::string case_name(const testing::TestParamInfo<SampleCase>& info) { return info.param.name; }
 
 const std::vector<PoseSample> kLine = {pose(0, 0, 0, 100, 1000), pose(100, 0, 0, 100, 2000)};
 
@@ -90,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {pose(0, 0, 0, 0, 0), pose(0, 0, 100 * 6.2831855F + 0.5F, 0, 100)},
                                50,
                                pose(0, 0, 0.25F, 0, 50)}),
-    case_name);
+    cases::case_name);
 
 TEST(PositionBufferTest, EmptyBufferHasNoPose) {
   const PositionBuffer buffer;
@@ -182,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                    100,
                    pose(0, 0, 0, 0, 10),
                    kMaxMs - 5}),
-    case_name);
+    cases::case_name);
 
 }  // namespace
 }  // namespace kest::core

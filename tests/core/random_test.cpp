@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -60,6 +61,26 @@ TEST(Random, MakingHashMapsDoesNotShiftASeededSequence) {
   const SeededSet<std::uint64_t> second;
   EXPECT_EQ(draws(5), expected);
   EXPECT_NE(first.hash_function().seed, second.hash_function().seed);
+}
+
+// Every byte of a key of every length counts, and so does the length.
+TEST(SeededStringHash, EveryByteAndTheLengthChangeTheHash) {
+  const SeededStringHash hash{12345};
+  std::string key;
+  std::vector<std::size_t> by_length;
+  for (std::size_t length = 0; length <= 24; ++length) {
+    key = std::string(length, 'a');
+    by_length.push_back(hash(key));
+    for (std::size_t at = 0; at < length; ++at) {
+      std::string changed = key;
+      changed[at] = 'b';
+      EXPECT_NE(hash(changed), hash(key)) << "byte " << at << " of " << length;
+    }
+  }
+  for (std::size_t a = 0; a < by_length.size(); ++a) {
+    for (std::size_t b = a + 1; b < by_length.size(); ++b) EXPECT_NE(by_length[a], by_length[b]);
+  }
+  EXPECT_NE(SeededStringHash{1}("laser"), SeededStringHash{2}("laser"));
 }
 
 TEST(Random, UnseededThreadsStartFromDifferentStates) {

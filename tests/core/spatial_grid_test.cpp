@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/spatial.h"
+#include "named_case.h"
 
 namespace kest::core {
 namespace {
@@ -34,7 +35,7 @@ bool indexed_coordinate(float value, const SpatialGrid& grid) {
   return scaled >= 0.0F && scaled < static_cast<float>(grid.dim);
 }
 
-struct LayoutCase {
+struct LayoutCase : cases::NamedCase {
   std::uint32_t seed;
   std::uint64_t dim;
   float cell_size;
@@ -105,12 +106,13 @@ TEST_P(GridAgainstBruteForceTest, QueriesCoverTheCircle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, GridAgainstBruteForceTest,
-                         testing::Values(LayoutCase{1, 26, 200.0F, 400}, LayoutCase{2, 26, 200.0F, 3000},
-                                         LayoutCase{3, 1, 200.0F, 50}, LayoutCase{4, 7, 33.5F, 500},
-                                         LayoutCase{5, 81, 200.0F, 2000}, LayoutCase{6, 3, 1000.0F, 5}),
-                         [](const testing::TestParamInfo<LayoutCase>& info) {
-                           return "Seed" + std::to_string(info.param.seed);
-                         });
+                         testing::Values(LayoutCase{"DefaultMap", 1, 26, 200.0F, 400},
+                                         LayoutCase{"DefaultMapCrowded", 2, 26, 200.0F, 3000},
+                                         LayoutCase{"OneCell", 3, 1, 200.0F, 50},
+                                         LayoutCase{"FractionalCellSize", 4, 7, 33.5F, 500},
+                                         LayoutCase{"WideMap", 5, 81, 200.0F, 2000},
+                                         LayoutCase{"FewLargeCells", 6, 3, 1000.0F, 5}),
+                         cases::case_name);
 
 TEST(SpatialGridTest, RebuildIndexesByTruncation) {
   SpatialGrid grid(26, 200.0F);
@@ -159,8 +161,7 @@ TEST(SpatialGridTest, ShorterRebuildForgetsTheLongerList) {
   EXPECT_THAT(query(grid, 100.0F, 100.0F, 100.0F), IsEmpty());
 }
 
-struct MapSizeCase {
-  std::string name;
+struct MapSizeCase : cases::NamedCase {
   float map_size;
   std::uint64_t dim;
   // A point that must be found, or NaN when only the sizing is checked.
@@ -196,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MapSizeCase{"LargestFinite", std::numeric_limits<float>::max(), 1024, 3e38F},
                     MapSizeCase{"Infinite", kInf, 1024, 1e21F}, MapSizeCase{"NotANumber", kNaN, 1, 150.0F},
                     MapSizeCase{"Negative", -5000.0F, 1, kNaN}, MapSizeCase{"Zero", 0.0F, 1, kNaN}),
-    [](const testing::TestParamInfo<MapSizeCase>& info) { return info.param.name; });
+    cases::case_name);
 
 TEST(SpatialGridTest, ExplicitHugeDimKeepsTheCoveredSquare) {
   const SpatialGrid grid(std::numeric_limits<std::uint64_t>::max(), 200.0F);

@@ -347,6 +347,20 @@ TEST(PlayerEntry, NewEntryCarriesOnlyItsId) {
   EXPECT_EQ(changed.tracker_stats(), (TrackerStats{1, 2, 3, 4}));
 }
 
+// The inventory's keys are the server's choice: each map hashes them from a
+// seed of its own, so no key list made in advance crowds one bucket, and
+// entries filled apart still compare equal.
+TEST(PlayerEntry, ModuleInventoryHashesTheServersKeysFromASeedOfItsOwn) {
+  PlayerEntry a = PlayerEntry::with_id(1);
+  PlayerEntry b = PlayerEntry::with_id(1);
+  EXPECT_NE(a.module_inventory.hash_function()("gun"), b.module_inventory.hash_function()("gun"));
+  a.module_inventory = {{"gun", {"laser"}}, {"shield", {"shield1", "shield2"}}};
+  b.module_inventory = {{"shield", {"shield1", "shield2"}}, {"gun", {"laser"}}};
+  EXPECT_EQ(a, b);
+  b.module_inventory["gun"].push_back("laser");
+  EXPECT_NE(a, b);
+}
+
 TEST(GameStateNew, EmptyWithCountersAtZeroAndDeepCopies) {
   GameState state;
   EXPECT_TRUE(state.players.empty() && state.ships.empty() && state.projectiles.empty() &&

@@ -7,6 +7,7 @@
 
 #include "core/platform/random.h"
 #include "tick_test_support.h"
+#include "named_case.h"
 
 namespace kest::core::testing {
 namespace {
@@ -184,8 +185,7 @@ TEST_F(SpecialsTest, RapidMissileSwitchesOnWhileCoolingDownAndOnlyItsSlotSwitche
   EXPECT_FALSE(ship().rapid_missile_active);
 }
 
-struct HardShieldCase {
-  const char* name;
+struct HardShieldCase : cases::NamedCase {
   float hardshield_timer, invuln_timer, energy, slot_timer;
   bool raised;
 };
@@ -214,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HardShieldTest,
                                            HardShieldCase{"invulnerable", 0, 1, 900, 10, false},
                                            HardShieldCase{"short_of_energy", 0, 0, 499, 10, false},
                                            HardShieldCase{"cooling_down", 0, 0, 900, 5, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         cases::case_name);
 
 TEST_F(SpecialsTest, JumpDriveNeedsNinetyFivePercentAndEmptiesTheCapacitor) {
   SpecialDef jump = device("t_jump", SpecialKind::JumpDrive, 1, 120);

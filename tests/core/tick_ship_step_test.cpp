@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "tick_test_support.h"
+#include "named_case.h"
 
 namespace kest::core::testing {
 namespace {
@@ -18,8 +19,7 @@ class ShipStepTest : public TickTest {
   }
 };
 
-struct MotionCase {
-  const char* name;
+struct MotionCase : cases::NamedCase {
   float speed, heading, turn, thrust;
   bool afterburner;
   float disabled_timer, dt;
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         MotionCase{"turn_loss_at_max_speed", 100, 0, 1, 0, false, 0, 0.1f, 100, 0.05f, 0},
         MotionCase{"heading_wraps", 0, 3.1f, 1, 0, false, 0, 0.2f, 0, 3.3f - 6.2831855f, 0},
         MotionCase{"disabled_drifts", 50, 0, 1, 1, true, 1.0f, 0.1f, 50, 0, 5.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    cases::case_name);
 
 TEST_F(ShipStepTest, ShieldRegeneratesAtAnEnergyCostOrCostsUpkeepWhenFull) {
   registry.insert(ShieldDef{"regen_shield", "Regen", 0, 100.0f, 10.0f, 20.0f, 5.0f, 0});
@@ -82,8 +82,7 @@ TEST_F(ShipStepTest, ShieldRegeneratesAtAnEnergyCostOrCostsUpkeepWhenFull) {
   }
 }
 
-struct DamageCase {
-  const char* name;
+struct DamageCase : cases::NamedCase {
   float a, b, c, d;
   float shield, structure;
   float expected_shield, expected_structure;
@@ -122,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"laser_on_a_station_sized_shield", 300, 180, 0, 0, 200, 1000, 0, 820},
                       DamageCase{"direct_ignores_the_shield", 0, 0, 40, 0, 50, 100, 50, 60},
                       DamageCase{"structure_stops_at_zero", 0, 0, 500, 0, 0, 100, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    cases::case_name);
 
 TEST_F(ShipStepTest, ProtectedShipConsumesShotsAndReportsUnchangedValues) {
   for (const bool hard_shield : {true, false}) {
@@ -161,8 +160,7 @@ TEST_F(ShipStepTest, DroneShotsCreditTheDroneOwner) {
   EXPECT_EQ(state.ships[0].last_attacker, player(9));
 }
 
-struct FilterCase {
-  const char* name;
+struct FilterCase : cases::NamedCase {
   std::uint8_t ship_team;
   ShipOrigin origin;
   CombatId owner;
@@ -192,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"player_7_shot_on_ai_ship_7", 0, ShipOrigin::Ai, player(7), 0, true},
         FilterCase{"station_shot", 1, ShipOrigin::Ai,
                    CombatId::Station{BaseId{BaseOwner::Zone{1}, 7}}, 2, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    cases::case_name);
 
 TEST_F(ShipStepTest, ShipWithoutStructureOrDeadIsNotStepped) {
   for (const bool dead : {true, false}) {

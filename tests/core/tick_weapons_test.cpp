@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "tick_test_support.h"
+#include "named_case.h"
 
 namespace kest::core::testing {
 namespace {
@@ -75,8 +76,7 @@ TEST_F(WeaponsTest, OverdriveMakesForwardGunsFreeAndFastButNotTurrets) {
   EXPECT_FLOAT_EQ(shooter().turrets[0].reload, 0.5f);
 }
 
-struct LeadCase {
-  const char* name;
+struct LeadCase : cases::NamedCase {
   float target_heading, target_speed;
   float expected_angle;
 };
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Receding faster than the shot: no positive time, aim straight.
         LeadCase{"receding_faster", 0.0f, 200.0f, 0.0f},
         LeadCase{"at_rest", 0.0f, 0.0f, 0.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    cases::case_name);
 
 TEST_F(WeaponsTest, TurretsUseTheAimAngleWithoutATargetAndStaySilentWithoutEither) {
   shooter().guns.clear();

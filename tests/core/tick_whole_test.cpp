@@ -1,13 +1,17 @@
 // Whole ticks: the order of the steps, the clamp and the clock, a duel to the
-// end, failed definition lookups, and the same result for every worker count.
+// end, failed definition lookups, the same result for every worker count, and
+// that result pinned by value.
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
+#include <span>
+#include <thread>
 
 #include "core/platform/random.h"
-#include "core/state/tick/observation.h"
 #include "core/util/fatal.h"
+#include "protocol/snapshot.h"
 #include "tests/support/busy_zone.h"
 #include "tick_test_support.h"
 
@@ -133,18 +137,24 @@ TEST_F(WholeTickTest, UnknownDefinitionStopsTheTickAndLeavesAStateTheNextTickRun
 }
 
 TEST_F(WholeTickTest, UnknownHullFailsTheTickOnTheWorkerPoolToo) {
-  for (const std::size_t ships : {std::size_t{3}, kParallelObservationMinShips + 10}) {
-    state = GameState{};
-    for (std::size_t i = 0; i < ships; ++i) {
-      state.ships.push_back(test_ship(i + 1, 100.0f + static_cast<float>(i), 100, 1));
+  // A fresh thread has measured neither way yet, so its ticks of 40 ships
+  // try the pool first.
+  config.workers = 4;
+  std::thread fresh([&] {
+    for (const std::size_t ships : {std::size_t{3}, std::size_t{40}}) {
+      state = GameState{};
+      for (std::size_t i = 0; i < ships; ++i) {
+        state.ships.push_back(test_ship(i + 1, 100.0f + static_cast<float>(i), 100, 1));
+      }
+      state.ships[ships / 2].ship_def_id = "no_such_hull";
+      const GameState before = state;
+      EXPECT_THROW(run(), FatalError) << ships;
+      EXPECT_EQ(state.ships, before.ships);
+      state.ships[ships / 2].ship_def_id = kHull;
+      EXPECT_NO_THROW(run());
     }
-    state.ships[ships / 2].ship_def_id = "no_such_hull";
-    const GameState before = state;
-    EXPECT_THROW(run(), FatalError) << ships;
-    EXPECT_EQ(state.ships, before.ships);
-    state.ships[ships / 2].ship_def_id = kHull;
-    EXPECT_NO_THROW(run());
-  }
+  });
+  fresh.join();
 }
 
 // Every field of the state, compared exactly.
@@ -169,13 +179,7 @@ TEST(TickDeterminismTest, SameStateAndEventsForEveryWorkerCount) {
   const auto run_with = [&](std::size_t workers, std::vector<TickEvent>& events) {
     config.workers = workers;
     GameState state = start;
-    seed_thread_random(123);
-    for (std::uint64_t step = 0; step < 200; ++step) {
-      drive_busy_zone(state, step);
-      state.time_ms = 100000 + step * 50;
-      auto tick_events = state.tick(registry, config, 0.05f);
-      events.insert(events.end(), tick_events.begin(), tick_events.end());
-    }
+    events = run_busy_zone(state, registry, config, 200, 123);
     return state;
   };
 
@@ -191,6 +195,50 @@ TEST(TickDeterminismTest, SameStateAndEventsForEveryWorkerCount) {
     const GameState parallel = run_with(workers, events);
     expect_same_state(serial, parallel, workers);
     EXPECT_TRUE(events == serial_events) << workers << " workers";
+  }
+}
+
+// 64-bit FNV-1a of a byte string.
+std::uint64_t fnv1a(std::span<const std::uint8_t> bytes) {
+  std::uint64_t hash = 0xCBF29CE484222325ull;
+  for (const std::uint8_t byte : bytes) {
+    hash ^= byte;
+    hash *= 0x100000001B3ull;
+  }
+  return hash;
+}
+
+// The tick's result pinned by value, so that a change moving serial and
+// parallel runs alike is seen too: the encoded snapshot of the busy zone
+// after 150 ticks, and the kinds of the events on the way, in order.
+TEST(TickDeterminismTest, BusyZoneEndsInThePinnedSnapshot) {
+  struct Result {
+    std::uint64_t snapshot_hash;
+    std::size_t snapshot_size;
+    std::uint64_t event_kinds_hash;
+    std::size_t event_count;
+    bool operator==(const Result&) const = default;
+  };
+  constexpr Result kPinned{0x83dd6aa5212e520eull, 720268, 0x664bfa2912b21361ull, 10544};
+
+  const DefRegistry registry;
+  SimConfig config;
+  config.map_size = busy_map_size(300);
+  for (const std::size_t workers : {1, 0}) {
+    config.workers = workers;
+    GameState state = busy_zone(registry, 300, 29);
+    const std::vector<TickEvent> events = run_busy_zone(state, registry, config, 150, 321);
+    std::vector<std::uint8_t> kinds;
+    for (const std::size_t kind : kinds_of(events)) kinds.push_back(static_cast<std::uint8_t>(kind));
+    const std::vector<std::uint8_t> snapshot = protocol::encode_snapshot(state);
+    const Result result{fnv1a(snapshot), snapshot.size(), fnv1a(kinds), events.size()};
+    EXPECT_TRUE(result == kPinned)
+        << "The busy zone's tick result moved (" << workers << " workers): {0x" << std::hex
+        << result.snapshot_hash << "ull, " << std::dec << result.snapshot_size << ", 0x"
+        << std::hex << result.event_kinds_hash << "ull, " << std::dec << result.event_count
+        << "}.\nIf the change is meant to alter the simulation, set kPinned in "
+           "tests/core/tick_whole_test.cpp to these values and say in the commit message "
+           "why the result moved.";
   }
 }
 

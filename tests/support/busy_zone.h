@@ -12,10 +12,14 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "core/def/loadout.h"
 #include "core/def/registry.h"
+#include "core/platform/random.h"
 #include "core/state/game_state.h"
+#include "core/state/sim_config.h"
+#include "core/state/tick/tick.h"
 
 namespace kest::core::testing {
 
@@ -124,6 +128,23 @@ inline void drive_busy_zone(GameState& state, std::uint64_t step) {
     // Cycling is a player's key: only the first ship uses it.
     input.target_cycle = i == 0 && step % 10 == 0 ? 1 : 0;
   }
+}
+
+// Ticks `state` `steps` times with the busy zone's inputs, 50 ms apart from
+// the 100th second on, the calling thread's generator restarted from
+// `random_seed` first; returns every event in order.
+inline std::vector<TickEvent> run_busy_zone(GameState& state, const DefRegistry& registry,
+                                            const SimConfig& config, std::uint64_t steps,
+                                            std::uint64_t random_seed) {
+  seed_thread_random(random_seed);
+  std::vector<TickEvent> events;
+  for (std::uint64_t step = 0; step < steps; ++step) {
+    drive_busy_zone(state, step);
+    state.time_ms = 100000 + step * 50;
+    auto tick_events = tick(state, registry, config, 0.05f);
+    events.insert(events.end(), tick_events.begin(), tick_events.end());
+  }
+  return events;
 }
 
 }  // namespace kest::core::testing

@@ -43,6 +43,7 @@ void observe_ship(const ObservationContext& context, std::size_t index, ShipObse
   observation.live = ship.is_live();
   if (!observation.live) return;
   const ShipDef& hull = context.registry.get_ship(ship.ship_def_id);
+  observation.hull = &hull;
 
   gather_nearby_projectiles(context, ship, hull.radius + kProjectileReach,
                             observation.nearby_projectiles);
@@ -70,17 +71,12 @@ void observe_ship(const ObservationContext& context, std::size_t index, ShipObse
 }
 
 void observe_ships(const ObservationContext& context, std::vector<ShipObservation>& observations,
-                   std::size_t parallel_from) {
+                   std::size_t workers) {
   const std::size_t count = context.state.ships.size();
   observations.resize(count);
-  const auto observe = [&](std::size_t index) {
-    observe_ship(context, index, observations[index]);
-  };
-  if (count >= parallel_from) {
-    for_each_index(count, observe, context.config.workers);
-  } else {
-    for (std::size_t index = 0; index < count; ++index) observe(index);
-  }
+  for_each_index(
+      count, [&](std::size_t index) { observe_ship(context, index, observations[index]); },
+      workers);
 }
 
 namespace {

@@ -44,6 +44,8 @@ struct ShipObservation {
   // False for a dead ship or one without structure: it is not stepped, and
   // the other fields are stale.
   bool live = false;
+  // The ship's hull definition, looked up once for the whole tick.
+  const ShipDef* hull = nullptr;
   // Indices into the projectile list as it stood at the start of the tick,
   // in grid order: gun and missile shots that could hurt this ship.
   std::vector<std::uint32_t> nearby_projectiles;
@@ -70,23 +72,16 @@ struct ObservationContext {
   const SpatialGrid& projectile_grid;
 };
 
-// Below this many ships the observations run on the calling thread: the
-// pool's start-up, and its workers spinning beside the calling thread after
-// the map, cost more than it saves there (at 256 ships the map on 8 workers
-// takes about 18 us against 21 us serially; from 384 ships on it wins
-// clearly).
-inline constexpr std::size_t kParallelObservationMinShips = 256;
-
 // Overwrites `into` with the observation of ship `index`, reusing its
 // storage.
 void observe_ship(const ObservationContext& context, std::size_t index, ShipObservation& into);
 
 // Every ship's observation into `observations` (resized to the ship count,
-// entry i for ship i), on the worker pool of the config's worker count from
-// `parallel_from` ships on, else on the calling thread. Kept from one tick
-// to the next, the list allocates only when the zone grows.
+// entry i for ship i), on `workers` workers (1: the calling thread; see
+// for_each_index). Kept from one tick to the next, the list allocates only
+// when the zone grows.
 void observe_ships(const ObservationContext& context, std::vector<ShipObservation>& observations,
-                   std::size_t parallel_from = kParallelObservationMinShips);
+                   std::size_t workers);
 
 // The targets of every observer: live ships as they appeared at the start of
 // the tick and standing stations, each listed for an observer when it

@@ -164,7 +164,7 @@ void apply_ship_step(ShipStepContext& context, std::size_t index,
                      const ShipObservation& observation) {
   const DefRegistry& registry = context.registry;
   Ship& ship = context.state.ships[index];
-  const ShipDefs defs{registry.get_ship(ship.ship_def_id), registry.get_shield(ship.shield_id),
+  const ShipDefs defs{*observation.hull, registry.get_shield(ship.shield_id),
                       registry.get_capacitor(ship.capacitor_id),
                       registry.get_generator(ship.generator_id)};
   const float drain = toggle_drain(registry, ship, defs.capacitor);
@@ -198,7 +198,7 @@ void tick_ships(GameState& state, const DefRegistry& registry, const SimConfig& 
                 float dt) {
   const ObservationContext observing{state, registry, config, projectile_grid};
   std::vector<ShipObservation>& observations = scratch.observations;
-  observe_ships(observing, observations);
+  observe_ships(observing, observations, config.workers);
   const TargetBoard targets(observations, state.stations);
   scratch.ship_ids.rebuild(state.ships);
 

@@ -1,7 +1,11 @@
 #include "core/state/tick/tick.h"
 
+#include <algorithm>
+#include <chrono>
 #include <iterator>
+#include <utility>
 
+#include "core/platform/pool_choice.h"
 #include "core/state/tick/lifecycle.h"
 #include "core/state/tick/projectile_steps.h"
 #include "core/state/tick/ship_map.h"
@@ -31,13 +35,26 @@ float onto_map(float coordinate, float map_size) {
   return coordinate;
 }
 
+// Below this many ships the observation never goes to the pool: its
+// start-up alone costs more than observing them.
+constexpr std::size_t kPoolMinShips = 32;
+
 // The grids, indices and lists a tick rebuilds, kept between the ticks of a
 // thread so that a steady tick allocates little. A tick starts nothing that
-// ticks again, so one set per thread serves every state it ticks.
+// ticks again, so one set per thread serves every state it ticks. So does
+// the measured choice of the pool, kept per worker count.
 struct TickScratch {
   SpatialGrid projectile_grid = SpatialGrid::for_map_size(0.0f);
   ShipStepScratch ship_step;
   ShipMap ships;
+  std::vector<std::pair<std::size_t, PoolChoice>> pool_choices;
+
+  PoolChoice& pool_choice(std::size_t workers) {
+    const auto found = std::find_if(pool_choices.begin(), pool_choices.end(),
+                                    [&](const auto& entry) { return entry.first == workers; });
+    if (found != pool_choices.end()) return found->second;
+    return pool_choices.emplace_back(workers, PoolChoice(kPoolMinShips)).second;
+  }
 };
 
 TickScratch& tick_scratch() {
@@ -48,8 +65,7 @@ TickScratch& tick_scratch() {
 // Ships, stations, projectile flight and the strikes: everything up to the
 // deaths.
 void step_zone(GameState& state, const DefRegistry& registry, const SimConfig& config,
-               TickOutput& output, float dt) {
-  TickScratch& scratch = tick_scratch();
+               TickOutput& output, TickScratch& scratch, float dt) {
   const SpatialGrid& projectile_grid = scratch.projectile_grid;
   fill_grid(scratch.projectile_grid, std::span<const Projectile>(state.projectiles),
             config.map_size);
@@ -64,13 +80,12 @@ void step_zone(GameState& state, const DefRegistry& registry, const SimConfig& c
   hit_ships_second_pass(state, registry, ships);
 }
 
-}  // namespace
-
-std::vector<TickEvent> tick(GameState& state, const DefRegistry& registry,
-                            const SimConfig& config, float dt) {
+// The whole tick, with the observation on `config.workers` workers.
+std::vector<TickEvent> advance(GameState& state, const DefRegistry& registry,
+                               const SimConfig& config, TickScratch& scratch, float dt) {
   TickOutput output;
   try {
-    step_zone(state, registry, config, output, dt);
+    step_zone(state, registry, config, output, scratch, dt);
     resolve_deaths(state, registry, config, output.events);
   } catch (...) {
     join_new_projectiles(state, output);
@@ -87,6 +102,26 @@ std::vector<TickEvent> tick(GameState& state, const DefRegistry& registry,
   state.time_ms =
       saturating_add(state.time_ms, saturating_cast<std::uint64_t>(dt * 1000.0f));
   return std::move(output.events);
+}
+
+}  // namespace
+
+std::vector<TickEvent> tick(GameState& state, const DefRegistry& registry,
+                            const SimConfig& config, float dt) {
+  TickScratch& scratch = tick_scratch();
+  if (config.workers == 1) return advance(state, registry, config, scratch, dt);
+
+  // The pool or the calling thread, by what the whole tick took each way.
+  PoolChoice& choice = scratch.pool_choice(config.workers);
+  const std::size_t ship_count = state.ships.size();
+  const bool pooled = choice.use_pool(ship_count);
+  SimConfig step_config = config;
+  if (!pooled) step_config.workers = 1;
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<TickEvent> events = advance(state, registry, step_config, scratch, dt);
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  choice.record(pooled, ship_count, took.count());
+  return events;
 }
 
 std::vector<TickEvent> GameState::tick(const DefRegistry& registry, const SimConfig& config, float dt) {

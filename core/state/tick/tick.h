@@ -16,7 +16,9 @@ namespace kest::core {
 // Advances `state` by `dt` seconds. Only the per-ship observation runs on the
 // worker pool; every change happens on the calling thread, so the result is
 // the same for every worker count (the flare and cloak draws come from the
-// calling thread's generator).
+// calling thread's generator). With more than one worker configured, each
+// tick observes on the pool or on the calling thread by which of the two the
+// calling thread's recent ticks measured cheaper (PoolChoice).
 //
 // A definition id that the registry does not hold stops the tick with
 // FatalError "Invalid definition ID.". The state then stays whole and can be

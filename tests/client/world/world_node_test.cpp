@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "client/world/docking.h"
 #include "engine/scene/node_2d.h"
@@ -66,6 +67,27 @@ TEST_F(WorldTest, ReadyMakesTheThreeContainersAndFindsTheAutoloadsItHas) {
   root()->add_child(second);
   EXPECT_EQ(second->record().game_bridge.get_or_null(), bridge);
   EXPECT_EQ(second->record().clock_sync.get_or_null(), clock);
+  EXPECT_EQ(log_.count(LogKind::ERROR), 0u);
+}
+
+TEST_F(WorldTest, HangarQueriesReadSlotArgumentsAsUnsignedAndGiveNeutralValuesOutOfRange) {
+  world->with_record("test", [](world::WorldRecord& w) {
+    w.hangar.ship_defs[3] = "human_scout";
+    w.hangar.guns[3] = {"laser"};
+    w.hangar.cargo[3] = {{"food", 14000}};
+  });
+  const core::ShipDef& scout = record().defs.get_ship("human_scout");
+  EXPECT_EQ(call("hangar_ship_cargo_slots", int64_t{3}), Variant(scout.cargo_capacity));
+  EXPECT_EQ(call("hangar_special_count", int64_t{3}), Variant(scout.special_slots));
+  EXPECT_EQ(call("hangar_gun_at", int64_t{3}, int64_t{0}), Variant("laser"));
+  EXPECT_EQ(call("hangar_cargo_total", int64_t{3}), Variant(14000));
+  for (const int64_t slot : {int64_t{-1}, int64_t{4}, std::numeric_limits<int64_t>::max()}) {
+    EXPECT_EQ(call("hangar_ship_cargo_slots", slot), Variant(0));
+    EXPECT_EQ(call("hangar_gun_at", slot, int64_t{0}), Variant(""));
+    EXPECT_EQ(call("hangar_cargo_total", slot), Variant(0));
+    EXPECT_EQ(call("hangar_cargo_dump", slot), Variant(godot::PackedStringArray()));
+  }
+  EXPECT_EQ(call("hangar_gun_at", int64_t{3}, int64_t{-1}), Variant(""));
   EXPECT_EQ(log_.count(LogKind::ERROR), 0u);
 }
 

@@ -1,0 +1,54 @@
+#pragma once
+
+// Whether a step runs on the worker pool or on the calling thread, chosen by
+// the wall time each way has been measured to take per item. Measuring the
+// whole step, not only its parallel part, counts against the pool what it
+// costs beside the map: its start-up, workers that spin after the map on
+// processors the calling thread needs, a machine busy with other work. The
+// way that loses is measured again now and then, so the choice follows a
+// changing load; while it keeps losing, ever less often (a recheck of a
+// pool on a loaded machine can cost many times a step, when one of its
+// workers is descheduled mid-map).
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+namespace kest::core {
+
+class PoolChoice {
+ public:
+  // Below `min_items` the pool is never used.
+  explicit PoolChoice(std::size_t min_items) : min_items_(min_items) {}
+
+  // Whether the next step of `items` items should run on the pool: a way
+  // not yet measured is tried first (the pool before the calling thread),
+  // then the cheaper one, and now and then the dearer one: after
+  // `kFirstRecheck` choices, the interval doubling up to `kLastRecheck`
+  // while rechecks find the same way dearer and starting again when the
+  // winner changes.
+  bool use_pool(std::size_t items);
+
+  // Records the wall time, in seconds, of the step `use_pool` chose last.
+  void record(bool pooled, std::size_t items, double seconds);
+
+  // Steps between two measurements of the way that loses.
+  static constexpr std::uint32_t kFirstRecheck = 32;
+  static constexpr std::uint32_t kLastRecheck = 256;
+
+ private:
+  std::optional<double>& cost_of(bool pooled) { return cost_per_item_[pooled ? 1 : 0]; }
+  // Whether the pool costs less, once both ways are measured.
+  std::optional<bool> pool_wins() const;
+
+  std::size_t min_items_;
+  // Seconds per item, smoothed over the recent steps: on the calling thread,
+  // on the pool.
+  std::array<std::optional<double>, 2> cost_per_item_;
+  std::uint32_t since_recheck_ = 0;
+  std::uint32_t recheck_every_ = kFirstRecheck;
+  bool rechecking_ = false;  // the last choice measures the losing way again
+};
+
+}  // namespace kest::core
