@@ -4,9 +4,9 @@
 // zone grows; the dumps do not depend on the ships at all.
 #include <benchmark/benchmark.h>
 
-#include "tests/support/busy_zone.h"
 #include "client/world/kest_world.h"
 #include "engine/core/main_thread.h"
+#include "tests/support/busy_zone.h"
 
 namespace {
 

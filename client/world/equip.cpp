@@ -69,9 +69,13 @@ void apply_server_loadout(WorldRecord& world) {
   if (!local_id || !world.server_loadout) return;
   const core::ShipLoadout loadout = std::move(*world.server_loadout);
   world.server_loadout.reset();
-  ShipFitting fitting{loadout.ship_def_id, loadout.shield_id, loadout.capacitor_id, loadout.generator_id,
+  ShipFitting fitting{loadout.ship_def_id,
+                      loadout.shield_id,
+                      loadout.capacitor_id,
+                      loadout.generator_id,
                       loadout.guns.empty() ? std::string() : loadout.guns.front(),
-                      loadout.missiles.empty() ? std::string() : loadout.missiles.front().def_id, {}};
+                      loadout.missiles.empty() ? std::string() : loadout.missiles.front().def_id,
+                      {}};
   for (const core::SlotData& special : loadout.specials) fitting.specials.push_back(special.def_id);
   equip_ship(world, *local_id, fitting);
 }

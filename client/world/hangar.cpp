@@ -31,8 +31,8 @@ std::string hangar_single_module_at(const std::array<std::string, kHangarSlots>&
   return index ? list[*index] : std::string();
 }
 
-std::string hangar_listed_module_at(const std::array<std::vector<std::string>, kHangarSlots>& lists,
-                                    std::uint64_t slot, std::uint64_t index) {
+std::string hangar_listed_module_at(const std::array<std::vector<std::string>, kHangarSlots>& lists, std::uint64_t slot,
+                                    std::uint64_t index) {
   const auto slot_index = hangar_slot_index(slot);
   if (!slot_index || index >= lists[*slot_index].size()) return {};
   return lists[*slot_index][index];

@@ -25,8 +25,8 @@ std::string hangar_ship_name_at(const WorldRecord& world, std::uint64_t slot);
 // names an unknown ship.
 const core::ShipDef* hangar_ship_def(const WorldRecord& world, std::uint64_t slot);
 std::string hangar_single_module_at(const std::array<std::string, kHangarSlots>& list, std::uint64_t slot);
-std::string hangar_listed_module_at(const std::array<std::vector<std::string>, kHangarSlots>& lists,
-                                    std::uint64_t slot, std::uint64_t index);
+std::string hangar_listed_module_at(const std::array<std::vector<std::string>, kHangarSlots>& lists, std::uint64_t slot,
+                                    std::uint64_t index);
 template <class T>
 std::int64_t hangar_list_size(const std::array<std::vector<T>, kHangarSlots>& lists, std::uint64_t slot) {
   const auto index = hangar_slot_index(slot);

@@ -39,15 +39,13 @@ void install_module(WorldRecord& world, std::int64_t hangar_slot, std::string mo
                                               static_cast<std::uint64_t>(module_slot));
   world.requests.emplace_back(world_request::BuyModule{module_type, def_id});
   world.requests.emplace_back(world_request::EquipModule{static_cast<std::uint8_t>(hangar_slot), module_type,
-                                                         static_cast<std::uint32_t>(module_slot),
-                                                         std::move(def_id)});
+                                                         static_cast<std::uint32_t>(module_slot), std::move(def_id)});
   if (!displaced.empty()) {
     world.requests.emplace_back(world_request::SellModule{std::move(module_type), std::move(displaced)});
   }
 }
 
-void uninstall_module(WorldRecord& world, std::int64_t hangar_slot, std::string module_type,
-                      std::int64_t module_slot) {
+void uninstall_module(WorldRecord& world, std::int64_t hangar_slot, std::string module_type, std::int64_t module_slot) {
   std::string installed = installed_module_at(world.hangar, static_cast<std::uint64_t>(hangar_slot), module_type,
                                               static_cast<std::uint64_t>(module_slot));
   if (installed.empty()) return;
@@ -89,8 +87,7 @@ std::vector<std::string> gun_inventory_dump_detailed(const WorldRecord& world) {
   if (const auto* list = inventory_list(world, "gun")) {
     for (const std::string& id : *list) {
       const core::GunDef* gun = world.defs.find_gun(id);
-      records.push_back(gun != nullptr ? id + "\t" + gun->name + "\t" + std::to_string(gun->tier)
-                                       : id + "\t?\t?");
+      records.push_back(gun != nullptr ? id + "\t" + gun->name + "\t" + std::to_string(gun->tier) : id + "\t?\t?");
     }
   }
   return records;

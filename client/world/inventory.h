@@ -21,15 +21,13 @@ std::string installed_module_at(const HangarLists& hangar, std::uint64_t hangar_
 void install_module(WorldRecord& world, std::int64_t hangar_slot, std::string module_type, std::int64_t module_slot,
                     std::string def_id);
 // Queues unequip and sale of the fitted module; nothing when the place is empty.
-void uninstall_module(WorldRecord& world, std::int64_t hangar_slot, std::string module_type,
-                      std::int64_t module_slot);
+void uninstall_module(WorldRecord& world, std::int64_t hangar_slot, std::string module_type, std::int64_t module_slot);
 
 void set_module_inventory(WorldRecord& world, std::string module_type, std::vector<std::string> ids,
                           std::int64_t funds);
 
 std::int64_t module_inventory_count(const WorldRecord& world, std::string_view module_type);
-std::int64_t module_inventory_count_of(const WorldRecord& world, std::string_view module_type,
-                                       std::string_view def_id);
+std::int64_t module_inventory_count_of(const WorldRecord& world, std::string_view module_type, std::string_view def_id);
 std::string gun_inventory_dump(const WorldRecord& world);
 std::vector<std::string> gun_inventory_dump_detailed(const WorldRecord& world);
 

@@ -124,8 +124,8 @@ float KestWorld::map_size() const {
 void KestWorld::set_auth_credentials(const godot::String& username, const godot::String& password, int64_t zone_id,
                                      const godot::String& game_host, int64_t game_port) {
   exclusive("set_auth_credentials", [&](WorldRecord& world) {
-    world::set_auth_credentials(world, world::to_text(username), world::to_text(password),
-                                world::as_unsigned(zone_id), world::to_text(game_host), game_port);
+    world::set_auth_credentials(world, world::to_text(username), world::to_text(password), world::as_unsigned(zone_id),
+                                world::to_text(game_host), game_port);
   });
 }
 

@@ -16,11 +16,11 @@
 
 #include "client/world/world_record.h"
 #include "core/util/fatal.h"
-#include "protocol/records.h"
 #include "engine/core/error_macros.h"
 #include "engine/scene/node.h"
 #include "engine/variant/packed_arrays.h"
 #include "engine/variant/variant.h"
+#include "protocol/records.h"
 
 namespace kest::client {
 
@@ -79,8 +79,8 @@ class KestWorld : public godot::Node {
   bool is_hostile_target(int64_t target_id) const;
 
   // Ships and players.
-  void add_ship(int64_t id, const godot::String& name, float x, float y, int64_t team,
-                const godot::String& ship_def_id, float invuln_timer);
+  void add_ship(int64_t id, const godot::String& name, float x, float y, int64_t team, const godot::String& ship_def_id,
+                float invuln_timer);
   void add_ai_ship(int64_t id, const godot::String& name, float x, float y, int64_t team,
                    const godot::String& ship_def_id, float invuln_timer, int64_t owner_id);
   void remove_ship(int64_t id);
@@ -132,8 +132,7 @@ class KestWorld : public godot::Node {
 
   // Projectiles and hits.
   void add_projectile(int64_t fire_id, int64_t shooter_type, int64_t shooter_id, float x, float y, float velocity,
-                      float heading, const godot::String& def_id, int64_t target_id, bool is_missile,
-                      bool is_turret);
+                      float heading, const godot::String& def_id, int64_t target_id, bool is_missile, bool is_turret);
   void add_special_projectile(int64_t fire_id, int64_t shooter_type, int64_t shooter_id,
                               const godot::String& special_type, float x, float y, float velocity, float heading);
   void remove_projectile(int64_t fire_id);
@@ -163,8 +162,8 @@ class KestWorld : public godot::Node {
                               const godot::PackedStringArray& guns, int64_t shield_level, int64_t missile_ammo);
   void squad_base_action_ok(const godot::String& base_id, const godot::String& action, float new_value);
   void destroy_squad_base(const godot::String& base_id);
-  void spawn_debris(int64_t id, int64_t owner_id, int64_t visual_id, const godot::String& ship_def_id, float x,
-                    float y, float heading);
+  void spawn_debris(int64_t id, int64_t owner_id, int64_t visual_id, const godot::String& ship_def_id, float x, float y,
+                    float heading);
   int64_t debris_count() const;
   float debris_x_at(int64_t idx) const;
   float debris_y_at(int64_t idx) const;

@@ -24,8 +24,7 @@ int64_t ship_def_field(const WorldRecord& world, int64_t slot, Field field) {
   return def != nullptr ? static_cast<int64_t>(def->*field) : 0;
 }
 
-godot::PackedStringArray dump_of(std::vector<std::string> (*dump)(const core::DefRegistry&),
-                                 const WorldRecord& world) {
+godot::PackedStringArray dump_of(std::vector<std::string> (*dump)(const core::DefRegistry&), const WorldRecord& world) {
   return world::to_packed_strings(dump(world.defs));
 }
 
@@ -73,8 +72,8 @@ void KestWorld::apply_server_loadout() {
 
 godot::String KestWorld::hangar_gun_at(int64_t hangar_slot, int64_t gun_slot) const {
   return shared("hangar_gun_at", [=](const WorldRecord& world) {
-    return godot::String(world::hangar_listed_module_at(world.hangar.guns, as_unsigned(hangar_slot),
-                                                        as_unsigned(gun_slot)));
+    return godot::String(
+        world::hangar_listed_module_at(world.hangar.guns, as_unsigned(hangar_slot), as_unsigned(gun_slot)));
   });
 }
 
@@ -104,8 +103,8 @@ godot::String KestWorld::hangar_generator_at(int64_t hangar_slot) const {
 
 godot::String KestWorld::hangar_turret_at(int64_t hangar_slot, int64_t turret_slot) const {
   return shared("hangar_turret_at", [=](const WorldRecord& world) {
-    return godot::String(world::hangar_listed_module_at(world.hangar.turrets, as_unsigned(hangar_slot),
-                                                        as_unsigned(turret_slot)));
+    return godot::String(
+        world::hangar_listed_module_at(world.hangar.turrets, as_unsigned(hangar_slot), as_unsigned(turret_slot)));
   });
 }
 
@@ -123,8 +122,7 @@ int64_t KestWorld::hangar_missile_bank_count(int64_t hangar_slot) const {
 
 godot::String KestWorld::hangar_missile_bank_at(int64_t hangar_slot, int64_t bank_slot) const {
   return shared("hangar_missile_bank_at", [=](const WorldRecord& world) {
-    return godot::String(world::hangar_missile_bank_at(world.hangar, as_unsigned(hangar_slot),
-                                                       as_unsigned(bank_slot)));
+    return godot::String(world::hangar_missile_bank_at(world.hangar, as_unsigned(hangar_slot), as_unsigned(bank_slot)));
   });
 }
 
@@ -136,8 +134,8 @@ int64_t KestWorld::hangar_special_count(int64_t hangar_slot) const {
 
 godot::String KestWorld::hangar_special_at(int64_t hangar_slot, int64_t special_slot) const {
   return shared("hangar_special_at", [=](const WorldRecord& world) {
-    return godot::String(world::hangar_listed_module_at(world.hangar.specials, as_unsigned(hangar_slot),
-                                                        as_unsigned(special_slot)));
+    return godot::String(
+        world::hangar_listed_module_at(world.hangar.specials, as_unsigned(hangar_slot), as_unsigned(special_slot)));
   });
 }
 
@@ -190,8 +188,9 @@ int64_t KestWorld::hangar_cargo_stack_count(int64_t slot) const {
 }
 
 int64_t KestWorld::hangar_cargo_total(int64_t slot) const {
-  return shared("hangar_cargo_total",
-                [slot](const WorldRecord& world) { return world::hangar_cargo_total(world.hangar, as_unsigned(slot)); });
+  return shared("hangar_cargo_total", [slot](const WorldRecord& world) {
+    return world::hangar_cargo_total(world.hangar, as_unsigned(slot));
+  });
 }
 
 // Module inventory.
@@ -256,9 +255,8 @@ void KestWorld::request_trade_prices(int64_t station_id) {
 }
 
 void KestWorld::request_trade_buy(int64_t station_id, const godot::String& trade_good_id, int64_t quantity) {
-  exclusive("request_trade_buy", [&](WorldRecord& world) {
-    world::request_trade_buy(world, station_id, to_text(trade_good_id), quantity);
-  });
+  exclusive("request_trade_buy",
+            [&](WorldRecord& world) { world::request_trade_buy(world, station_id, to_text(trade_good_id), quantity); });
 }
 
 void KestWorld::request_trade_sell(int64_t station_id, const godot::String& trade_good_id, int64_t quantity) {
@@ -294,13 +292,11 @@ godot::PackedStringArray KestWorld::generator_defs_dump() const {
 }
 
 godot::PackedStringArray KestWorld::missile_defs_dump() const {
-  return shared("missile_defs_dump",
-                [](const WorldRecord& world) { return dump_of(world::missile_defs_dump, world); });
+  return shared("missile_defs_dump", [](const WorldRecord& world) { return dump_of(world::missile_defs_dump, world); });
 }
 
 godot::PackedStringArray KestWorld::special_defs_dump() const {
-  return shared("special_defs_dump",
-                [](const WorldRecord& world) { return dump_of(world::special_defs_dump, world); });
+  return shared("special_defs_dump", [](const WorldRecord& world) { return dump_of(world::special_defs_dump, world); });
 }
 
 godot::PackedStringArray KestWorld::trade_good_defs_dump() const {

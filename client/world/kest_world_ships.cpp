@@ -37,8 +37,16 @@ void KestWorld::add_ship(int64_t id, const godot::String& name, float x, float y
 void KestWorld::add_ai_ship(int64_t id, const godot::String& name, float x, float y, int64_t team,
                             const godot::String& ship_def_id, float invuln_timer, int64_t owner_id) {
   exclusive("add_ai_ship", [&](WorldRecord& world) {
-    world::NewShip ship{as_unsigned(id), to_text(name), static_cast<uint8_t>(team), to_text(ship_def_id),
-                        core::ShipOrigin::Ai, std::nullopt, std::nullopt, x, y, invuln_timer};
+    world::NewShip ship{as_unsigned(id),
+                        to_text(name),
+                        static_cast<uint8_t>(team),
+                        to_text(ship_def_id),
+                        core::ShipOrigin::Ai,
+                        std::nullopt,
+                        std::nullopt,
+                        x,
+                        y,
+                        invuln_timer};
     if (owner_id > 0) ship.owner_id = as_unsigned(owner_id);
     world::add_ai_ship(world, std::move(ship));
   });
@@ -89,13 +97,12 @@ void KestWorld::update_ship_stats(int64_t id, float shield_hp, float, float stru
 void KestWorld::update_position(int64_t id, float x, float y, float heading, float velocity, int64_t cloak_status,
                                 int64_t timestamp, const godot::String& keys) {
   exclusive("update_position", [&](WorldRecord& world) {
-    world::update_position(world, as_unsigned(id), cloak_status, as_unsigned(timestamp), to_text(keys), x, y,
-                           heading, velocity);
+    world::update_position(world, as_unsigned(id), cloak_status, as_unsigned(timestamp), to_text(keys), x, y, heading,
+                           velocity);
   });
 }
 
-void KestWorld::update_tracker_stats(int64_t player_id, int64_t score_delta, int64_t bounty, bool killed,
-                                     bool died) {
+void KestWorld::update_tracker_stats(int64_t player_id, int64_t score_delta, int64_t bounty, bool killed, bool died) {
   exclusive("update_tracker_stats", [=](WorldRecord& world) {
     world::update_tracker_stats(world, as_unsigned(player_id), score_delta, bounty, killed, died);
   });
@@ -106,17 +113,16 @@ void KestWorld::equip_ship(int64_t id, const godot::String& ship_def_id, const g
                            const godot::String& gun_id, const godot::String& missile_id,
                            const godot::PackedStringArray& specials) {
   exclusive("equip_ship", [&](WorldRecord& world) {
-    world::equip_ship(world, as_unsigned(id),
-                      world::ShipFitting{to_text(ship_def_id), to_text(shield_id), to_text(capacitor_id),
-                                         to_text(generator_id), to_text(gun_id), to_text(missile_id),
-                                         world::to_texts(specials)});
+    world::equip_ship(
+        world, as_unsigned(id),
+        world::ShipFitting{to_text(ship_def_id), to_text(shield_id), to_text(capacitor_id), to_text(generator_id),
+                           to_text(gun_id), to_text(missile_id), world::to_texts(specials)});
   });
 }
 
 bool KestWorld::ship_exists(int64_t id) const {
-  return shared("ship_exists", [id](const WorldRecord& world) {
-    return world.game_state.ship_by_id(as_unsigned(id)) != nullptr;
-  });
+  return shared("ship_exists",
+                [id](const WorldRecord& world) { return world.game_state.ship_by_id(as_unsigned(id)) != nullptr; });
 }
 
 int64_t KestWorld::ship_count() const {
@@ -146,8 +152,7 @@ int64_t KestWorld::player_id_by_name(const godot::String& name) const {
 }
 
 int64_t KestWorld::ship_team_id(int64_t id) const {
-  return shared("ship_team_id",
-                [id](const WorldRecord& world) { return world::ship_team_id(world, as_unsigned(id)); });
+  return shared("ship_team_id", [id](const WorldRecord& world) { return world::ship_team_id(world, as_unsigned(id)); });
 }
 
 float KestWorld::ship_x(int64_t id) const {

@@ -73,8 +73,8 @@ bool add_ai_ship(WorldRecord& world, NewShip ship) {
     WARN_PRINT("add_ai_ship: loadout of ship " + std::to_string(ship.id) + " names an unknown definition, refused");
     return false;
   }
-  core::Ship built = core::Ship::from_loadout(ship.id, ship.kind, ship.name, ship.team, loadout, world.defs, ship.x,
-                                              ship.y);
+  core::Ship built =
+      core::Ship::from_loadout(ship.id, ship.kind, ship.name, ship.team, loadout, world.defs, ship.x, ship.y);
   built.invuln_timer = ship.invuln_timer;
   if (ship.kind == ShipOrigin::Ai) {
     if (drone) {
@@ -148,9 +148,9 @@ bool update_ship_def(WorldRecord& world, std::uint64_t id, std::string_view ship
     ship->reset_at(world.defs, ship->x, ship->y, ship->heading);
   }
   const core::ShipDef& def = world.defs.get_ship(ship_def_id);
-  set_ship_node_def(world.ship_nodes, id,
-                    ShipNodeDef{std::string(ship_def_id), def.turret_slots, def.max_speed, def.max_structure,
-                                def.radius});
+  set_ship_node_def(
+      world.ship_nodes, id,
+      ShipNodeDef{std::string(ship_def_id), def.turret_slots, def.max_speed, def.max_structure, def.radius});
   return true;
 }
 
@@ -168,8 +168,8 @@ void set_local_ship_team(WorldRecord& world, std::int64_t team) {
     WARN_PRINT("set_local_ship_team: no local player id");
     return;
   }
-  godot::print(godot::String("[team] set_local_ship_team: pid=" + std::to_string(*local_id) +
-                             " team=" + std::to_string(team)));
+  godot::print(
+      godot::String("[team] set_local_ship_team: pid=" + std::to_string(*local_id) + " team=" + std::to_string(team)));
   const auto team_byte = static_cast<std::uint8_t>(team);
   world.local_team = team;
   if (core::Ship* ship = world.game_state.ship_by_id(*local_id)) ship->team = team_byte;

@@ -26,16 +26,14 @@ void request_trade_prices(WorldRecord& world, std::int64_t station_id) {
   world.requests.emplace_back(world_request::TradePrices{static_cast<std::uint64_t>(station_id)});
 }
 
-void request_trade_buy(WorldRecord& world, std::int64_t station_id, std::string trade_good_id,
-                       std::int64_t quantity) {
-  world.requests.emplace_back(world_request::TradeBuy{static_cast<std::uint64_t>(station_id),
-                                                      std::move(trade_good_id), static_cast<std::uint32_t>(quantity)});
+void request_trade_buy(WorldRecord& world, std::int64_t station_id, std::string trade_good_id, std::int64_t quantity) {
+  world.requests.emplace_back(world_request::TradeBuy{static_cast<std::uint64_t>(station_id), std::move(trade_good_id),
+                                                      static_cast<std::uint32_t>(quantity)});
 }
 
-void request_trade_sell(WorldRecord& world, std::int64_t station_id, std::string trade_good_id,
-                        std::int64_t quantity) {
-  world.requests.emplace_back(world_request::TradeSell{static_cast<std::uint64_t>(station_id),
-                                                       std::move(trade_good_id), static_cast<std::uint32_t>(quantity)});
+void request_trade_sell(WorldRecord& world, std::int64_t station_id, std::string trade_good_id, std::int64_t quantity) {
+  world.requests.emplace_back(world_request::TradeSell{static_cast<std::uint64_t>(station_id), std::move(trade_good_id),
+                                                       static_cast<std::uint32_t>(quantity)});
 }
 
 }  // namespace kest::client::world

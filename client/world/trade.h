@@ -23,9 +23,7 @@ void store_trade_prices(WorldRecord& world, std::uint64_t station_id, std::vecto
 std::int64_t trade_price(const WorldRecord& world, std::uint64_t station_id, std::string_view trade_good_id);
 
 void request_trade_prices(WorldRecord& world, std::int64_t station_id);
-void request_trade_buy(WorldRecord& world, std::int64_t station_id, std::string trade_good_id,
-                       std::int64_t quantity);
-void request_trade_sell(WorldRecord& world, std::int64_t station_id, std::string trade_good_id,
-                        std::int64_t quantity);
+void request_trade_buy(WorldRecord& world, std::int64_t station_id, std::string trade_good_id, std::int64_t quantity);
+void request_trade_sell(WorldRecord& world, std::int64_t station_id, std::string trade_good_id, std::int64_t quantity);
 
 }  // namespace kest::client::world

@@ -110,11 +110,10 @@ struct TradeSell {
 // One request to the zone server (or, for ConnectGame, to the socket); the
 // socket turns each into its zone message in queue order.
 using WorldRequest =
-    std::variant<world_request::ConnectGame, world_request::JoinZone, world_request::BuyShip,
-                 world_request::SellShip, world_request::SwapSlot, world_request::Docked,
-                 world_request::Undocked, world_request::Position, world_request::TeamChange,
-                 world_request::ShipChange, world_request::BuyModule, world_request::SellModule,
-                 world_request::EquipModule, world_request::UnequipModule,
+    std::variant<world_request::ConnectGame, world_request::JoinZone, world_request::BuyShip, world_request::SellShip,
+                 world_request::SwapSlot, world_request::Docked, world_request::Undocked, world_request::Position,
+                 world_request::TeamChange, world_request::ShipChange, world_request::BuyModule,
+                 world_request::SellModule, world_request::EquipModule, world_request::UnequipModule,
                  world_request::TradePrices, world_request::TradeBuy, world_request::TradeSell>;
 
 namespace pending_reply {
@@ -176,12 +175,11 @@ struct SlotSwapped {
 }  // namespace pending_reply
 
 // The one-slot mailbox: a new reply replaces one nobody has taken.
-using PendingReply =
-    std::variant<pending_reply::None, pending_reply::ZoneTokenDenied, pending_reply::Banned,
-                 pending_reply::PasswordChanged, pending_reply::PasswordChangeFailed,
-                 pending_reply::ReplyCode, pending_reply::ServerError, pending_reply::LoginFailed,
-                 pending_reply::Welcome, pending_reply::ActionAck, pending_reply::ShipBought,
-                 pending_reply::ShipSold, pending_reply::SlotSwapped>;
+using PendingReply = std::variant<pending_reply::None, pending_reply::ZoneTokenDenied, pending_reply::Banned,
+                                  pending_reply::PasswordChanged, pending_reply::PasswordChangeFailed,
+                                  pending_reply::ReplyCode, pending_reply::ServerError, pending_reply::LoginFailed,
+                                  pending_reply::Welcome, pending_reply::ActionAck, pending_reply::ShipBought,
+                                  pending_reply::ShipSold, pending_reply::SlotSwapped>;
 
 struct ChatLine {
   std::uint64_t sender_id = 0;

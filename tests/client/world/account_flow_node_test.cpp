@@ -26,7 +26,8 @@ class AccountFlowNodeTest : public WorldTest {
     WorldTest::SetUp();
     sent().clear();
     samples().clear();
-    world::install_auth_bridge_send([](godot::Node&, const protocol::AuthRequest& request) { sent().push_back(request); });
+    world::install_auth_bridge_send(
+        [](godot::Node&, const protocol::AuthRequest& request) { sent().push_back(request); });
     world::install_clock_sample_add([](godot::Node&, uint64_t t0, int64_t ts) { samples().emplace_back(t0, ts); });
   }
   void TearDown() override {

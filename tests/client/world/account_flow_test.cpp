@@ -1,6 +1,7 @@
+#include "client/world/account_flow.h"
+
 #include <gtest/gtest.h>
 
-#include "client/world/account_flow.h"
 #include "client/world/account_settings.h"
 #include "client/world/hangar.h"
 #include "client/world/inventory.h"

@@ -1,8 +1,8 @@
+#include "client/world/definition_dumps.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
-#include "client/world/definition_dumps.h"
 
 namespace kest::client::world {
 namespace {

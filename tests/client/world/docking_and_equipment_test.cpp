@@ -101,8 +101,9 @@ TEST_F(LocalShipTest, EquippingBuildsSlotsFromTheShipDefinition) {
   }
   ASSERT_FALSE(unlimited.empty());
   const core::ShipLoadout best = core::ShipLoadout::best_for_ship(world.defs, "human_scout");
-  ASSERT_TRUE(equip_ship(world, kLocal, ShipFitting{"human_scout", best.shield_id, best.capacitor_id,
-                                                    best.generator_id, "laser", "torp1", {unlimited}}));
+  ASSERT_TRUE(equip_ship(
+      world, kLocal,
+      ShipFitting{"human_scout", best.shield_id, best.capacitor_id, best.generator_id, "laser", "torp1", {unlimited}}));
   const core::Ship& ship = *world.game_state.ship_by_id(kLocal);
   EXPECT_EQ(ship.guns.size(), scout.gun_mounts.size());
   EXPECT_EQ(ship.turrets.size(), scout.turret_mounts.size());
@@ -114,8 +115,8 @@ TEST_F(LocalShipTest, EquippingBuildsSlotsFromTheShipDefinition) {
   EXPECT_EQ(ship.specials[0].charges, 999u);
   EXPECT_EQ(ship.specials[0].max_charges, 999u);
   EXPECT_EQ(ship_special_cooldown_remaining(world, kLocal, 0), 0.0f);
-  EXPECT_FALSE(equip_ship(world, 12345, ShipFitting{"human_scout", best.shield_id, best.capacitor_id,
-                                                     best.generator_id, "", "", {}}));
+  EXPECT_FALSE(equip_ship(
+      world, 12345, ShipFitting{"human_scout", best.shield_id, best.capacitor_id, best.generator_id, "", "", {}}));
 }
 
 TEST_F(LocalShipTest, RemovingAProjectileMatchesItsKeyAndKeepsTheOthers) {

@@ -1,9 +1,9 @@
+#include "client/world/hangar.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
-
-#include "client/world/hangar.h"
 
 namespace kest::client::world {
 namespace {
@@ -75,7 +75,8 @@ TEST_F(HangarTest, ServerRepliesRewriteSlotsAndFundsWithinRangeOnly) {
 
   apply_hangar_update(world, pending_reply::ShipBought{"human_hornet", 7, 300});
   EXPECT_EQ(world.funds, 300);
-  for (std::uint64_t slot = 0; slot < kHangarSlots; ++slot) EXPECT_NE(hangar_ship_def_at(world.hangar, slot), "human_hornet");
+  for (std::uint64_t slot = 0; slot < kHangarSlots; ++slot)
+    EXPECT_NE(hangar_ship_def_at(world.hangar, slot), "human_hornet");
 
   apply_hangar_update(world, pending_reply::SlotSwapped{9, 0, 200});
   EXPECT_EQ(world.selected_slot, 9);

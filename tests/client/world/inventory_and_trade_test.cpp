@@ -25,12 +25,11 @@ TEST(ModuleInstall, AnEmptyPlaceOrASlotOutOfRangeDisplacesNothing) {
   install_module(world, 300, "gun", 0, "laser");
   install_module(world, 2, "shield", 5, "shield3");
   EXPECT_EQ(world.requests,
-            (std::vector<WorldRequest>{request::BuyModule{"gun", "mass_driver"},
-                                       request::EquipModule{0, "gun", 1, "mass_driver"},
-                                       request::BuyModule{"gun", "laser"}, request::EquipModule{44, "gun", 0, "laser"},
-                                       request::BuyModule{"shield", "shield3"},
-                                       request::EquipModule{2, "shield", 5, "shield3"},
-                                       request::SellModule{"shield", "shield1"}}));
+            (std::vector<WorldRequest>{
+                request::BuyModule{"gun", "mass_driver"}, request::EquipModule{0, "gun", 1, "mass_driver"},
+                request::BuyModule{"gun", "laser"}, request::EquipModule{44, "gun", 0, "laser"},
+                request::BuyModule{"shield", "shield3"}, request::EquipModule{2, "shield", 5, "shield3"},
+                request::SellModule{"shield", "shield1"}}));
 }
 
 TEST(ModuleInstall, UninstallQueuesUnequipAndSaleOnlyForAFittedModule) {
@@ -66,8 +65,9 @@ TEST(TradePrices, AStationUpdateReplacesOnlyThatStationsPrices) {
   WorldRecord world;
   store_trade_prices(world, 10, {{"food", 5}, {"iron", 7}});
   store_trade_prices(world, 11, {{"food", 9}});
-  store_trade_prices(world, 10, clone_trade_listings({{"food", 6, std::nullopt}, {"iron", std::nullopt, 3},
-                                                       {"food", 8, std::nullopt}}));
+  store_trade_prices(
+      world, 10,
+      clone_trade_listings({{"food", 6, std::nullopt}, {"iron", std::nullopt, 3}, {"food", 8, std::nullopt}}));
   EXPECT_EQ(trade_price(world, 10, "food"), 8);
   EXPECT_EQ(trade_price(world, 10, "iron"), 0);
   EXPECT_EQ(trade_price(world, 11, "food"), 9);
@@ -79,9 +79,9 @@ TEST(TradeRequests, CarryTheScriptsValuesNarrowedToTheirFields) {
   request_trade_prices(world, -1);
   request_trade_buy(world, 12, "food", 4294967297);
   request_trade_sell(world, 12, "iron", -1);
-  EXPECT_EQ(world.requests, (std::vector<WorldRequest>{request::TradePrices{UINT64_MAX},
-                                                       request::TradeBuy{12, "food", 1},
-                                                       request::TradeSell{12, "iron", 4294967295u}}));
+  EXPECT_EQ(world.requests,
+            (std::vector<WorldRequest>{request::TradePrices{UINT64_MAX}, request::TradeBuy{12, "food", 1},
+                                       request::TradeSell{12, "iron", 4294967295u}}));
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
+#include "client/world/player_registry.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "client/world/player_registry.h"
 #include "client/world/ship_queries.h"
 #include "engine/core/logging.h"
 

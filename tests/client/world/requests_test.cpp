@@ -1,6 +1,7 @@
+#include "client/world/requests.h"
+
 #include <gtest/gtest.h>
 
-#include "client/world/requests.h"
 #include "engine/core/logging.h"
 
 namespace kest::client::world {
@@ -36,8 +37,7 @@ TEST(WorldRequests, DrainsHandOverEveryEntryInOrderAndLeaveTheListsEmpty) {
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[0], WorldRequest(world_request::BuyShip{"human_scout", 2}));
   EXPECT_EQ(requests[1], WorldRequest(world_request::SwapSlot{1}));
-  EXPECT_EQ(drain_chat_lines(world),
-            (std::vector<ChatLine>{{7, "Private", 9, "hi"}, {7, "Global", -1, "all"}}));
+  EXPECT_EQ(drain_chat_lines(world), (std::vector<ChatLine>{{7, "Private", 9, "hi"}, {7, "Global", -1, "all"}}));
   EXPECT_EQ(drain_server_texts(world), std::vector<std::string>{"motd"});
   EXPECT_EQ(drain_system_notices(world), (std::vector<SystemNotice>{{"HOST", "a has left"}}));
 

@@ -1,8 +1,9 @@
+#include "client/world/ship_nodes.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "client/world/ship_nodes.h"
 #include "world_fixture.h"
 
 namespace kest::client::testing {

@@ -19,14 +19,13 @@ TEST_F(WorldTest, AFreshWorldGivesEachQueryItsNeutralValue) {
     const char* method;
     Variant expected;
   };
-  const Case cases[] = {{"get_local_player_id", -1},   {"docked_at", -1},         {"docked_station_id", -1},
-                        {"is_docked", false},          {"is_respawning", false},  {"account_funds", 0},
-                        {"account_selected_slot", 0},  {"map_size", 5000.0},      {"ship_count", 0},
-                        {"ship_node_count", 0},        {"get_auth_token", ""},    {"take_last_server_error", ""},
-                        {"local_ship_def_id", ""},     {"local_ship_x", 0.0},     {"local_ship_energy", 0.0},
-                        {"local_ship_team", 1},        {"projectile_count", 0},   {"station_count", 0},
-                        {"debris_count", 0},           {"gun_inventory_count", 0}, {"gun_inventory_dump", ""},
-                        {"ships_dump", ""}};
+  const Case cases[] = {
+      {"get_local_player_id", -1}, {"docked_at", -1},      {"docked_station_id", -1},    {"is_docked", false},
+      {"is_respawning", false},    {"account_funds", 0},   {"account_selected_slot", 0}, {"map_size", 5000.0},
+      {"ship_count", 0},           {"ship_node_count", 0}, {"get_auth_token", ""},       {"take_last_server_error", ""},
+      {"local_ship_def_id", ""},   {"local_ship_x", 0.0},  {"local_ship_energy", 0.0},   {"local_ship_team", 1},
+      {"projectile_count", 0},     {"station_count", 0},   {"debris_count", 0},          {"gun_inventory_count", 0},
+      {"gun_inventory_dump", ""},  {"ships_dump", ""}};
   for (const Case& c : cases) EXPECT_EQ(call(c.method), c.expected) << c.method;
   EXPECT_EQ(call("get_local_ship_node"), Variant());
   EXPECT_EQ(call("flying_ship_ids"), Variant(godot::PackedInt64Array()));
@@ -34,11 +33,10 @@ TEST_F(WorldTest, AFreshWorldGivesEachQueryItsNeutralValue) {
     EXPECT_EQ(call("hangar_ship_def_at", slot), Variant(""));
     EXPECT_EQ(call("hangar_ship_max_gun_tier", slot), Variant(0));
   }
-  const std::pair<const char*, Variant> by_id[] = {{"ship_x", 0.0},           {"ship_exists", false},
-                                                   {"ship_team_id", -1},      {"ship_name", ""},
-                                                   {"ship_max_shield", 0.0},  {"player_name", ""},
-                                                   {"station_team", 0},       {"station_id_at", -1},
-                                                   {"is_hostile_target", false}};
+  const std::pair<const char*, Variant> by_id[] = {
+      {"ship_x", 0.0},     {"ship_exists", false},   {"ship_team_id", -1},
+      {"ship_name", ""},   {"ship_max_shield", 0.0}, {"player_name", ""},
+      {"station_team", 0}, {"station_id_at", -1},    {"is_hostile_target", false}};
   for (const auto& [method, expected] : by_id) EXPECT_EQ(call(method, int64_t{7}), expected) << method;
   EXPECT_EQ(log_.count(LogKind::ERROR), 0u);
   EXPECT_EQ(log_.count(LogKind::WARNING), 0u);
