@@ -110,10 +110,10 @@ void spawn_new_ship_nodes(WorldRecord& world, const core::SeededSet<std::uint64_
   for (const core::Ship& ship : world.game_state.ships) {
     if (before.contains(ship.id)) continue;
     const core::ShipDef& def = world.defs.get_ship(ship.ship_def_id);
-    spawn_ship_node(world.ship_nodes, ship.id,
-                    ShipNodeSetup{ship.name, ship.ship_def_id, ship.team, ship.x, ship.y, ship.invuln_timer,
-                                  def.max_speed, def.max_structure, def.radius, def.turret_slots,
-                                  is_local_player(world, ship.id)});
+    spawn_ship_node(
+        world.ship_nodes, ship.id,
+        ShipNodeSetup{ship.name, ship.ship_def_id, ship.team, ship.x, ship.y, ship.invuln_timer, def.max_speed,
+                      def.max_structure, def.radius, def.turret_slots, is_local_player(world, ship.id)});
     spawned = true;
   }
   if (spawned) refresh_local_ship_refs(world.ship_nodes);

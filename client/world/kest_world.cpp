@@ -109,8 +109,7 @@ void KestWorld::clear() {
 }
 
 void KestWorld::apply_snapshot(const godot::PackedByteArray& world_data) {
-  exclusive("apply_snapshot",
-            [&](WorldRecord& world) { world::apply_snapshot(world, *this, world_data.values()); });
+  exclusive("apply_snapshot", [&](WorldRecord& world) { world::apply_snapshot(world, *this, world_data.values()); });
 }
 
 void KestWorld::set_map_size(float size) {

@@ -144,8 +144,8 @@ void KestWorld::spawn_squad_base(const godot::String& base_id, float x, float y)
 }
 
 void KestWorld::update_squad_base_info(const godot::String& base_id, float x, float y, int64_t level,
-                                       float structure_hp, const godot::PackedStringArray& guns,
-                                       int64_t shield_level, int64_t missile_ammo) {
+                                       float structure_hp, const godot::PackedStringArray& guns, int64_t shield_level,
+                                       int64_t missile_ammo) {
   exclusive("update_squad_base_info", [&](WorldRecord& world) {
     world::update_squad_base_info(
         world, world::to_text(base_id),
@@ -164,12 +164,12 @@ void KestWorld::destroy_squad_base(const godot::String& base_id) {
             [&](WorldRecord& world) { world::destroy_squad_base(world, world::to_text(base_id)); });
 }
 
-void KestWorld::spawn_debris(int64_t id, int64_t owner_id, int64_t visual_id, const godot::String& ship_def_id,
-                             float x, float y, float heading) {
+void KestWorld::spawn_debris(int64_t id, int64_t owner_id, int64_t visual_id, const godot::String& ship_def_id, float x,
+                             float y, float heading) {
   exclusive("spawn_debris", [&](WorldRecord& world) {
-    world::spawn_debris(world, *this,
-                        world::DebrisSpawn{as_unsigned(id), owner_id, visual_id, world::to_text(ship_def_id), x, y,
-                                           heading});
+    world::spawn_debris(
+        world, *this,
+        world::DebrisSpawn{as_unsigned(id), owner_id, visual_id, world::to_text(ship_def_id), x, y, heading});
   });
 }
 

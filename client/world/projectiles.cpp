@@ -39,26 +39,26 @@ Shooter shooter_of(const WorldRecord& world, std::int64_t type, std::int64_t id)
   const auto bits = static_cast<std::uint64_t>(id);
   switch (type) {
     case 0:
-    case 1:
-      return {core::CombatId::Player{bits}, ship_team(world, bits)};
+    case 1: return {core::CombatId::Player{bits}, ship_team(world, bits)};
     case 2: {
       const core::Station* station =
           world.game_state.station_by_id(static_cast<std::uint32_t>(bits >> core::kPackedSeqShift));
-      return {core::CombatId::Station{core::unpack_entity_id(bits)}, station != nullptr ? station->team : std::uint8_t{0}};
+      return {core::CombatId::Station{core::unpack_entity_id(bits)},
+              station != nullptr ? station->team : std::uint8_t{0}};
     }
-    case 3:
-      return {core::CombatId::Ai{bits}, ship_team(world, bits)};
-    default:
-      return {};
+    case 3: return {core::CombatId::Ai{bits}, ship_team(world, bits)};
+    default: return {};
   }
 }
 
 // The local simulation fired this already: the echo is absorbed once.
-bool absorb_echo(WorldRecord& world, std::uint64_t fire_id) { return world.client_state.local_fire_ids.erase(fire_id) > 0; }
+bool absorb_echo(WorldRecord& world, std::uint64_t fire_id) {
+  return world.client_state.local_fire_ids.erase(fire_id) > 0;
+}
 
 core::Launch launch_of(const ShotReport& shot, const Shooter& shooter) {
   return core::Launch{core::unpack_entity_id(shot.fire_id), shooter.owner, shooter.team,
-                      core::WorldPoint{shot.x, shot.y}, shot.heading, shot.velocity};
+                      core::WorldPoint{shot.x, shot.y},     shot.heading,  shot.velocity};
 }
 
 void refuse_unknown(const char* operation, const char* kind, const std::string& id) {
@@ -67,10 +67,8 @@ void refuse_unknown(const char* operation, const char* kind, const std::string& 
 
 core::ProjectileKind special_kind_record(const core::SpecialDef& def) {
   switch (def.kind) {
-    case core::SpecialKind::Flare:
-      return core::ProjectileKind::Flare{def.chance / 100.0f, def.interval, 0.0f};
-    case core::SpecialKind::Mines:
-      return core::ProjectileKind::Mine{true, std::max(def.interval, kMinMineArming)};
+    case core::SpecialKind::Flare: return core::ProjectileKind::Flare{def.chance / 100.0f, def.interval, 0.0f};
+    case core::SpecialKind::Mines: return core::ProjectileKind::Mine{true, std::max(def.interval, kMinMineArming)};
     default:
       return core::ProjectileKind::Pulsar{
           0.0f, (def.end_radius - def.radius) / std::max(def.duration, kMinPulsarDuration), def.end_radius, {}};
@@ -152,8 +150,7 @@ void set_node_teams(const NodeRegistry<std::uint64_t>& registry, std::uint64_t f
   if (godot::Node* node = registry.get(fire_id)) node->call("set_teams", team, local_team);
 }
 
-std::optional<ProjectileNodeSetup> special_node_setup(const core::SpecialDef& def, float x, float y,
-                                                      float heading) {
+std::optional<ProjectileNodeSetup> special_node_setup(const core::SpecialDef& def, float x, float y, float heading) {
   switch (def.kind) {
     case core::SpecialKind::Flare:
       return ProjectileNodeSetup{def.id, x, y, heading, 0.0f, 0.0f, 0.0f, ProjectileNodeKind::Flare};
@@ -168,8 +165,7 @@ std::optional<ProjectileNodeSetup> special_node_setup(const core::SpecialDef& de
                                  def.end_radius / kEffectSpriteRadius,
                                  def.duration,
                                  ProjectileNodeKind::SpecialEffect};
-    default:
-      return std::nullopt;
+    default: return std::nullopt;
   }
 }
 
@@ -186,10 +182,8 @@ void add_projectile(WorldRecord& world, const ShotReport& shot, std::int64_t tar
   if (is_turret) turret_fired(world, shooter.owner, shot.heading);
   const ClockReadings* clock = clock_readings(world);
   const float lead = clock != nullptr ? static_cast<float>(clock->mean_round_trip_ms() / 2000.0) : 0.0f;
-  ProjectileNodeSetup setup{shot.def_id,
-                            shot.x + shot.velocity * std::cos(shot.heading) * lead,
-                            shot.y + shot.velocity * std::sin(shot.heading) * lead,
-                            shot.heading};
+  ProjectileNodeSetup setup{shot.def_id, shot.x + shot.velocity * std::cos(shot.heading) * lead,
+                            shot.y + shot.velocity * std::sin(shot.heading) * lead, shot.heading};
   const core::Launch launch = launch_of(shot, shooter);
   if (missile != nullptr) {
     std::optional<core::CombatId> target;
@@ -199,8 +193,8 @@ void add_projectile(WorldRecord& world, const ShotReport& shot, std::int64_t tar
                                   core::ProjectileKind::Missile{target, missile->turn_rate}));
     setup.kind = ProjectileNodeKind::Missile;
   } else {
-    world.game_state.projectiles.push_back(
-        core::launched_projectile(launch, shot.def_id, gun->lifetime, gun->radius, gun->effect, core::ProjectileKind::Gun{}));
+    world.game_state.projectiles.push_back(core::launched_projectile(launch, shot.def_id, gun->lifetime, gun->radius,
+                                                                     gun->effect, core::ProjectileKind::Gun{}));
   }
   projectile_node(world.projectile_nodes, shot.fire_id, setup);
 }
@@ -231,7 +225,8 @@ void apply_hit(WorldRecord& world, std::int64_t target_type, std::int64_t target
                bool hit_shield, float shield_hp, float structure_hp) {
   const auto id = static_cast<std::uint64_t>(target_id);
   if (target_type == 2) {
-    if (core::Station* station = world.game_state.station_by_id(static_cast<std::uint32_t>(id >> core::kPackedSeqShift))) {
+    if (core::Station* station =
+            world.game_state.station_by_id(static_cast<std::uint32_t>(id >> core::kPackedSeqShift))) {
       station->shield = shield_hp;
       station->structure = structure_hp;
     }

@@ -53,8 +53,7 @@ void set_node_teams(const NodeRegistry<std::uint64_t>& registry, std::uint64_t f
                     std::int64_t local_team);
 // The node setup of a flare, pulsar or mine dropped at (x, y); none for the
 // devices that act on the ship.
-std::optional<ProjectileNodeSetup> special_node_setup(const core::SpecialDef& def, float x, float y,
-                                                      float heading);
+std::optional<ProjectileNodeSetup> special_node_setup(const core::SpecialDef& def, float x, float y, float heading);
 
 // Unknown definition ids are refused with a warning; the world is unchanged.
 void add_projectile(WorldRecord& world, const ShotReport& shot, std::int64_t target_id, bool is_missile,

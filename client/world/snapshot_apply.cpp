@@ -23,9 +23,17 @@ core::ShipOrigin origin_after_snapshot(const WorldRecord& world, const core::Shi
 
 ShipNodeSetup ship_setup(const WorldRecord& world, const core::Ship& ship) {
   const core::ShipDef& def = world.defs.get_ship(ship.ship_def_id);
-  return ShipNodeSetup{ship.name,      ship.ship_def_id, ship.team,          ship.x,
-                       ship.y,         ship.invuln_timer, def.max_speed,      def.max_structure,
-                       def.radius,     def.turret_slots,  is_local_player(world, ship.id)};
+  return ShipNodeSetup{ship.name,
+                       ship.ship_def_id,
+                       ship.team,
+                       ship.x,
+                       ship.y,
+                       ship.invuln_timer,
+                       def.max_speed,
+                       def.max_structure,
+                       def.radius,
+                       def.turret_slots,
+                       is_local_player(world, ship.id)};
 }
 
 ProjectileNodeSetup projectile_setup(const WorldRecord& world, const core::Projectile& projectile) {

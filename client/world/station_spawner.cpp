@@ -19,9 +19,8 @@ void GodotStationSpawner::on_captured(core::PackedEntityId id, std::uint64_t new
   KestStationVisual* node = station_node(id);
   if (node == nullptr) return;
   const bool was_destroyed = node->get_is_destroyed();
-  godot::print(godot::String("[station_spawner] on_captured id=" + std::to_string(id) +
-                             " new_team=" + std::to_string(new_team) +
-                             " was_destroyed=" + (was_destroyed ? "true" : "false")));
+  godot::print(godot::String("[station_spawner] on_captured id=" + std::to_string(id) + " new_team=" +
+                             std::to_string(new_team) + " was_destroyed=" + (was_destroyed ? "true" : "false")));
   node->set_team(static_cast<std::int64_t>(new_team));
   node->set_structure_hp(node->get_max_structure());
   if (was_destroyed) {

@@ -72,8 +72,7 @@ void spawn_zone_object(WorldRecord& world, const ZoneObjectSpec& object) {
   spawn_station_node(world.station_nodes, static_cast<std::uint64_t>(object.id),
                      StationSpawn{object.name, object.obj_type, object.team,
                                   local_id ? static_cast<std::int64_t>(*local_id) : std::int64_t{-1}, object.x,
-                                  object.y, static_cast<std::int32_t>(object.level), base.radius,
-                                  base.max_structure});
+                                  object.y, static_cast<std::int32_t>(object.level), base.radius, base.max_structure});
 }
 
 void station_captured(WorldRecord& world, std::uint64_t packed_id, std::uint8_t team) {

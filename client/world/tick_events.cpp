@@ -41,12 +41,14 @@ class EventApplier {
     setup.kind = ProjectileNodeKind::Missile;
     projectile_node(world_.projectile_nodes, fire_id, setup);
     if (local && bridge_ != nullptr) {
-      bridge_->bridge_send_missile_fired(local_id(), event.def_id, event.fire_id, timestamp_, event.target_id,
-                                         event.x, event.y, event.speed, event.heading);
+      bridge_->bridge_send_missile_fired(local_id(), event.def_id, event.fire_id, timestamp_, event.target_id, event.x,
+                                         event.y, event.speed, event.heading);
     }
   }
 
-  void operator()(const TickEvent::GunHit& event) { struck(event.fire_id, event.target, is_local(event.shooter), event.hit_shield); }
+  void operator()(const TickEvent::GunHit& event) {
+    struck(event.fire_id, event.target, is_local(event.shooter), event.hit_shield);
+  }
   void operator()(const TickEvent::MissileHit& event) {
     struck(event.fire_id, event.target, is_local(event.shooter), event.hit_shield);
   }
@@ -69,8 +71,8 @@ class EventApplier {
     special_module_dispatch(world_.ship_nodes, event.shooter.packed_id(), event.def_id,
                             core::special_kind_name(def.kind), event.x, event.y);
     if (local && bridge_ != nullptr) {
-      bridge_->bridge_send_special_activation(event.shooter, event.def_id, event.fire_id, event.x, event.y,
-                                              event.speed, event.heading);
+      bridge_->bridge_send_special_activation(event.shooter, event.def_id, event.fire_id, event.x, event.y, event.speed,
+                                              event.heading);
     }
   }
 

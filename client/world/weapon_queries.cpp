@@ -33,9 +33,9 @@ std::vector<GunReadiness> gun_states(const WorldRecord& world, const std::vector
   std::vector<GunReadiness> states;
   states.reserve(slots.size());
   for (const core::GunSlot& slot : slots) {
-    states.push_back({display_name([&](const std::string& id) { return world.defs.find_gun(id); }, slot.def_id,
-                                   warning_kind),
-                      slot.timer >= slot.reload});
+    states.push_back(
+        {display_name([&](const std::string& id) { return world.defs.find_gun(id); }, slot.def_id, warning_kind),
+         slot.timer >= slot.reload});
   }
   return states;
 }
@@ -46,13 +46,18 @@ std::optional<TargetInfo> target_info(const WorldRecord& world, std::int64_t id)
   const auto local_id = world.client_state.local_player_id;
   if (const core::Ship* ship = world.game_state.ship_by_id(static_cast<std::uint64_t>(id))) {
     const core::Ship* own = local_ship(world);
-    return TargetInfo{ship->name,   ship->team,      ship->x, ship->y, ship->shield, ship->structure,
+    return TargetInfo{ship->name,
+                      ship->team,
+                      ship->x,
+                      ship->y,
+                      ship->shield,
+                      ship->structure,
                       own != nullptr && ships_hostile(own->team, ship->team)};
   }
   if (const core::Station* station = world.game_state.station_by_id(static_cast<std::uint32_t>(id))) {
-    const bool kill_on_sight = local_id && std::ranges::find(station->kill_on_sight, *local_id) !=
-                                               station->kill_on_sight.end();
-    return TargetInfo{station->name,   station->team,      station->x, station->y,
+    const bool kill_on_sight =
+        local_id && std::ranges::find(station->kill_on_sight, *local_id) != station->kill_on_sight.end();
+    return TargetInfo{station->name,   station->team,      station->x,   station->y,
                       station->shield, station->structure, kill_on_sight};
   }
   return std::nullopt;

@@ -66,7 +66,7 @@ struct WorldRecord {
   NodeRegistry<std::string> meteor_nodes;
   NodeRegistry<std::string> squad_base_nodes;
   NodeHandle objects_parent;
-  std::vector<NodeHandle> zone_object_nodes;  // under objects_parent, freed with the zone
+  std::vector<NodeHandle> zone_object_nodes;                // under objects_parent, freed with the zone
   core::SeededMap<std::uint64_t, NodeHandle> debris_nodes;  // children of the world node
   NodeHandle game_bridge;
   NodeHandle clock_sync;

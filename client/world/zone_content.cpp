@@ -27,8 +27,7 @@ void update_squad_base_info(WorldRecord& world, const std::string& base_id, cons
              to_packed_strings(info.guns), info.shield_level, info.missile_ammo);
 }
 
-void squad_base_action_ok(WorldRecord& world, const std::string& base_id, const std::string& action,
-                          float new_value) {
+void squad_base_action_ok(WorldRecord& world, const std::string& base_id, const std::string& action, float new_value) {
   if (godot::Node* node = world.squad_base_nodes.get(base_id)) {
     node->call("on_base_action_ok", godot::String(action), double{new_value});
   }

@@ -1,11 +1,12 @@
 // Docking, undocking and the respawn of the local player: the ship record,
 // its node and the requests queued for the zone server.
+#include "client/world/docking.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "client/entities/ship_visual.h"
-#include "client/world/docking.h"
 #include "client/world/docking_flow.h"
 #include "frame_fixture.h"
 
@@ -62,9 +63,9 @@ TEST_F(DockingTest, DockingHidesTheShipAndUndockingLaunchesItTwoHundredUnitsFrom
   EXPECT_FLOAT_EQ(ship->invuln_timer, 5.0f);
   EXPECT_EQ(ship->origin, core::ShipOrigin::Local);
   EXPECT_EQ(world->call("docked_at"), Variant(-1));
-  EXPECT_EQ(log_.count(LogKind::PRINT, "[undock] request_undock: station_id=" + std::to_string(station) +
-                                          " account_team=1"),
-            1u);
+  EXPECT_EQ(
+      log_.count(LogKind::PRINT, "[undock] request_undock: station_id=" + std::to_string(station) + " account_team=1"),
+      1u);
   const auto queued = requests();
   ASSERT_EQ(queued.size(), 2u);
   EXPECT_EQ(std::get<request::Docked>(queued[0]), (request::Docked{kLocal, "Haven"}));

@@ -106,7 +106,7 @@ TEST_F(LocalShipTest, SamplingTakesThePendingTargetAndTheAimOnce) {
 TEST_F(LocalShipTest, TheRightMouseButtonAimsAtTheWorldPointUnderTheMouse) {
   godot::Viewport* viewport = root()->get_viewport();
   viewport->set_canvas_transform(godot::Transform2D(0.0f, godot::Vector2(-500, -500)));  // camera at (500, 500)
-  viewport->warp_mouse(godot::Vector2(500, 1500));                                      // world (1000, 2000)
+  viewport->warp_mouse(godot::Vector2(500, 1500));                                       // world (1000, 2000)
   input().set_mouse_button_pressed(godot::MOUSE_BUTTON_RIGHT, true);
   with([&](world::WorldRecord& w) { w.aim_angle.reset(); });
   world->call("remove_ship", kLocal);

@@ -1,12 +1,13 @@
 // Projectiles, hits and special effects as the zone server reports them,
 // and the events of the local simulation that address projectile, ship and
 // station nodes.
+#include "client/world/projectiles.h"
+
 #include <gtest/gtest.h>
 
 #include "client/entities/mine_effect.h"
 #include "client/entities/missile_projectile.h"
 #include "client/entities/ship_visual.h"
-#include "client/world/projectiles.h"
 #include "client/world/tick_events.h"
 #include "frame_fixture.h"
 
@@ -20,7 +21,9 @@ namespace msg = protocol::client_msg;
 constexpr int64_t kLocal = 200001;
 constexpr int64_t kRemote = 200007;  // within the 18 owner-id bits a packed fire id keeps
 
-core::BaseId fire_key(std::uint64_t owner, std::uint32_t seq) { return core::BaseId{core::BaseOwner::Player{owner}, seq}; }
+core::BaseId fire_key(std::uint64_t owner, std::uint32_t seq) {
+  return core::BaseId{core::BaseOwner::Player{owner}, seq};
+}
 int64_t packed(const core::BaseId& id) { return static_cast<int64_t>(core::pack_entity_id(id)); }
 
 class ProjectileTest : public FrameTest {
@@ -92,7 +95,8 @@ TEST_F(ProjectileTest, AMissileUpdateMovesTheMatchingProjectileAndAFlareBreaksOn
   EXPECT_FLOAT_EQ(missile->speed, 70.0f);
   const core::Projectile gun_before = *projectile(fire_key(kRemote, 7));
   with([](world::WorldRecord& w) {
-    world::apply_flare_retarget(w, 0, {core::pack_entity_id(fire_key(kRemote, 6)), core::pack_entity_id(fire_key(kRemote, 7)), 12345});
+    world::apply_flare_retarget(
+        w, 0, {core::pack_entity_id(fire_key(kRemote, 6)), core::pack_entity_id(fire_key(kRemote, 7)), 12345});
   });
   EXPECT_EQ(std::get<core::ProjectileKind::Missile>(projectile(fire_key(kRemote, 6))->kind).target, std::nullopt);
   EXPECT_EQ(*projectile(fire_key(kRemote, 7)), gun_before);
@@ -154,8 +158,8 @@ TEST_F(ProjectileTest, HitEventsReportWhatConcernsTheLocalPlayerAndFlashOnlyOnAS
   const core::CombatId local = core::CombatId::Player{kLocal};
   const core::CombatId remote = core::CombatId::Player{kRemote};
   const std::vector<TickEvent> events = {
-      TickEvent::GunHit{fire_key(kRemote, 13), remote, local, 0, 0, false},      // local shot, no flash
-      TickEvent::GunHit{fire_key(kRemote, 14), local, remote, 10, 10, true},     // hit on the local ship
+      TickEvent::GunHit{fire_key(kRemote, 13), remote, local, 0, 0, false},       // local shot, no flash
+      TickEvent::GunHit{fire_key(kRemote, 14), local, remote, 10, 10, true},      // hit on the local ship
       TickEvent::MissileHit{fire_key(kRemote, 15), remote, remote, 10, 10, true}  // neither
   };
   with([&](world::WorldRecord& w) { world::apply_tick_events(w, events, 5); });
@@ -170,9 +174,8 @@ TEST_F(ProjectileTest, HitEventsReportWhatConcernsTheLocalPlayerAndFlashOnlyOnAS
 
 TEST_F(ProjectileTest, AnAiTurretShotGetsANodeButNoReport) {
   using core::TickEvent;
-  const std::vector<TickEvent> events = {
-      TickEvent::GunFired{core::BaseId{core::BaseOwner::Player{4000}, 1}, core::CombatId::Ai{4000}, "laser", 1, 2, 3, 0.5f,
-                          true}};
+  const std::vector<TickEvent> events = {TickEvent::GunFired{core::BaseId{core::BaseOwner::Player{4000}, 1},
+                                                             core::CombatId::Ai{4000}, "laser", 1, 2, 3, 0.5f, true}};
   with([&](world::WorldRecord& w) { world::apply_tick_events(w, events, 5); });
   EXPECT_EQ(world->call("projectile_node_count"), Variant(1));
   EXPECT_TRUE(bridge->sent.empty());

@@ -1,4 +1,6 @@
 // A world snapshot replacing the zone, the zone reset and the map size.
+#include "protocol/snapshot.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 #include "client/entities/ship_visual.h"
 #include "client/world/zone_reset.h"
 #include "frame_fixture.h"
-#include "protocol/snapshot.h"
 
 namespace kest::client::testing {
 namespace {

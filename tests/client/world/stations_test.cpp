@@ -1,9 +1,10 @@
 // Zone objects, station nodes and the station spawner's happenings.
+#include "client/world/stations.h"
+
 #include <gtest/gtest.h>
 
 #include "client/entities/station_visual.h"
 #include "client/entities/zone_object.h"
-#include "client/world/stations.h"
 #include "frame_fixture.h"
 
 namespace kest::client::testing {
@@ -102,8 +103,8 @@ TEST_F(StationTest, DestroyedThenCapturedAStationShowsItsIntactSelfForTheNewTeam
   EXPECT_EQ(node->get_team(), 2);
   EXPECT_FLOAT_EQ(node->get_structure_hp(), node->get_max_structure());
   EXPECT_EQ(node->get_tint_counter(), 9u);
-  EXPECT_EQ(log_.count(LogKind::PRINT, "[station_spawner] on_captured id=" + std::to_string(id) +
-                                           " new_team=2 was_destroyed=true"),
+  EXPECT_EQ(log_.count(LogKind::PRINT,
+                       "[station_spawner] on_captured id=" + std::to_string(id) + " new_team=2 was_destroyed=true"),
             1u);
   EXPECT_FLOAT_EQ(record().game_state.stations.front().structure, base("starbase").max_structure);
 }
