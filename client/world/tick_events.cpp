@@ -18,7 +18,13 @@ constexpr std::uint8_t kNoTeam = 255;
 class EventApplier {
  public:
   EventApplier(WorldRecord& world, std::uint64_t timestamp)
-      : world_(world), bridge_(game_bridge(world)), timestamp_(timestamp) {}
+      : world_(world), bridge_(game_bridge(world)), timestamp_(timestamp) {
+    if (const auto local = world.client_state.local_player_id) {
+      for (const core::Ship& ship : world.game_state.ships) {
+        if (ship.controller.drone_owner_id() == local) local_drones_.insert(ship.id);
+      }
+    }
+  }
 
   void operator()(const TickEvent::GunFired& event) {
     const bool local = is_local(event.shooter);
@@ -92,8 +98,14 @@ class EventApplier {
  private:
   std::uint64_t local_id() const { return world_.client_state.local_player_id.value_or(0); }
 
+  // The core's owner_is_local_player, with the local drones looked up once
+  // per frame rather than by a scan of the ships per event.
   bool is_local(const CombatId& owner) const {
-    return core::owner_is_local_player(world_.game_state, world_.client_state, owner);
+    const auto local = world_.client_state.local_player_id;
+    if (!local) return false;
+    if (const auto* player = std::get_if<CombatId::Player>(&owner)) return player->id == *local;
+    if (const auto* ai = std::get_if<CombatId::Ai>(&owner)) return ai->id == *local || local_drones_.contains(ai->id);
+    return false;
   }
 
   bool targets_local_ship(const CombatId& target) const {
@@ -132,6 +144,7 @@ class EventApplier {
   WorldRecord& world_;
   GameBridgeSenders* bridge_;
   std::uint64_t timestamp_;
+  core::SeededSet<std::uint64_t> local_drones_;
 };
 
 }  // namespace
