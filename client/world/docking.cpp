@@ -5,6 +5,7 @@
 #include "client/world/player_registry.h"
 #include "client/world/ship_nodes.h"
 #include "client/world/ship_queries.h"
+#include "engine/core/error_macros.h"
 
 namespace kest::client::world {
 
@@ -34,16 +35,22 @@ void tick_respawn(WorldRecord& world, float dt) {
 void request_respawn(WorldRecord& world) {
   const auto local_id = world.client_state.local_player_id;
   if (!local_id) return;
-  remove_ship(world, *local_id);
-  if (world.docked_station < 0 && !world.game_state.stations.empty()) {
+  if (world.docked_station < 0) {
+    // Without a station to dock at, the ship stays (a new wait begins while it
+    // is down), so the player is never left neither docked nor flying.
+    if (world.game_state.stations.empty()) {
+      WARN_PRINT("request_respawn: no station known, the respawn waits for one");
+      return;
+    }
     world.docked_station = static_cast<std::int64_t>(core::pack_entity_id(world.game_state.stations.front().id));
   }
+  remove_ship(world, *local_id);
   world.requests.emplace_back(world_request::Docked{*local_id, station_name(world, world.docked_station)});
 }
 
 std::string station_name(const WorldRecord& world, std::int64_t station_id) {
   const core::Station* station = station_by_unpacked_id(world, station_id);
-  return station != nullptr ? station->squad_base_id : std::string();
+  return station != nullptr ? station->name : std::string();
 }
 
 void remove_projectile(WorldRecord& world, std::uint64_t fire_id) {
@@ -70,7 +77,7 @@ void clear_zone(WorldRecord& world) {
   world.game_state = core::GameState();
   world.client_state.clear_zone();
   world.ship_nodes.free_all();
-  world.projectile_nodes.free_all();
+  for (const std::uint64_t fire_id : world.projectile_nodes.keys()) remove_projectile_node(world, fire_id);
   world.station_nodes.free_all();
   world.cargo_nodes.free_all();
   world.meteor_nodes.free_all();
@@ -79,6 +86,10 @@ void clear_zone(WorldRecord& world) {
     if (godot::Node* node = handle.get_or_null(); node != nullptr) node->queue_free();
   }
   world.debris_nodes.clear();
+  for (const NodeHandle& handle : world.zone_object_nodes) {
+    if (godot::Node* node = handle.get_or_null(); node != nullptr) node->queue_free();
+  }
+  world.zone_object_nodes.clear();
 }
 
 }  // namespace kest::client::world

@@ -16,9 +16,10 @@ void mark_ship_docked(WorldRecord& world, std::uint64_t id);
 // One step of the respawn wait, respawning when it ends.
 void tick_respawn(WorldRecord& world, float dt);
 // Removes the local ship, docks the player at a station and queues the
-// docked report.
+// docked report; with no station known (none docked at, none in the zone)
+// it warns and leaves the ship as it is.
 void request_respawn(WorldRecord& world);
-// The squad-base id of the station the packed id names; "" when none.
+// The name of the station the packed id names; "" when none.
 std::string station_name(const WorldRecord& world, std::int64_t station_id);
 // Removes the projectiles keyed by the unpacked id and the node registered
 // under the packed id (which detonates when it can, else is freed).

@@ -5,10 +5,12 @@
 #include "client/world/autoload_links.h"
 #include "client/world/docking.h"
 #include "client/world/engine_values.h"
+#include "client/world/frame_step.h"
 #include "client/world/player_registry.h"
 #include "client/world/requests.h"
 #include "client/world/ship_nodes.h"
 #include "client/world/ship_queries.h"
+#include "client/world/zone_reset.h"
 #include "engine/scene/node_2d.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/viewport.h"
@@ -69,7 +71,9 @@ void KestWorld::_ready() {
   });
 }
 
-void KestWorld::_physics_process(double) {}
+void KestWorld::_physics_process(double delta) {
+  exclusive("_physics_process", [&](WorldRecord& world) { world::physics_process(world, *this, delta); });
+}
 
 // The account flow.
 
@@ -104,12 +108,12 @@ void KestWorld::clear() {
   exclusive("clear", [](WorldRecord& world) { world::clear_zone(world); });
 }
 
-void KestWorld::apply_snapshot(const godot::PackedByteArray&) {
-  exclusive("apply_snapshot", [](WorldRecord&) {});
+void KestWorld::apply_snapshot(const godot::PackedByteArray& world_data) {
+  exclusive("apply_snapshot", [&](WorldRecord& world) { world::apply_snapshot(world, *this, world_data.values()); });
 }
 
 void KestWorld::set_map_size(float size) {
-  exclusive("set_map_size", [size](WorldRecord& world) { world.sim_config.map_size = size; });
+  exclusive("set_map_size", [size](WorldRecord& world) { world::set_map_size(world, size); });
 }
 
 float KestWorld::map_size() const {

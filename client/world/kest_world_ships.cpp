@@ -1,5 +1,6 @@
 // KestWorld: ships, players, docking and respawn.
 #include "client/world/docking.h"
+#include "client/world/docking_flow.h"
 #include "client/world/engine_values.h"
 #include "client/world/equip.h"
 #include "client/world/kest_world.h"
@@ -258,13 +259,11 @@ int64_t KestWorld::docked_station_id() const {
 }
 
 void KestWorld::dock_at(int64_t station_id) {
-  exclusive("dock_at", [station_id](WorldRecord& world) { world.docked_station = station_id; });
+  exclusive("dock_at", [station_id](WorldRecord& world) { world::dock_at(world, station_id); });
 }
 
 void KestWorld::undock() {
-  exclusive("undock", [](WorldRecord& world) {
-    if (world.docked_station >= 0) world.docked_station = -1;
-  });
+  exclusive("undock", [](WorldRecord& world) { world::request_undock(world); });
 }
 
 void KestWorld::request_respawn() {

@@ -62,6 +62,19 @@ struct NodeRegistry {
     if (godot::Node* node = take(key); node != nullptr) node->queue_free();
   }
 
+  // Every key, in map order: walk this copy when the walk changes the map.
+  std::vector<Key> keys() const {
+    std::vector<Key> result;
+    result.reserve(nodes.size());
+    for (const auto& [key, handle] : nodes) result.push_back(key);
+    return result;
+  }
+
+  // Drops the entries whose node freed itself.
+  void drop_freed() {
+    std::erase_if(nodes, [](const auto& entry) { return entry.second.get_or_null() == nullptr; });
+  }
+
   // Queues every node for deletion and empties the map.
   void free_all() {
     for (auto& [key, handle] : nodes) {

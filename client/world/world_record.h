@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "client/world/node_registry.h"
+#include "client/world/station_spawner.h"
 #include "client/world/world_requests.h"
 #include "core/client.h"
 #include "core/def/loadout.h"
@@ -60,11 +61,12 @@ struct WorldRecord {
   core::ClientState client_state;
   ShipNodeRegistry ship_nodes;
   NodeRegistry<std::uint64_t> projectile_nodes;
-  NodeRegistry<std::uint64_t> station_nodes;
+  GodotStationSpawner station_nodes;
   NodeRegistry<std::uint64_t> cargo_nodes;
   NodeRegistry<std::string> meteor_nodes;
   NodeRegistry<std::string> squad_base_nodes;
   NodeHandle objects_parent;
+  std::vector<NodeHandle> zone_object_nodes;                // under objects_parent, freed with the zone
   core::SeededMap<std::uint64_t, NodeHandle> debris_nodes;  // children of the world node
   NodeHandle game_bridge;
   NodeHandle clock_sync;

@@ -30,6 +30,7 @@ class LocalShipTest : public ::testing::Test {
 
 TEST_F(LocalShipTest, TheRespawnWaitStartsAtZeroStructureAndDocksAtTheFirstStation) {
   world.game_state.stations.push_back(station(7, 3, "starbase"));
+  world.game_state.stations.back().name = "Home";
   tick_respawn(world, 0.5f);
   EXPECT_FALSE(world.respawning);  // structure left
   world.game_state.ship_by_id(kLocal)->structure = 0.0f;
@@ -42,13 +43,14 @@ TEST_F(LocalShipTest, TheRespawnWaitStartsAtZeroStructureAndDocksAtTheFirstStati
   EXPECT_FALSE(world.respawning);
   EXPECT_EQ(world.game_state.ship_by_id(kLocal), nullptr);
   EXPECT_EQ(world.docked_station, 3145757);
-  EXPECT_EQ(world.requests, (std::vector<WorldRequest>{world_request::Docked{kLocal, "starbase"}}));
+  EXPECT_EQ(world.requests, (std::vector<WorldRequest>{world_request::Docked{kLocal, "Home"}}));
 }
 
-TEST_F(LocalShipTest, ARespawnWithoutStationsStaysUndockedWithAnEmptyStationText) {
+TEST_F(LocalShipTest, ARespawnWithoutStationsKeepsTheShipAndQueuesNothing) {
   request_respawn(world);
   EXPECT_EQ(world.docked_station, -1);
-  EXPECT_EQ(world.requests, (std::vector<WorldRequest>{world_request::Docked{kLocal, ""}}));
+  EXPECT_NE(world.game_state.ship_by_id(kLocal), nullptr);
+  EXPECT_TRUE(world.requests.empty());
   WorldRecord nobody;
   request_respawn(nobody);
   tick_respawn(nobody, 5.0f);

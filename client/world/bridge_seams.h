@@ -1,0 +1,62 @@
+// What the world needs of the game bridge and the clock synchronisation
+// nodes, as interfaces those nodes implement: the world holds only engine
+// handles to them ("GameBridge" and "ClockSync" under the root) and reaches
+// these operations through the handles. A missing node, or one that does not
+// implement the interface, makes the world skip the call.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "core/state/ids.h"
+#include "protocol/records.h"
+
+namespace kest::client::world {
+
+struct WorldRecord;
+
+// The reports of the local player's doings to the zone server; each builds
+// one zone message and sends it through the bridge.
+class GameBridgeSenders {
+ public:
+  virtual void bridge_send_position(std::uint64_t player_id, std::string_view keys, std::string_view cloak,
+                                    std::uint64_t timestamp, std::span<const protocol::DronePose> drones, float x,
+                                    float y, float heading, float velocity) = 0;
+  virtual void bridge_send_gun_fired(std::uint64_t player_id, std::string_view gun_type, const core::BaseId& fire_id,
+                                     std::uint64_t timestamp, bool is_turret, float x, float y, float velocity,
+                                     float rotation) = 0;
+  virtual void bridge_send_missile_fired(std::uint64_t player_id, std::string_view missile_type,
+                                         const core::BaseId& fire_id, std::uint64_t timestamp,
+                                         std::optional<std::uint64_t> target, float x, float y, float velocity,
+                                         float rotation) = 0;
+  virtual void bridge_send_combat_pair(const core::BaseId& fire_id, const core::CombatId& target) = 0;
+  virtual void bridge_send_special_activation(const core::CombatId& shooter, std::string_view special_type,
+                                              const core::BaseId& fire_id, float x, float y, float velocity,
+                                              float rotation) = 0;
+
+ protected:
+  ~GameBridgeSenders() = default;
+};
+
+// The clock offset to the zone server and the round trip it was measured over.
+class ClockReadings {
+ public:
+  virtual std::int64_t median_offset_ms() const = 0;
+  virtual double mean_round_trip_ms() const = 0;
+
+ protected:
+  ~ClockReadings() = default;
+};
+
+// The bridge's senders; null without a bridge node.
+GameBridgeSenders* game_bridge(const WorldRecord& world);
+// The clock readings; null without a clock node.
+const ClockReadings* clock_readings(const WorldRecord& world);
+
+// The zone's time: the engine's milliseconds plus the clock offset (0 without
+// a clock node), wrapping.
+std::uint64_t zone_time_ms(const WorldRecord& world);
+
+}  // namespace kest::client::world
