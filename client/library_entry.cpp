@@ -3,7 +3,6 @@
 #include "client/entry/library_start.h"
 
 extern "C" __attribute__((visibility("default"))) KestBool kest_library_init(
-    KestInterfaceGetProcAddress get_proc_address, KestLibraryToken library,
-    KestInitialization* r_initialization) {
+    KestInterfaceGetProcAddress get_proc_address, KestLibraryToken library, KestInitialization* r_initialization) {
   return kest::client::start_library(get_proc_address, library, r_initialization);
 }

@@ -6,8 +6,7 @@ namespace kest::host {
 
 FramePacer::FramePacer(double period_seconds)
     : period_(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period_seconds))),
-      due_(Clock::now()),
-      previous_(due_) {}
+      due_(Clock::now()), previous_(due_) {}
 
 double FramePacer::wait_for_next_frame() {
   due_ += period_;

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "host/excerpt.h"
+
 namespace kest::host {
 namespace {
 
@@ -12,8 +14,7 @@ std::expected<Number, std::string> positive_number(std::string_view option, std:
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   const bool finite = !std::is_floating_point_v<Number> || std::isfinite(static_cast<double>(value));
   if (error != std::errc{} || end != text.data() + text.size() || !finite || !(value > 0)) {
-    return std::unexpected(std::string(option) + " needs a positive number, got \"" +
-                           std::string(text) + "\"");
+    return std::unexpected(std::string(option) + " needs a positive number, got \"" + excerpt(text) + "\"");
   }
   return value;
 }
@@ -28,9 +29,8 @@ std::expected<HostOptions, std::string> parse_host_options(std::span<const std::
       options.help = true;
       continue;
     }
-    if (option != "--project" && option != "--frames" && option != "--seconds" &&
-        option != "--fixed-delta") {
-      return std::unexpected("unknown option \"" + std::string(option) + "\"");
+    if (option != "--project" && option != "--frames" && option != "--seconds" && option != "--fixed-delta") {
+      return std::unexpected("unknown option \"" + excerpt(option) + "\"");
     }
     if (i + 1 == arguments.size()) return std::unexpected(std::string(option) + " needs a value");
     const std::string_view value = arguments[++i];
@@ -46,6 +46,10 @@ std::expected<HostOptions, std::string> parse_host_options(std::span<const std::
     }
     auto number = positive_number<double>(option, value);
     if (!number) return std::unexpected(number.error());
+    if (option == "--fixed-delta" && *number > max_fixed_delta_seconds) {
+      return std::unexpected("--fixed-delta is at most " + std::to_string(max_fixed_delta_seconds) +
+                             " seconds, got \"" + excerpt(value) + "\"");
+    }
     (option == "--seconds" ? options.seconds : options.fixed_delta) = *number;
   }
   return options;

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "host/excerpt.h"
 
 namespace kest::host {
 namespace {
@@ -55,13 +59,30 @@ ValueScan scan_value(std::string_view text, ValueScan state) {
   return state;
 }
 
-IniSection& section_named(IniDocument& document, std::string_view name) {
-  auto found = std::find_if(document.sections.begin(), document.sections.end(),
-                            [&](const IniSection& s) { return s.name == name; });
-  if (found != document.sections.end()) return *found;
-  document.sections.push_back(IniSection{std::string(name), {}});
-  return document.sections.back();
-}
+// The document's sections by name and, per section, the keys it has, so that
+// finding a section or a duplicate key takes constant time however many there are.
+class DocumentIndex {
+ public:
+  explicit DocumentIndex(IniDocument& document) : document_(document) {}
+
+  // The section of that name, added at the end when new.
+  std::size_t section_named(std::string_view name) {
+    const auto [found, added] = sections_.try_emplace(std::string(name), document_.sections.size());
+    if (added) {
+      document_.sections.push_back(IniSection{std::string(name), {}});
+      keys_.emplace_back();
+    }
+    return found->second;
+  }
+
+  // False when the section already has `key`.
+  bool add_key(std::size_t section, std::string_view key) { return keys_[section].emplace(key).second; }
+
+ private:
+  IniDocument& document_;
+  std::unordered_map<std::string, std::size_t> sections_;
+  std::vector<std::unordered_set<std::string>> keys_;
+};
 
 std::vector<std::string_view> split_lines(std::string_view text) {
   std::vector<std::string_view> lines;
@@ -77,20 +98,19 @@ std::vector<std::string_view> split_lines(std::string_view text) {
 }  // namespace
 
 const IniEntry* IniSection::find(std::string_view key) const {
-  auto found = std::find_if(entries.begin(), entries.end(),
-                            [&](const IniEntry& e) { return e.key == key; });
+  auto found = std::find_if(entries.begin(), entries.end(), [&](const IniEntry& e) { return e.key == key; });
   return found == entries.end() ? nullptr : &*found;
 }
 
 const IniSection* IniDocument::section(std::string_view name) const {
-  auto found = std::find_if(sections.begin(), sections.end(),
-                            [&](const IniSection& s) { return s.name == name; });
+  auto found = std::find_if(sections.begin(), sections.end(), [&](const IniSection& s) { return s.name == name; });
   return found == sections.end() ? nullptr : &*found;
 }
 
 std::expected<IniDocument, std::string> parse_ini(std::string_view text) {
   IniDocument document;
-  IniSection* current = &section_named(document, "");
+  DocumentIndex index_of(document);
+  std::size_t current = index_of.section_named("");
   const auto lines = split_lines(text);
   for (std::size_t index = 0; index < lines.size(); ++index) {
     const int number = static_cast<int>(index) + 1;
@@ -98,14 +118,16 @@ std::expected<IniDocument, std::string> parse_ini(std::string_view text) {
     if (line.empty() || line.front() == ';' || line.front() == '#') continue;
     if (line.front() == '[') {
       const auto close = line.find(']');
-      if (close == std::string_view::npos) return std::unexpected(at_line(number, "section header without a closing ']'"));
+      if (close == std::string_view::npos) {
+        return std::unexpected(at_line(number, "section header without a closing ']'"));
+      }
       const std::string_view rest = trim(line.substr(close + 1));
       if (!rest.empty() && rest.front() != ';' && rest.front() != '#') {
         return std::unexpected(at_line(number, "unexpected text after the section header"));
       }
       const std::string_view name = trim(line.substr(1, close - 1));
       if (name.empty()) return std::unexpected(at_line(number, "empty section name"));
-      current = &section_named(document, name);
+      current = index_of.section_named(name);
       continue;
     }
     const auto equals = line.find('=');
@@ -114,9 +136,9 @@ std::expected<IniDocument, std::string> parse_ini(std::string_view text) {
     }
     const std::string_view key = trim(line.substr(0, equals));
     if (key.empty()) return std::unexpected(at_line(number, "empty key"));
-    if (current->find(key) != nullptr) {
-      return std::unexpected(at_line(number, "duplicate key \"" + std::string(key) + "\" in [" +
-                                                 current->name + "]"));
+    if (!index_of.add_key(current, key)) {
+      return std::unexpected(at_line(
+          number, "duplicate key \"" + excerpt(key) + "\" in [" + excerpt(document.sections[current].name) + "]"));
     }
     const std::string_view first = line.substr(equals + 1);
     ValueScan scan = scan_value(first, {});
@@ -131,7 +153,7 @@ std::expected<IniDocument, std::string> parse_ini(std::string_view text) {
     if (scan.depth < 0) return std::unexpected(at_line(number, "closing bracket without an opening one"));
     if (scan.in_string) return std::unexpected(at_line(number, "unterminated string"));
     if (scan.depth > 0) return std::unexpected(at_line(number, "unclosed bracket"));
-    current->entries.push_back(IniEntry{std::string(key), std::string(trim(value)), number});
+    document.sections[current].entries.push_back(IniEntry{std::string(key), std::string(trim(value)), number});
   }
   return document;
 }
@@ -148,20 +170,20 @@ std::expected<IniDocument, std::string> read_ini_file(const std::filesystem::pat
 
 std::expected<std::string, std::string> unquote(std::string_view value) {
   if (value.size() < 2 || value.front() != '"' || value.back() != '"') {
-    return std::unexpected("expected a quoted string, found " + std::string(value));
+    return std::unexpected("expected a quoted string, found " + excerpt(value));
   }
   std::string text;
   for (std::size_t i = 1; i + 1 < value.size(); ++i) {
     char c = value[i];
-    if (c == '"') return std::unexpected("unexpected '\"' inside " + std::string(value));
+    if (c == '"') return std::unexpected("unexpected '\"' inside " + excerpt(value));
     if (c == '\\') {
-      if (i + 2 >= value.size()) return std::unexpected("dangling escape in " + std::string(value));
+      if (i + 2 >= value.size()) return std::unexpected("dangling escape in " + excerpt(value));
       switch (value[++i]) {
         case '"': c = '"'; break;
         case '\\': c = '\\'; break;
         case 'n': c = '\n'; break;
         case 't': c = '\t'; break;
-        default: return std::unexpected("unknown escape in " + std::string(value));
+        default: return std::unexpected("unknown escape in " + excerpt(value));
       }
     }
     text += c;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "host/excerpt.h"
+
 namespace kest::host {
 namespace {
 
@@ -10,30 +12,26 @@ constexpr std::string_view resource_prefix = "res://";
 
 bool is_class_name(std::string_view text) {
   if (text.empty() || std::isdigit(static_cast<unsigned char>(text.front()))) return false;
-  return std::all_of(text.begin(), text.end(), [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-  });
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
 }
 
 // The quoted string value of `key` in `section`, or an error naming the file.
-std::expected<std::string, std::string> required_string(const IniDocument& document,
-                                                        const std::filesystem::path& file,
-                                                        std::string_view section,
-                                                        std::string_view key) {
+std::expected<std::string, std::string> required_string(const IniDocument& document, const std::filesystem::path& file,
+                                                        std::string_view section, std::string_view key) {
   const IniSection* found = document.section(section);
   const IniEntry* entry = found != nullptr ? found->find(key) : nullptr;
   if (entry == nullptr) {
-    return std::unexpected(file.string() + ": [" + std::string(section) + "] has no " +
-                           std::string(key));
+    return std::unexpected(file.string() + ": [" + std::string(section) + "] has no " + std::string(key));
   }
   auto text = unquote(entry->value);
   if (!text) {
-    return std::unexpected(file.string() + ": line " + std::to_string(entry->line) + ": " +
-                           std::string(key) + ": " + text.error());
+    return std::unexpected(file.string() + ": line " + std::to_string(entry->line) + ": " + std::string(key) + ": " +
+                           text.error());
   }
   if (text->empty()) {
-    return std::unexpected(file.string() + ": line " + std::to_string(entry->line) + ": " +
-                           std::string(key) + " is empty");
+    return std::unexpected(file.string() + ": line " + std::to_string(entry->line) + ": " + std::string(key) +
+                           " is empty");
   }
   return text;
 }
@@ -51,16 +49,15 @@ std::vector<std::string> platform_library_keys() {
   return {"linux." + architecture, "linux"};
 }
 
-std::filesystem::path resolve_project_path(std::string_view path,
-                                           const std::filesystem::path& project_folder,
+std::filesystem::path resolve_project_path(std::string_view path, const std::filesystem::path& project_folder,
                                            const std::filesystem::path& relative_base) {
   if (path.starts_with(resource_prefix)) return project_folder / path.substr(resource_prefix.size());
   const std::filesystem::path plain(path);
   return plain.is_absolute() ? plain : relative_base / plain;
 }
 
-std::expected<ExtensionManifest, std::string> read_extension_manifest(
-    const std::filesystem::path& file, const std::filesystem::path& project_folder) {
+std::expected<ExtensionManifest, std::string> read_extension_manifest(const std::filesystem::path& file,
+                                                                      const std::filesystem::path& project_folder) {
   auto document = read_ini_file(file);
   if (!document) return std::unexpected(document.error());
   auto entry_symbol = required_string(*document, file, "configuration", "entry_symbol");
@@ -84,13 +81,12 @@ std::expected<std::vector<Autoload>, std::string> read_autoloads(const IniDocume
   for (const IniEntry& entry : section->entries) {
     auto class_name = unquote(entry.value);
     if (!class_name) {
-      return std::unexpected("line " + std::to_string(entry.line) + ": autoload \"" + entry.key +
+      return std::unexpected("line " + std::to_string(entry.line) + ": autoload \"" + excerpt(entry.key) +
                              "\": " + class_name.error());
     }
     if (!is_class_name(*class_name) || !is_class_name(entry.key)) {
-      return std::unexpected("line " + std::to_string(entry.line) + ": autoload \"" + entry.key +
-                             "\" must map a node name to a class name, found \"" + *class_name +
-                             "\"");
+      return std::unexpected("line " + std::to_string(entry.line) + ": autoload \"" + excerpt(entry.key) +
+                             "\" must map a node name to a class name, found \"" + excerpt(*class_name) + "\"");
     }
     autoloads.push_back(Autoload{entry.key, std::move(*class_name)});
   }

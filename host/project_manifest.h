@@ -40,12 +40,11 @@ std::vector<std::string> platform_library_keys();
 
 // A path of the manifests: "res://x" is x inside the project folder, an
 // absolute path stays, any other path is relative to `relative_base`.
-std::filesystem::path resolve_project_path(std::string_view path,
-                                           const std::filesystem::path& project_folder,
+std::filesystem::path resolve_project_path(std::string_view path, const std::filesystem::path& project_folder,
                                            const std::filesystem::path& relative_base);
 
-std::expected<ExtensionManifest, std::string> read_extension_manifest(
-    const std::filesystem::path& file, const std::filesystem::path& project_folder);
+std::expected<ExtensionManifest, std::string> read_extension_manifest(const std::filesystem::path& file,
+                                                                      const std::filesystem::path& project_folder);
 
 std::expected<std::vector<Autoload>, std::string> read_autoloads(const IniDocument& project);
 

@@ -3,9 +3,10 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/utility_functions.h"
 #include "engine/extension/shared_library.h"
 #include "engine/scene/scene_tree.h"
-#include "engine/core/utility_functions.h"
+#include "host/excerpt.h"
 #include "host/frame_pacer.h"
 #include "host/project_manifest.h"
 
@@ -49,8 +50,8 @@ int run_frames(godot::SceneTree& tree, const HostOptions& options) {
     elapsed += delta;
     const auto after = [&] { return " after " + std::to_string(frames) + " frames"; };
     if (quit) {
-      godot::print(godot::String("[host] the game quit with exit code " + std::to_string(tree.get_exit_code()) +
-                                 after()));
+      godot::print(
+          godot::String("[host] the game quit with exit code " + std::to_string(tree.get_exit_code()) + after()));
       return tree.get_exit_code();
     }
     if ((options.frames && frames >= *options.frames) ||
@@ -67,7 +68,7 @@ std::expected<int, std::string> run_project(const HostOptions& options) {
   auto manifest = read_project_manifest(options.project);
   if (!manifest) return std::unexpected(manifest.error());
   if (manifest->main_scene) {
-    return std::unexpected("[application] run/main_scene \"" + *manifest->main_scene +
+    return std::unexpected("[application] run/main_scene \"" + excerpt(*manifest->main_scene) +
                            "\": this host cannot load scenes by path yet");
   }
 
@@ -80,8 +81,8 @@ std::expected<int, std::string> run_project(const HostOptions& options) {
   }
   for (const Autoload& autoload : manifest->autoloads) {
     if (tree->add_autoload(godot::StringName(autoload.name), godot::StringName(autoload.class_name)) == nullptr) {
-      return std::unexpected("autoload \"" + autoload.name + "\": no node class \"" + autoload.class_name +
-                             "\" is registered");
+      return std::unexpected("autoload \"" + excerpt(autoload.name) + "\": no node class \"" +
+                             excerpt(autoload.class_name) + "\" is registered");
     }
   }
   godot::print(godot::String("[host] running " + options.project.string()));

@@ -16,9 +16,7 @@ class Target : public Node {
   void set_values(double a, double b, bool flag) { total += static_cast<int64_t>(a + b) + (flag ? 1 : 0); }
 
  protected:
-  static void _bind_methods() {
-    ClassDB::bind_method(D_METHOD("set_values", "a", "b", "flag"), &Target::set_values);
-  }
+  static void _bind_methods() { ClassDB::bind_method(D_METHOD("set_values", "a", "b", "flag"), &Target::set_values); }
 };
 
 Target* make_target() {

@@ -32,9 +32,8 @@ void BM_Frame(benchmark::State& state) {
   tree.start();
   for (auto _ : state) tree.process_frame(1.0 / 60.0);
   // Seconds per (iteration x 1e-9 x count): nanoseconds per node.
-  state.counters["ns_per_node"] = benchmark::Counter(static_cast<double>(count) * 1e-9,
-                                                     benchmark::Counter::kIsIterationInvariantRate |
-                                                         benchmark::Counter::kInvert);
+  state.counters["ns_per_node"] = benchmark::Counter(
+      static_cast<double>(count) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK(BM_Frame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);

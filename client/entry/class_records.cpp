@@ -48,8 +48,6 @@ ClassRecorder::ClassRecorder(const ClassRecord& record, const char* documentatio
   ClassRecords::library().add(DocumentationRecord{record.name, nullptr, documentation});
 }
 
-DocumentationRecorder::DocumentationRecorder(const DocumentationRecord& record) {
-  ClassRecords::library().add(record);
-}
+DocumentationRecorder::DocumentationRecorder(const DocumentationRecord& record) { ClassRecords::library().add(record); }
 
 }  // namespace kest::client

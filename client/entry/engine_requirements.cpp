@@ -13,8 +13,7 @@ std::string version_text(EngineVersion version) {
 std::optional<std::string> refuse_engine_version(EngineVersion running, EngineVersion required) {
   const auto key = [](const EngineVersion& v) { return std::tie(v.major, v.minor, v.patch); };
   if (key(running) >= key(required)) return std::nullopt;
-  return "Kest client needs Godot " + version_text(required) + " or newer; this engine is " +
-         version_text(running);
+  return "Kest client needs Godot " + version_text(required) + " or newer; this engine is " + version_text(running);
 }
 
 std::optional<std::string> refuse_floating_point_precision(std::string_view precision) {

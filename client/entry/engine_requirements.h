@@ -22,8 +22,7 @@ std::string version_text(EngineVersion version);
 
 // The refusal text for an engine older than `required`, naming both versions;
 // nothing when the engine is accepted.
-std::optional<std::string> refuse_engine_version(EngineVersion running,
-                                                 EngineVersion required = built_against_engine);
+std::optional<std::string> refuse_engine_version(EngineVersion running, EngineVersion required = built_against_engine);
 
 // The refusal text for an engine whose floating-point precision is not the
 // library's ("single"); nothing when it matches.

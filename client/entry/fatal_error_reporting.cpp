@@ -3,6 +3,7 @@
 #include <string>
 
 #include "client/entry/interface_table.h"
+#include "core/util/fatal.h"
 #include "engine/core/main_thread.h"
 
 namespace kest::client {
@@ -19,8 +20,24 @@ void report_fatal_error(const godot::FatalError& error, std::string_view context
   }
 }
 
-void install_fatal_error_reporting() { godot::set_fatal_error_reporter(&report_fatal_error); }
+std::optional<godot::FatalError> translate_core_fatal_error(const std::exception_ptr& exception) {
+  try {
+    std::rethrow_exception(exception);
+  } catch (const core::FatalError& error) {
+    return godot::FatalError(error.message(), error.where());
+  } catch (...) {
+    return std::nullopt;
+  }
+}
 
-void remove_fatal_error_reporting() { godot::set_fatal_error_reporter({}); }
+void install_fatal_error_reporting() {
+  godot::set_fatal_error_reporter(&report_fatal_error);
+  godot::set_fatal_error_translator(&translate_core_fatal_error);
+}
+
+void remove_fatal_error_reporting() {
+  godot::set_fatal_error_reporter({});
+  godot::set_fatal_error_translator({});
+}
 
 }  // namespace kest::client

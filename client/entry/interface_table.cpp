@@ -51,14 +51,13 @@ std::expected<void, std::string> load_level_functions(KestInitializationLevel le
   InterfaceTable& table = interface_table();
   switch (level) {
     case KEST_INITIALIZATION_SCENE:
-      return resolve(Slot<KestInterfaceGetFloatingPointPrecision>{
-          "get_floating_point_precision", &table.get_floating_point_precision});
+      return resolve(Slot<KestInterfaceGetFloatingPointPrecision>{"get_floating_point_precision",
+                                                                  &table.get_floating_point_precision});
     case KEST_INITIALIZATION_EDITOR:
-      return resolve(
-          Slot<KestInterfaceRegisterClassDocumentation>{"register_class_documentation",
-                                                        &table.register_class_documentation},
-          Slot<KestInterfaceRegisterMethodDocumentation>{"register_method_documentation",
-                                                         &table.register_method_documentation});
+      return resolve(Slot<KestInterfaceRegisterClassDocumentation>{"register_class_documentation",
+                                                                   &table.register_class_documentation},
+                     Slot<KestInterfaceRegisterMethodDocumentation>{"register_method_documentation",
+                                                                    &table.register_method_documentation});
     case KEST_INITIALIZATION_CORE:
     case KEST_INITIALIZATION_SERVERS:
       // The library calls no interface function of its own at these levels.
@@ -70,18 +69,13 @@ std::expected<void, std::string> load_level_functions(KestInitializationLevel le
 void unload_level_functions(KestInitializationLevel level) {
   InterfaceTable& table = interface_table();
   switch (level) {
-    case KEST_INITIALIZATION_SCENE:
-      table.get_floating_point_precision = nullptr;
-      break;
+    case KEST_INITIALIZATION_SCENE: table.get_floating_point_precision = nullptr; break;
     case KEST_INITIALIZATION_EDITOR:
       table.register_class_documentation = nullptr;
       table.register_method_documentation = nullptr;
       break;
-    case KEST_INITIALIZATION_CORE:
-      table = InterfaceTable{};
-      break;
-    case KEST_INITIALIZATION_SERVERS:
-      break;
+    case KEST_INITIALIZATION_CORE: table = InterfaceTable{}; break;
+    case KEST_INITIALIZATION_SERVERS: break;
   }
 }
 
@@ -89,16 +83,15 @@ void report_engine_error(std::string_view message, std::source_location where) {
   const KestInterfacePrintError print_error = interface_table().print_error;
   const std::string text(message);
   if (print_error != nullptr) {
-    print_error(text.c_str(), where.function_name(), where.file_name(),
-                static_cast<int32_t>(where.line()));
+    print_error(text.c_str(), where.function_name(), where.file_name(), static_cast<int32_t>(where.line()));
     return;
   }
   write_standard_error(text, where);
 }
 
 void write_standard_error(std::string_view message, std::source_location where) {
-  std::cerr << "ERROR: " << message << "\n   at: " << where.function_name() << " ("
-            << where.file_name() << ":" << where.line() << ")\n";
+  std::cerr << "ERROR: " << message << "\n   at: " << where.function_name() << " (" << where.file_name() << ":"
+            << where.line() << ")\n";
 }
 
 }  // namespace kest::client

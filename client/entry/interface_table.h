@@ -39,8 +39,7 @@ void unload_level_functions(KestInitializationLevel level);
 
 // Writes an error line through the engine's error output, or on standard error
 // while the engine gave none.
-void report_engine_error(std::string_view message,
-                         std::source_location where = std::source_location::current());
+void report_engine_error(std::string_view message, std::source_location where = std::source_location::current());
 
 // Writes an error line with its source location on the process's standard error.
 void write_standard_error(std::string_view message, std::source_location where);

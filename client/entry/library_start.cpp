@@ -33,8 +33,8 @@ KestBool start_library(KestInterfaceGetProcAddress get_proc_address, KestLibrary
   }
   godot::internal::set_main_thread();
   install_fatal_error_reporting();
-  *r_initialization = KestInitialization{KEST_INITIALIZATION_SCENE, nullptr, &initialize_library_level,
-                                         &deinitialize_library_level};
+  *r_initialization =
+      KestInitialization{KEST_INITIALIZATION_SCENE, nullptr, &initialize_library_level, &deinitialize_library_level};
   return true;
 }
 

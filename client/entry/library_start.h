@@ -11,7 +11,6 @@ namespace kest::client {
 // thread as the main thread, installs the fatal-error reporting and asks for
 // initialization at the Scene level. Builds no game object and starts no thread.
 KestBool start_library(KestInterfaceGetProcAddress get_proc_address, KestLibraryToken library,
-                       KestInitialization* r_initialization,
-                       EngineVersion required = built_against_engine);
+                       KestInitialization* r_initialization, EngineVersion required = built_against_engine);
 
 }  // namespace kest::client

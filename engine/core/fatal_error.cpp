@@ -17,6 +17,11 @@ FatalErrorReporter& installed_reporter() {
   return *reporter;
 }
 
+FatalErrorTranslator& installed_translator() {
+  static FatalErrorTranslator* translator = new FatalErrorTranslator();
+  return *translator;
+}
+
 }  // namespace
 
 void fatal(const std::string& message, std::source_location where) { throw FatalError(message, where); }
@@ -27,7 +32,19 @@ FatalErrorReporter set_fatal_error_reporter(FatalErrorReporter reporter) {
   return previous;
 }
 
+FatalErrorTranslator set_fatal_error_translator(FatalErrorTranslator translator) {
+  FatalErrorTranslator previous = std::move(installed_translator());
+  installed_translator() = std::move(translator);
+  return previous;
+}
+
 namespace internal {
+
+std::optional<FatalError> translate_exception(const std::exception_ptr& exception) {
+  const FatalErrorTranslator translator = installed_translator();
+  if (!translator) return std::nullopt;
+  return translator(exception);
+}
 
 void report_fatal_error(const FatalError& error, std::string_view context) {
   // A copy: the reporter may replace itself while it runs.

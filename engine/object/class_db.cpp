@@ -55,8 +55,8 @@ std::string accessor_misfit(const PropertyInfo& property, const MethodBind& meth
   const auto is_text = [](Variant::Type t) { return t == Variant::STRING || t == Variant::STRING_NAME; };
   if (property.type == Variant::NIL || type == Variant::NIL || type == property.type) return {};
   if (is_text(type) && is_text(property.type)) return {};
-  return "the property is " + std::string(Variant::get_type_name(property.type)) + " but '" + method.name.str() +
-         "' " + (is_setter ? "takes " : "gives ") + Variant::get_type_name(type);
+  return "the property is " + std::string(Variant::get_type_name(property.type)) + " but '" + method.name.str() + "' " +
+         (is_setter ? "takes " : "gives ") + Variant::get_type_name(type);
 }
 
 template <class Item, class Collect>
@@ -101,8 +101,7 @@ namespace {
 ClassInfo* binding_target(const StringName& class_name, std::string_view what) {
   ClassInfo* info = find_mutable(class_name);
   if (info == nullptr) {
-    ClassDB::refuse_binding("Cannot add " + std::string(what) + " to unregistered class '" + class_name.str() +
-                            "'.");
+    ClassDB::refuse_binding("Cannot add " + std::string(what) + " to unregistered class '" + class_name.str() + "'.");
   }
   return info;
 }
@@ -237,13 +236,12 @@ Object* ClassDB::instantiate(const StringName& name) {
   internal::ensure_main_thread();
   const ClassInfo* info = find_mutable(name);
   if (info == nullptr || !info->create) {
-    ERR_PRINT("Cannot instantiate class '" + name.str() + "': " +
-              (info == nullptr ? "it is not registered." : "it has no create callback."));
+    ERR_PRINT("Cannot instantiate class '" + name.str() +
+              "': " + (info == nullptr ? "it is not registered." : "it has no create callback."));
     return nullptr;
   }
   Object* object = nullptr;
-  internal::guarded_call([&] { object = info->create(true); },
-                         [&] { return name.str() + "::create"; });
+  internal::guarded_call([&] { object = info->create(true); }, [&] { return name.str() + "::create"; });
   return object;
 }
 
@@ -278,8 +276,7 @@ MethodBind* ClassDB::bind_method_to(const StringName& class_name, MethodBind met
     return nullptr;
   }
   if (method.default_arguments.size() > method.arguments.size()) {
-    refuse_binding("Method '" + class_name.str() + "::" + method.name.str() +
-                   "' has more defaults than parameters.");
+    refuse_binding("Method '" + class_name.str() + "::" + method.name.str() + "' has more defaults than parameters.");
     return nullptr;
   }
   method.class_name = class_name;

@@ -59,8 +59,7 @@ struct PropertyInfo {
   PropertyInfo(Variant::Type type_, const StringName& name_, PropertyHint hint_ = PROPERTY_HINT_NONE,
                const String& hint_string_ = String(), uint32_t usage_ = PROPERTY_USAGE_DEFAULT,
                const StringName& class_name_ = StringName())
-      : type(type_), name(name_), class_name(class_name_), hint(hint_), hint_string(hint_string_),
-        usage(usage_) {}
+      : type(type_), name(name_), class_name(class_name_), hint(hint_), hint_string(hint_string_), usage(usage_) {}
 };
 
 // A signal: its name and typed arguments.
@@ -231,8 +230,7 @@ class ClassDB {
   // In registration order, the bases' first unless `no_inheritance`.
   static std::vector<const MethodBind*> class_get_method_list(const StringName& class_name,
                                                               bool no_inheritance = false);
-  static std::vector<PropertyRecord> class_get_property_list(const StringName& class_name,
-                                                             bool no_inheritance = false);
+  static std::vector<PropertyRecord> class_get_property_list(const StringName& class_name, bool no_inheritance = false);
   static std::vector<MethodInfo> class_get_signal_list(const StringName& class_name, bool no_inheritance = false);
 
   // The class whose _bind_methods is running, or empty.
@@ -305,8 +303,8 @@ template <class M, class... Defaults>
 MethodBind* ClassDB::bind_method(const MethodDefinition& definition, M method, const Defaults&... defaults) {
   MethodBind bind = internal::make_method_bind(definition, method);
   bind.default_arguments = {Variant(defaults)...};
-  const StringName& target = current_class().is_empty() ? internal::MemberClass<M>::type::get_class_static()
-                                                         : current_class();
+  const StringName& target =
+      current_class().is_empty() ? internal::MemberClass<M>::type::get_class_static() : current_class();
   if (definition.argument_names.size() != bind.arguments.size()) {
     refuse_binding("Method '" + target.str() + "::" + definition.name.str() + "' has " +
                    std::to_string(bind.arguments.size()) + " parameters; its binding names " +
@@ -319,8 +317,8 @@ MethodBind* ClassDB::bind_method(const MethodDefinition& definition, M method, c
 template <class S, class G>
 void ClassDB::bind_property(const PropertyInfo& info, const char* setter_name, S setter, const char* getter_name,
                             G getter) {
-  const StringName& target = current_class().is_empty() ? internal::MemberClass<S>::type::get_class_static()
-                                                         : current_class();
+  const StringName& target =
+      current_class().is_empty() ? internal::MemberClass<S>::type::get_class_static() : current_class();
   bind_method(MethodDefinition(setter_name, info.name), setter);
   bind_method(MethodDefinition(getter_name), getter);
   add_property(target, info, StringName(setter_name), StringName(getter_name));

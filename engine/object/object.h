@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <type_traits>
+#include <typeinfo>
 
 #include "engine/core/error_macros.h"
 #include "engine/core/main_thread.h"
@@ -19,6 +20,7 @@ namespace godot {
 class ClassDB;
 struct ClassInfo;
 class Node;
+class Object;
 
 enum Error {
   OK = 0,
@@ -74,45 +76,74 @@ uint32_t overridden_virtuals() {
   }
   return mask;
 }
+
+// A class's own _process / _physics_process called without virtual dispatch,
+// so that a frame reads only what the callback reads of each node.
+using FrameCallback = void (*)(Object& self, double delta);
+struct FrameCallbacks {
+  FrameCallback process = nullptr;          // null: not overridden
+  FrameCallback physics_process = nullptr;  // null: not overridden
+  std::size_t object_size = 0;              // sizeof the class
+  // The class they were made for: an object of a C++ subclass declared
+  // without GDCLASS is not of it and takes the virtual call instead.
+  const std::type_info* type = nullptr;
+};
+
+template <class T>
+FrameCallbacks frame_callbacks() {
+  FrameCallbacks callbacks;
+  callbacks.object_size = sizeof(T);
+  callbacks.type = &typeid(T);
+  if constexpr (requires { &T::_process; }) {
+    if constexpr (!std::is_same_v<typename MemberClass<decltype(&T::_process)>::type, Node>) {
+      callbacks.process = [](Object& self, double delta) { static_cast<T&>(self).T::_process(delta); };
+    }
+  }
+  if constexpr (requires { &T::_physics_process; }) {
+    if constexpr (!std::is_same_v<typename MemberClass<decltype(&T::_physics_process)>::type, Node>) {
+      callbacks.physics_process = [](Object& self, double delta) { static_cast<T&>(self).T::_physics_process(delta); };
+    }
+  }
+  return callbacks;
+}
 }  // namespace internal
 
 // Declares the class identity of an engine or extension class deriving from
 // `m_inherits`. Put it first in the class body.
-#define GDCLASS(m_class, m_inherits)                                                      \
- private:                                                                                 \
-  friend class ::godot::ClassDB;                                                          \
-                                                                                          \
- public:                                                                                  \
-  using self_type = m_class;                                                              \
-  using parent_type = m_inherits;                                                         \
-  static const ::godot::StringName& get_class_static() {                                  \
-    static const ::godot::StringName name(#m_class);                                      \
-    return name;                                                                          \
-  }                                                                                       \
-  static const ::godot::StringName& get_parent_class_static() {                           \
-    return m_inherits::get_class_static();                                                \
-  }                                                                                       \
-  static bool _is_class_static(const ::godot::StringName& name) {                         \
-    return name == get_class_static() || m_inherits::_is_class_static(name);              \
-  }                                                                                       \
-  static const ::godot::ClassInfo* _class_info_static() {                                 \
-    const ::godot::ClassInfo* info = ::godot::internal::find_class_info(get_class_static()); \
-    return info != nullptr ? info : m_inherits::_class_info_static();                      \
-  }                                                                                       \
-  ::godot::String get_class() const override { return ::godot::String(#m_class); }      \
-  const ::godot::StringName& _get_class_name() const override { return get_class_static(); } \
-  bool _is_class_name(const ::godot::StringName& name) const override {                   \
-    return _is_class_static(name);                                                        \
-  }                                                                                       \
-  uint32_t _overridden_virtuals() const override {                                        \
-    return ::godot::internal::overridden_virtuals<m_class>();                             \
-  }                                                                                       \
-  template <class>                                                                        \
-  friend uint32_t(::godot::internal::overridden_virtuals)();                             \
-                                                                                          \
- protected:                                                                               \
-  const ::godot::ClassInfo* _resolve_class_info() const override { return _class_info_static(); } \
-                                                                                          \
+#define GDCLASS(m_class, m_inherits)                                                                           \
+ private:                                                                                                      \
+  friend class ::godot::ClassDB;                                                                               \
+                                                                                                               \
+ public:                                                                                                       \
+  using self_type = m_class;                                                                                   \
+  using parent_type = m_inherits;                                                                              \
+  static const ::godot::StringName& get_class_static() {                                                       \
+    static const ::godot::StringName name(#m_class);                                                           \
+    return name;                                                                                               \
+  }                                                                                                            \
+  static const ::godot::StringName& get_parent_class_static() { return m_inherits::get_class_static(); }       \
+  static bool _is_class_static(const ::godot::StringName& name) {                                              \
+    return name == get_class_static() || m_inherits::_is_class_static(name);                                   \
+  }                                                                                                            \
+  static const ::godot::ClassInfo* _class_info_static() {                                                      \
+    const ::godot::ClassInfo* info = ::godot::internal::find_class_info(get_class_static());                   \
+    return info != nullptr ? info : m_inherits::_class_info_static();                                          \
+  }                                                                                                            \
+  ::godot::String get_class() const override { return ::godot::String(#m_class); }                             \
+  const ::godot::StringName& _get_class_name() const override { return get_class_static(); }                   \
+  bool _is_class_name(const ::godot::StringName& name) const override { return _is_class_static(name); }       \
+  uint32_t _overridden_virtuals() const override { return ::godot::internal::overridden_virtuals<m_class>(); } \
+  ::godot::internal::FrameCallbacks _frame_callbacks() const override {                                        \
+    return ::godot::internal::frame_callbacks<m_class>();                                                      \
+  }                                                                                                            \
+  template <class>                                                                                             \
+  friend ::godot::internal::FrameCallbacks(::godot::internal::frame_callbacks)();                              \
+  template <class>                                                                                             \
+  friend uint32_t(::godot::internal::overridden_virtuals)();                                                   \
+                                                                                                               \
+ protected:                                                                                                    \
+  const ::godot::ClassInfo* _resolve_class_info() const override { return _class_info_static(); }              \
+                                                                                                               \
  private:
 
 class Object {
@@ -139,6 +170,8 @@ class Object {
   virtual bool _is_class_name(const StringName& name) const { return _is_class_static(name); }
   // internal::OverriddenVirtual bits of the most derived class.
   virtual uint32_t _overridden_virtuals() const { return 0; }
+  // The most derived class's frame callbacks (the scene tree's phases use them).
+  virtual internal::FrameCallbacks _frame_callbacks() const { return internal::FrameCallbacks{}; }
   // True for the object's class and every base, extension classes included.
   bool is_class(const String& name) const;
 

@@ -119,8 +119,7 @@ void CanvasItem::record(DrawCommand command) {
   commands_.push_back(std::move(command));
 }
 
-void CanvasItem::draw_line(const Vector2& from, const Vector2& to, const Color& color, float width,
-                           bool antialiased) {
+void CanvasItem::draw_line(const Vector2& from, const Vector2& to, const Color& color, float width, bool antialiased) {
   record(DrawLine{from, to, color, width, antialiased});
 }
 

@@ -11,15 +11,42 @@ namespace godot {
 
 namespace {
 
-const StringName& name_ready() { static const StringName n("ready"); return n; }
-const StringName& name_tree_entered() { static const StringName n("tree_entered"); return n; }
-const StringName& name_tree_exiting() { static const StringName n("tree_exiting"); return n; }
-const StringName& name_tree_exited() { static const StringName n("tree_exited"); return n; }
-const StringName& name_enter_tree() { static const StringName n("_enter_tree"); return n; }
-const StringName& name_exit_tree() { static const StringName n("_exit_tree"); return n; }
-const StringName& name_ready_callback() { static const StringName n("_ready"); return n; }
-const StringName& name_process() { static const StringName n("_process"); return n; }
-const StringName& name_physics_process() { static const StringName n("_physics_process"); return n; }
+const StringName& name_ready() {
+  static const StringName n("ready");
+  return n;
+}
+const StringName& name_tree_entered() {
+  static const StringName n("tree_entered");
+  return n;
+}
+const StringName& name_tree_exiting() {
+  static const StringName n("tree_exiting");
+  return n;
+}
+const StringName& name_tree_exited() {
+  static const StringName n("tree_exited");
+  return n;
+}
+const StringName& name_enter_tree() {
+  static const StringName n("_enter_tree");
+  return n;
+}
+const StringName& name_exit_tree() {
+  static const StringName n("_exit_tree");
+  return n;
+}
+const StringName& name_ready_callback() {
+  static const StringName n("_ready");
+  return n;
+}
+const StringName& name_process() {
+  static const StringName n("_process");
+  return n;
+}
+const StringName& name_physics_process() {
+  static const StringName n("_physics_process");
+  return n;
+}
 
 }  // namespace
 
@@ -88,8 +115,8 @@ void Node::add_child(Node* node, bool force_readable_name, InternalMode internal
 void Node::remove_child(Node* node) {
   internal::ensure_main_thread();
   ERR_FAIL_NULL(node);
-  ERR_FAIL_COND_MSG(node->parent_ != this, "Cannot remove child '" + node->name_.str() +
-                                               "' as it is not a child of '" + name_.str() + "'.");
+  ERR_FAIL_COND_MSG(node->parent_ != this,
+                    "Cannot remove child '" + node->name_.str() + "' as it is not a child of '" + name_.str() + "'.");
   if (node->tree_ != nullptr) {
     node->tree_->structure_changed();
     node->propagate_exit_tree();
@@ -319,6 +346,7 @@ void Node::propagate_exit_tree() {
   run_callback(name_exit_tree(), &Node::_exit_tree);
   emit_if_connected(name_tree_exiting());
   _notify_exiting_tree();
+  tree_->forget_in_snapshots(this);
   tree_ = nullptr;
 }
 
@@ -346,8 +374,7 @@ void Node::_bind_methods() {
   ClassDB::bind_method(D_METHOD("set_physics_process", "enable"), &Node::set_physics_process);
   ClassDB::bind_method(D_METHOD("is_physics_processing"), &Node::is_physics_processing);
   BIND_PROPERTY(PropertyInfo(Variant::STRING_NAME, "name"), set_name, get_name);
-  BIND_PROPERTY(PropertyInfo(Variant::BOOL, "unique_name_in_owner"), set_unique_name_in_owner,
-                is_unique_name_in_owner);
+  BIND_PROPERTY(PropertyInfo(Variant::BOOL, "unique_name_in_owner"), set_unique_name_in_owner, is_unique_name_in_owner);
   BIND_PROPERTY(PropertyInfo(Variant::OBJECT, "owner", PROPERTY_HINT_NODE_TYPE, "Node", PROPERTY_USAGE_NONE, "Node"),
                 set_owner, get_owner);
   ADD_SIGNAL(MethodInfo("ready"));

@@ -60,9 +60,7 @@ void Node2D::set_global_position(const Vector2& position) {
 
 float Node2D::get_global_rotation() const { return get_global_transform().get_rotation(); }
 
-void Node2D::set_global_rotation(float radians) {
-  set_rotation(radians - parent_global_transform().get_rotation());
-}
+void Node2D::set_global_rotation(float radians) { set_rotation(radians - parent_global_transform().get_rotation()); }
 
 Vector2 Node2D::to_local(const Vector2& global_point) const {
   return get_global_transform().affine_inverse().xform(global_point);

@@ -1,11 +1,12 @@
 #include "engine/scene/scene_tree.h"
 
+#include <algorithm>
 #include <string>
 
-#include "engine/scene/canvas_item.h"
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
 #include "engine/core/input_event.h"
+#include "engine/scene/canvas_item.h"
 
 namespace godot {
 
@@ -19,7 +20,21 @@ SceneTree*& current_tree() {
 // Tolerance for accumulated deltas that should add up to whole steps.
 constexpr double step_epsilon = 1e-9;
 
+// How many nodes ahead a phase fetches the next nodes' memory.
+constexpr std::size_t prefetch_distance = 16;
+
 }  // namespace
+
+// A callback called directly reads mostly the fields its own class adds, last
+// in the object (the general road reads the virtual table first): fetching
+// them a few nodes ahead keeps large trees from waiting on memory node by node.
+void SceneTree::prefetch(const SnapshotEntry& entry) {
+  const char* object = reinterpret_cast<const char*>(entry.node);
+  if (object == nullptr) return;
+  __builtin_prefetch(entry.call != nullptr ? object + entry.last_field : object);
+}
+
+namespace {}  // namespace
 
 SceneTree::SceneTree() {
   // One tree per process: nodes, the frame lists and the singletons all belong to it.
@@ -187,7 +202,14 @@ void SceneTree::collect(Node* node, Phase phase, Snapshot& snapshot) {
   }
   if (wanted) {
     node->snapshot_index_[phase] = static_cast<int64_t>(snapshot.nodes.size());
-    snapshot.nodes.push_back(node);
+    const internal::FrameCallbacks callbacks = node->_frame_callbacks();
+    // Classes answering callbacks by name, and phases without a C++ override, take the general road.
+    internal::FrameCallback call = nullptr;
+    if (!node->uses_virtual_lookup_ && callbacks.type != nullptr && *callbacks.type == typeid(*node)) {
+      call = phase == PHYSICS ? callbacks.physics_process : phase == PROCESS ? callbacks.process : nullptr;
+    }
+    const auto last_field = static_cast<uint32_t>(std::max(callbacks.object_size, sizeof(Node)) - sizeof(void*));
+    snapshot.nodes.push_back(SnapshotEntry{node, call, last_field});
   }
   for (Node* child : node->children_) collect(child, phase, snapshot);
 }
@@ -202,9 +224,18 @@ void SceneTree::run_phase(Phase phase, double delta) {
   static const StringName process_name("_process");
   static const StringName physics_name("_physics_process");
   // Indexed: callbacks may free nodes, which then become null entries.
-  for (std::size_t i = 0; i < snapshot.nodes.size(); ++i) {
-    Node* node = snapshot.nodes[i];
-    if (node == nullptr || node->tree_ != this) continue;  // freed or gone before its turn
+  const std::size_t count = snapshot.nodes.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + prefetch_distance < count) prefetch(snapshot.nodes[i + prefetch_distance]);
+    const SnapshotEntry entry = snapshot.nodes[i];
+    Node* node = entry.node;
+    if (node == nullptr) continue;  // freed or gone from the tree before its turn
+    const StringName& name = phase == PHYSICS ? physics_name : process_name;
+    if (entry.call != nullptr) {
+      internal::guarded_call([&] { entry.call(*node, delta); },
+                             [&] { return node->get_class().str() + "::" + name.str(); });
+      continue;
+    }
     switch (phase) {
       case PHYSICS: node->run_delta_callback(physics_name, &Node::_physics_process, delta); break;
       case PROCESS: node->run_delta_callback(process_name, &Node::_process, delta); break;
@@ -222,7 +253,9 @@ void SceneTree::forget_in_snapshots(Node* node) {
   for (int phase = 0; phase < PHASE_COUNT; ++phase) {
     const int64_t index = node->snapshot_index_[phase];
     auto& nodes = snapshots_[phase].nodes;
-    if (index >= 0 && static_cast<std::size_t>(index) < nodes.size() && nodes[index] == node) nodes[index] = nullptr;
+    if (index >= 0 && static_cast<std::size_t>(index) < nodes.size() && nodes[index].node == node) {
+      nodes[index].node = nullptr;
+    }
     node->snapshot_index_[phase] = -1;
   }
 }

@@ -84,18 +84,26 @@ class SceneTree : public Object {
  private:
   friend class Node;
   enum Phase { PHYSICS = 0, PROCESS = 1, INTERNAL_PROCESS = 2, PHASE_COUNT = 3 };
+  // A node of a phase with what its call needs, so that running the phase
+  // touches little of the node itself.
+  struct SnapshotEntry {
+    Node* node;                    // null once freed or gone from the tree
+    internal::FrameCallback call;  // the class's own callback, else null
+    uint32_t last_field;           // offset of the object's last 8 bytes
+  };
   struct Snapshot {
-    std::vector<Node*> nodes;
+    std::vector<SnapshotEntry> nodes;
     uint64_t version = 0;  // the structure version it was taken at
   };
 
   void run_physics_step();
   void run_phase(Phase phase, double delta);
   void collect(Node* node, Phase phase, Snapshot& snapshot);
+  static void prefetch(const SnapshotEntry& entry);
   void draw_pending();
   // Called when nodes enter, leave or change what they process.
   void structure_changed() { ++structure_version_; }
-  // A freed node leaves every snapshot it is in.
+  // A node leaving the tree (or freed) leaves every snapshot it is in.
   void forget_in_snapshots(Node* node);
 
   Window* root_ = nullptr;

@@ -44,8 +44,7 @@ TEST(ClassRecordsTest, DuplicatesAndBaseLoopsAreErrors) {
             Names{"error: class KestA is recorded twice"});
   EXPECT_EQ(order_of({{"KestA", "KestB", nothing}, {"KestB", "KestA", nothing}}),
             Names{"error: the base classes of KestA loop"});
-  EXPECT_EQ(order_of({{"KestSelf", "KestSelf", nothing}}),
-            Names{"error: the base classes of KestSelf loop"});
+  EXPECT_EQ(order_of({{"KestSelf", "KestSelf", nothing}}), Names{"error: the base classes of KestSelf loop"});
 }
 
 }  // namespace

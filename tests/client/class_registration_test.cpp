@@ -5,10 +5,10 @@
 #include <thread>
 
 #include "client/entry/register_class.h"
-#include "engine/object/class_db.h"
-#include "engine/extension/extension.h"
 #include "engine/core/logging.h"
 #include "engine/core/main_thread.h"
+#include "engine/extension/extension.h"
+#include "engine/object/class_db.h"
 #include "engine/scene/node.h"
 #include "entry_fixture.h"
 
@@ -63,8 +63,7 @@ class LibraryStart : public ::testing::Test {
   }
 
   static std::expected<std::unique_ptr<godot::extension::Extension>, std::string> start(bool with_editor = false) {
-    return godot::extension::Extension::start(&library_entry_for_tests, with_editor,
-                                              &testing::chosen_engine_lookup);
+    return godot::extension::Extension::start(&library_entry_for_tests, with_editor, &testing::chosen_engine_lookup);
   }
 
   godot::LogCapture log_;
@@ -218,8 +217,7 @@ TEST_F(LibraryStart, FatalErrorsGoToTheEngineOnTheMainThreadAndToStandardErrorEl
   ::testing::internal::CaptureStderr();
   std::thread([&] { godot::internal::report_fatal_error(error, "worker"); }).join();
   const std::string standard_error = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(standard_error.find("Fatal error in worker: probe invariant broken"), std::string::npos)
-      << standard_error;
+  EXPECT_NE(standard_error.find("Fatal error in worker: probe invariant broken"), std::string::npos) << standard_error;
   EXPECT_EQ(log_.count(godot::LogKind::ERROR), 0u);
 }
 

@@ -26,8 +26,7 @@ TEST(EngineRequirementsTest, EnginesOlderThanTheBuildAreRefusedNamingBothVersion
 }
 
 TEST(EngineRequirementsTest, RequiredPatchLevelCounts) {
-  EXPECT_EQ(refuse_engine_version({4, 5, 0}, {4, 5, 1}),
-            "Kest client needs Godot 4.5.1 or newer; this engine is 4.5");
+  EXPECT_EQ(refuse_engine_version({4, 5, 0}, {4, 5, 1}), "Kest client needs Godot 4.5.1 or newer; this engine is 4.5");
   EXPECT_EQ(refuse_engine_version({4, 5, 1}, {4, 5, 1}), std::nullopt);
 }
 

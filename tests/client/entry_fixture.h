@@ -37,8 +37,7 @@ inline KestInterfaceFunction chosen_engine_lookup(const char* name) {
 }
 
 extern "C" inline KestBool library_entry_for_tests(KestInterfaceGetProcAddress get_proc_address,
-                                                   KestLibraryToken library,
-                                                   KestInitialization* r_initialization) {
+                                                   KestLibraryToken library, KestInitialization* r_initialization) {
   return start_library(get_proc_address, library, r_initialization);
 }
 

@@ -2,9 +2,9 @@
 // loads every extension.
 #include <gtest/gtest.h>
 
-#include "engine/extension/shared_library.h"
 #include "engine/core/logging.h"
 #include "engine/core/main_thread.h"
+#include "engine/extension/shared_library.h"
 #include "entry_fixture.h"
 
 namespace kest::client {
@@ -30,18 +30,20 @@ TEST_F(ShippedLibrary, LoadsThroughItsEntrySymbolUpToTheSceneLevel) {
 
 TEST_F(ShippedLibrary, RefusesAnOlderEngineNamingBothVersions) {
   testing::reported_engine().version = {4, 4, 1, "4.4.1.stable"};
-  auto loaded = LoadedExtension::load(KEST_CLIENT_LIBRARY, "kest_library_init", false,
-                                      &testing::chosen_engine_lookup);
+  auto loaded = LoadedExtension::load(KEST_CLIENT_LIBRARY, "kest_library_init", false, &testing::chosen_engine_lookup);
   ASSERT_FALSE(loaded);
   EXPECT_EQ(loaded.error(), "extension library \"" KEST_CLIENT_LIBRARY "\": the extension refused to load");
   EXPECT_TRUE(log_.contains(godot::LogKind::ERROR, "Kest client needs Godot 4.5 or newer; this engine is 4.4.1"));
 }
 
 TEST_F(ShippedLibrary, AWrongSymbolOrAMissingFileIsNamed) {
-  auto wrong_symbol = LoadedExtension::load(KEST_CLIENT_LIBRARY, "kest_client_start");
-  ASSERT_FALSE(wrong_symbol);
-  EXPECT_EQ(wrong_symbol.error(),
-            "extension library \"" KEST_CLIENT_LIBRARY "\" has no entry symbol \"kest_client_start\"");
+  // Symbols of the library's dependencies are not its own: none is taken for the entry.
+  for (const char* symbol : {"kest_client_start", "free", "getpid", "dlopen"}) {
+    auto wrong_symbol = LoadedExtension::load(KEST_CLIENT_LIBRARY, symbol);
+    ASSERT_FALSE(wrong_symbol) << symbol;
+    EXPECT_EQ(wrong_symbol.error(),
+              "extension library \"" KEST_CLIENT_LIBRARY "\" has no entry symbol \"" + std::string(symbol) + "\"");
+  }
 
   auto missing = LoadedExtension::load("/nonexistent/libkest_client.so", "kest_library_init");
   ASSERT_FALSE(missing);

@@ -66,8 +66,7 @@ std::vector<std::string> registered_lines() {
     const godot::ClassInfo* info = ClassDB::get_class_info(name);
     if (info == nullptr || !info->is_extension) continue;
     const std::string class_name = name.str();
-    lines.push_back(class_name + " class extends " + info->parent_name.str() +
-                    (info->create ? "" : " (abstract)"));
+    lines.push_back(class_name + " class extends " + info->parent_name.str() + (info->create ? "" : " (abstract)"));
     for (const godot::MethodBind* method : ClassDB::class_get_method_list(name, true)) {
       lines.push_back(method_line(class_name, *method));
     }

@@ -30,15 +30,15 @@ class Accessors : public Node {
   static void _bind_methods() {}
 };
 
-#define KEST_BINDING_CASE(m_name, ...)               \
-  class m_name : public Accessors {                  \
-    GDCLASS(m_name, Accessors)                       \
-                                                     \
-   protected:                                        \
-    static void _bind_methods() {                    \
+#define KEST_BINDING_CASE(m_name, ...)                          \
+  class m_name : public Accessors {                             \
+    GDCLASS(m_name, Accessors)                                  \
+                                                                \
+   protected:                                                   \
+    static void _bind_methods() {                               \
       ClassDB::bind_method(D_METHOD("ping"), &Accessors::ping); \
-      __VA_ARGS__;                                   \
-    }                                                \
+      __VA_ARGS__;                                              \
+    }                                                           \
   }
 
 KEST_BINDING_CASE(TooFewNames, ClassDB::bind_method(D_METHOD("fire", "target"), &Accessors::fire));

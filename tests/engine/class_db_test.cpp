@@ -1,9 +1,11 @@
+#include "engine/object/class_db.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <stdexcept>
 #include <string>
 
-#include "engine/object/class_db.h"
 #include "engine/scene/node_2d.h"
 #include "engine/scene/scene_tree.h"
 
@@ -36,6 +38,8 @@ class CallProbe : public Node2D {
     ++calls;
     fatal("broken invariant in half_done");
   }
+  // An exception of a type the engine does not know.
+  void foreign_failure() { throw std::runtime_error("foreign invariant broken"); }
 
  protected:
   static void _bind_methods() {
@@ -48,6 +52,7 @@ class CallProbe : public Node2D {
     ClassDB::bind_method(D_METHOD("take_node", "v"), &CallProbe::take_node);
     ClassDB::bind_method(D_METHOD("add", "a", "b"), &CallProbe::add, DEFVAL(10));
     ClassDB::bind_method(D_METHOD("half_done"), &CallProbe::half_done);
+    ClassDB::bind_method(D_METHOD("foreign_failure"), &CallProbe::foreign_failure);
     BIND_PROPERTY(PropertyInfo(Variant::INT, "team"), set_team, get_team);
     BIND_MEMBER_PROPERTY(PropertyInfo(Variant::FLOAT, "reach", PROPERTY_HINT_RANGE, "0,100"), reach,
                          &CallProbe::refresh_reach);
@@ -73,7 +78,7 @@ class ClassDbTest : public ::testing::Test {
   LogCapture log;
 };
 
-TEST_F(ClassDbTest, ArgumentConversionPerDeclaredType) {
+TEST_F(ClassDbTest, ArgumentsConvertToTheDeclaredTypeOrFailTheCall) {
   const Variant big(int64_t(1) << 40);
   const Variant args[] = {Variant(7), Variant(2.9), Variant("abc"), Variant(StringName("abc")), Variant(), big};
   struct Case {
@@ -134,7 +139,7 @@ TEST_F(ClassDbTest, BadCallsAreReportedOnceAndGiveNil) {
   }
 }
 
-TEST_F(ClassDbTest, DefaultsAndResults) {
+TEST_F(ClassDbTest, LeftOutArgumentsTakeTheirDefaults) {
   EXPECT_EQ(probe->call("add", 5), Variant(15));
   EXPECT_EQ(probe->call("add", 5, 1.9), Variant(6));
   EXPECT_TRUE(log.lines().empty());
@@ -159,7 +164,23 @@ TEST_F(ClassDbTest, FatalErrorReporterCanBeReplaced) {
   EXPECT_TRUE(log.lines().empty());
 }
 
-TEST_F(ClassDbTest, EngineMethodsByName) {
+TEST_F(ClassDbTest, OtherExceptionsAreFailedCallsOnlyWhenTheTranslatorRecognisesThem) {
+  EXPECT_THROW(probe->call("foreign_failure"), std::runtime_error);
+  auto previous = set_fatal_error_translator([](const std::exception_ptr& exception) -> std::optional<FatalError> {
+    try {
+      std::rethrow_exception(exception);
+    } catch (const std::runtime_error& error) {
+      return FatalError(error.what(), std::source_location::current());
+    } catch (...) {
+      return std::nullopt;
+    }
+  });
+  EXPECT_EQ(probe->call("foreign_failure"), Variant());
+  set_fatal_error_translator(std::move(previous));
+  EXPECT_EQ(log.count(LogKind::ERROR, "Failed call to CallProbe::foreign_failure: foreign invariant broken"), 1u);
+}
+
+TEST_F(ClassDbTest, EngineMethodsAreCalledByNameLikeBoundOnes) {
   EXPECT_TRUE(probe->has_method("queue_free"));
   EXPECT_TRUE(probe->has_method("set"));
   EXPECT_TRUE(probe->has_method("take_int32"));
@@ -240,7 +261,7 @@ struct ScriptedLog {
 };
 ScriptedLog scripted_log;
 
-TEST_F(ClassDbTest, LowLevelRegistrationWithVirtualLookup) {
+TEST_F(ClassDbTest, AClassRegisteredByRecordFindsItsVirtualsByName) {
   ClassRegistration registration;
   registration.name = "KestScripted";
   registration.parent = "Node";
@@ -275,7 +296,7 @@ TEST_F(ClassDbTest, LowLevelRegistrationWithVirtualLookup) {
   EXPECT_TRUE(ClassDB::class_exists("Node"));
 }
 
-TEST_F(ClassDbTest, InstantiateThroughCreateCallbacks) {
+TEST_F(ClassDbTest, InstancesAreMadeThroughTheCreateCallback) {
   Object* made = ClassDB::instantiate("CallProbe");
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->get_class(), String("CallProbe"));

@@ -95,7 +95,7 @@ TEST_F(NodeTest, ClashingNamesAreRenamed) {
   tree->process_frame(0);  // frees `first`
 }
 
-TEST_F(NodeTest, RelativePaths) {
+TEST_F(NodeTest, RelativeAndAbsolutePathsResolveFromTheNode) {
   Node* undocked = named("Undocked", root);
   Node* top = named("TopUI", undocked);
   Node* bar = named("ShieldUI", named("StatusBarList", named("TopCenter", top)));
@@ -128,7 +128,7 @@ Node* build_scene(const char* root_name, const char* unique_child, Node* under =
   return scene;
 }
 
-TEST_F(NodeTest, SceneUniqueNames) {
+TEST_F(NodeTest, UniqueNamesResolveAmongTheOwnersNodesOnly) {
   Node* game_ui = build_scene("GameUI", "Panel", root);
   Node* holder = game_ui->get_node_or_null("Holder");
   // A nested sub-scene: its root is owned by the outer scene and owns its own nodes.
@@ -191,7 +191,7 @@ TEST_F(NodeTest, InternalChildrenAreLeftOut) {
   EXPECT_EQ(log.count(LogKind::ERROR, "out of bounds"), 1u);
 }
 
-TEST_F(NodeTest, MetadataAndDirectFree) {
+TEST_F(NodeTest, MetadataIsKeptByNameAndADirectFreeLeavesTheParent) {
   Node* node = named("Ring", root);
   node->set_meta("rot_speed", 1.5);
   EXPECT_TRUE(node->has_meta("rot_speed"));

@@ -1,3 +1,5 @@
+#include "engine/scene/scene_tree.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,9 +8,8 @@
 #include <vector>
 
 #include "engine/core/input.h"
-#include "engine/scene/node_2d.h"
-#include "engine/scene/scene_tree.h"
 #include "engine/core/utility_functions.h"
+#include "engine/scene/node_2d.h"
 
 using namespace godot;
 
@@ -101,9 +102,9 @@ TEST_F(SceneTreeTest, FrameOrderPhysicsThenProcessThenFlushThenDraw) {
   take_events();
   doomed->queue_free();
   tree->process_frame(1.0 / 60.0);
-  EXPECT_EQ(take_events(), (std::vector<std::string>{"A:physics", "B:physics", "Doomed:physics", "A:process",
-                                                     "B:process", "Doomed:process", "Doomed:exit", "A:draw",
-                                                     "B:draw"}));
+  EXPECT_EQ(take_events(),
+            (std::vector<std::string>{"A:physics", "B:physics", "Doomed:physics", "A:process", "B:process",
+                                      "Doomed:process", "Doomed:exit", "A:draw", "B:draw"}));
   ASSERT_EQ(a->get_draw_commands().size(), 1u);
   EXPECT_EQ(std::get<DrawCircle>(a->get_draw_commands()[0]).radius, 3.0f);
   // No redraw without a request.
@@ -124,8 +125,8 @@ TEST_F(SceneTreeTest, PhysicsStepsFollowAccumulatedTime) {
     int steps;
   };
   // Deltas in sequence; the accumulator carries over.
-  const Case cases[] = {{1.0 / 60.0, 1}, {0.01, 0}, {0.01, 1}, {0.05, 3}, {0.0, 0}, {1.0 / 30.0, 2},
-                        {-1.0, 0},       {10.0, 8}, {1.0 / 60.0, 1}};
+  const Case cases[] = {{1.0 / 60.0, 1}, {0.01, 0}, {0.01, 1}, {0.05, 3},      {0.0, 0},
+                        {1.0 / 30.0, 2}, {-1.0, 0}, {10.0, 8}, {1.0 / 60.0, 1}};
   for (const Case& c : cases) {
     const uint64_t before = tree->get_physics_frames();
     take_events();
@@ -154,6 +155,39 @@ TEST_F(SceneTreeTest, PhaseSnapshotSkipsFreedAndDefersAdded) {
   tree->process_frame(0);
   EXPECT_EQ(take_events(), (std::vector<std::string>{"First:process", "Added:process"}));
   memdelete(third);
+}
+
+TEST_F(SceneTreeTest, ANodeMovedDuringAPhaseIsFirstCalledInTheNextOne) {
+  Recorder* first = recorder("First", tree->get_root());
+  Node* holder = memnew(Node);
+  tree->get_root()->add_child(holder);
+  Recorder* moved = recorder("Moved", tree->get_root());
+  tree->start();
+  first->on_event = [&](Recorder&, const char* what) {
+    if (std::string(what) != "process" || tree->get_process_frames() != 1) return;
+    moved->get_parent()->remove_child(moved);
+    holder->add_child(moved);
+  };
+  take_events();
+  tree->process_frame(0);
+  EXPECT_EQ(take_events(),
+            (std::vector<std::string>{"First:process", "Moved:exit", "Moved:enter", "First:draw", "Moved:draw"}));
+  tree->process_frame(0);
+  EXPECT_EQ(take_events(), (std::vector<std::string>{"First:process", "Moved:process"}));
+}
+
+// A C++ subclass that skips GDCLASS still gets its own override called.
+class UndeclaredRecorder : public Recorder {
+ public:
+  void _process(double) override { events.push_back("undeclared:process"); }
+};
+
+TEST_F(SceneTreeTest, AnOverrideInASubclassWithoutClassIdentityIsStillCalled) {
+  tree->get_root()->add_child(memnew(UndeclaredRecorder));
+  tree->start();
+  take_events();
+  tree->process_frame(0);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "undeclared:process"), 1);
 }
 
 TEST_F(SceneTreeTest, NodesWithoutCallbacksAreNotCalled) {
@@ -200,7 +234,7 @@ TEST_F(SceneTreeTest, QuitLetsTheFrameFinish) {
   EXPECT_EQ(tree->get_exit_code(), 3);
 }
 
-TEST_F(SceneTreeTest, AutoloadsByClassNameInOrder) {
+TEST_F(SceneTreeTest, AutoloadsAreMadeByClassNameInTheirOrder) {
   ClassDB::register_class<Recorder>();
   Node* world = tree->add_autoload("World", "Recorder");
   Node* bridge = tree->add_autoload("GameBridge", "Recorder");
@@ -210,8 +244,8 @@ TEST_F(SceneTreeTest, AutoloadsByClassNameInOrder) {
   ASSERT_NE(world, nullptr);
   EXPECT_EQ(tree->get_root()->get_child(0), world);
   EXPECT_EQ(tree->get_root()->get_child(1), bridge);
-  EXPECT_EQ(take_events(), (std::vector<std::string>{"World:enter", "GameBridge:enter", "World:ready",
-                                                     "GameBridge:ready"}));
+  EXPECT_EQ(take_events(),
+            (std::vector<std::string>{"World:enter", "GameBridge:enter", "World:ready", "GameBridge:ready"}));
   EXPECT_EQ(world->get_node_or_null("/root/GameBridge"), bridge);
   ClassDB::unregister_class("Recorder");
 }

@@ -98,7 +98,7 @@ TEST_F(SignalsTest, DeliveredInConnectionOrderWithBoundArgumentsAfterEmitted) {
   EXPECT_EQ(deliveries, (std::vector<std::string>{"A:1:row3", "A:1"}));
 }
 
-TEST_F(SignalsTest, BindvAndNestedBinds) {
+TEST_F(SignalsTest, LaterBoundArgumentsComeBeforeEarlierOnes) {
   const Callable bound = Callable(a, "on_hit_tagged").bindv(Array{"v"});
   EXPECT_EQ(bound.get_bound_arguments_count(), 1);
   bound.call(9);
@@ -107,7 +107,7 @@ TEST_F(SignalsTest, BindvAndNestedBinds) {
   EXPECT_EQ(deliveries, (std::vector<std::string>{"A:9:v", "A:4:inner"}));
 }
 
-TEST_F(SignalsTest, ConnectErrors) {
+TEST_F(SignalsTest, ConnectingTwiceOrToAnUndeclaredSignalIsAnError) {
   ASSERT_EQ(emitter->connect("hit", Callable(a, "on_hit")), OK);
   EXPECT_EQ(emitter->connect("hit", Callable(a, "on_hit")), ERR_INVALID_PARAMETER);
   EXPECT_EQ(log.count(LogKind::ERROR, "already connected"), 1u);

@@ -1,18 +1,19 @@
+#include "engine/variant/variant.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "engine/variant/color.h"
 #include "engine/scene/node.h"
+#include "engine/variant/color.h"
 #include "engine/variant/transform2d.h"
-#include "engine/variant/variant.h"
 
 using namespace godot;
 
 namespace {
 
-TEST(Variant, TypesOfConstructedValues) {
+TEST(Variant, ConstructedValuesHaveTheirEngineType) {
   struct Case {
     Variant value;
     Variant::Type type;
@@ -39,7 +40,7 @@ TEST(Variant, TypesOfConstructedValues) {
   for (const Case& c : cases) EXPECT_EQ(c.value.get_type(), c.type) << c.value.stringify().str();
 }
 
-TEST(Variant, EqualityAcrossKinds) {
+TEST(Variant, NumbersAndTextsCompareEqualAcrossKindsOthersDoNot) {
   EXPECT_TRUE(Variant(1) == Variant(1.0));
   EXPECT_FALSE(Variant(1) == Variant(1.5));
   EXPECT_TRUE(Variant("a") == Variant(StringName("a")));
@@ -70,7 +71,7 @@ TEST(Variant, LenientConversionsGiveNeutralValues) {
   EXPECT_TRUE(bool(Variant(Array{1})));
 }
 
-TEST(Variant, TextForms) {
+TEST(Variant, StringifiesAsTheEngineWritesValues) {
   EXPECT_EQ(Variant().stringify(), String("<null>"));
   EXPECT_EQ(Variant(1.0).stringify(), String("1.0"));
   EXPECT_EQ(Variant(0.25).stringify(), String("0.25"));
@@ -132,7 +133,7 @@ TEST(Array, OutOfRangeIndexIsFatal) {
   EXPECT_EQ(a.size(), 2);  // shared
 }
 
-TEST(NodePath, Segments) {
+TEST(NodePath, SplitsIntoNamesAndSubnames) {
   struct Case {
     const char* text;
     bool absolute;

@@ -12,14 +12,29 @@ std::expected<HostOptions, std::string> parse(std::vector<std::string_view> argu
 }
 
 TEST(HostOptionsTest, ReadsEveryOption) {
-  const auto options =
-      parse({"--project", "demo", "--frames", "120", "--seconds", "2.5", "--fixed-delta", "0.016"});
+  const auto options = parse({"--project", "demo", "--frames", "120", "--seconds", "2.5", "--fixed-delta", "0.016"});
   ASSERT_TRUE(options) << options.error();
   EXPECT_EQ(options->project, std::filesystem::path("demo"));
   EXPECT_EQ(options->frames, 120u);
   EXPECT_DOUBLE_EQ(*options->seconds, 2.5);
   EXPECT_DOUBLE_EQ(*options->fixed_delta, 0.016);
   EXPECT_FALSE(options->help);
+}
+
+TEST(HostOptionsTest, AHugeArgumentIsQuotedOnlyByItsStart) {
+  const std::string huge(16 << 20, '9');
+  for (const std::vector<std::string_view>& arguments :
+       {std::vector<std::string_view>{huge}, {"--frames", huge}, {"--fixed-delta", huge}}) {
+    const auto options = parse(arguments);
+    ASSERT_FALSE(options);
+    EXPECT_LT(options.error().size(), 200u) << options.error().substr(0, 200);
+  }
+}
+
+TEST(HostOptionsTest, TheLongestFixedDeltaIsAnHour) {
+  const auto options = parse({"--fixed-delta", "3600"});
+  ASSERT_TRUE(options) << options.error();
+  EXPECT_DOUBLE_EQ(*options->fixed_delta, 3600.0);
 }
 
 TEST(HostOptionsTest, DefaultsToTheCurrentFolderWithoutBounds) {
@@ -47,6 +62,9 @@ TEST(HostOptionsTest, BadArgumentsAreNamed) {
       {{"--fixed-delta", "nan"}, "--fixed-delta needs a positive number, got \"nan\""},
       {{"--fixed-delta", "0"}, "--fixed-delta needs a positive number, got \"0\""},
       {{"--fixed-delta", ""}, "--fixed-delta needs a positive number, got \"\""},
+      // Beyond an hour per frame the pacer's time arithmetic would overflow at some point.
+      {{"--fixed-delta", "1e30"}, "--fixed-delta is at most 3600 seconds, got \"1e30\""},
+      {{"--fixed-delta", "3600.5"}, "--fixed-delta is at most 3600 seconds, got \"3600.5\""},
   };
   for (const auto& c : cases) {
     const auto options = parse(c.arguments);

@@ -50,7 +50,8 @@ TEST(HostRunTest, RunsTheProjectUntilQuitOrTheBound) {
     const HostRun run = run_host(c.arguments);
     EXPECT_EQ(run.exit_code, c.exit_code) << c.arguments << "\n" << run.output;
     EXPECT_EQ(count_of(run.output, "[quitter] First frame "), static_cast<std::size_t>(c.frames_of_first))
-        << c.arguments << "\n" << run.output;
+        << c.arguments << "\n"
+        << run.output;
   }
 }
 
@@ -65,39 +66,48 @@ TEST(HostRunTest, AutoloadsAreCreatedInManifestOrderAndGetTheFixedDelta) {
   EXPECT_EQ(count_of(run.output, " delta 0.125"), 6u) << run.output;
 }
 
+TEST(HostRunTest, AFatalErrorOfTheGameCoreIsOneFailedCallAndTheRunGoesOn) {
+  const HostRun run = run_host("--project " + fixture("core_fault") + " --fixed-delta 0.01");
+  EXPECT_EQ(run.exit_code, 7) << run.output;
+  EXPECT_EQ(count_of(run.output, "Fatal error in KestTestCoreFault::look_up_ship: Invalid definition ID."), 3u)
+      << run.output;
+  EXPECT_EQ(count_of(run.output, "[core_fault] the frame goes on after the failed call"), 3u) << run.output;
+}
+
 TEST(HostRunTest, ProjectsThatCannotStartExitWithAMessage) {
   const std::string library = fixture("bin/libkest_host_test_extension.so");
   const struct {
     std::string arguments;
     std::vector<std::string> messages;
   } cases[] = {
-      {"--project " + fixture("absent"),
-       {"kest-host: project folder \"" + fixture("absent") + "\" does not exist"}},
+      {"--project " + fixture("absent"), {"kest-host: project folder \"" + fixture("absent") + "\" does not exist"}},
       {"--project " + fixture("bin"), {"kest-host: \"" + fixture("bin") + "/project.godot\" is missing"}},
       {"--project " + fixture("missing_library"),
        {"kest-host: " + fixture("missing_library") + "/test.gdextension: cannot load extension library \"" +
         fixture("missing_library") + "/../bin/libkest_absent.so\""}},
-      {"--project " + fixture("missing_symbol"),
-       {"has no entry symbol \"kest_no_such_entry\""}},
+      {"--project " + fixture("missing_symbol"), {"has no entry symbol \"kest_no_such_entry\""}},
       {"--project " + fixture("no_entry_symbol"),
        {"kest-host: " + fixture("no_entry_symbol") + "/test.gdextension: [configuration] has no entry_symbol"}},
       {"--project " + fixture("future_engine"),
        {"Kest client needs Godot 99.0 or newer; this engine is 4.5", "the extension refused to load"}},
       {"--project " + fixture("broken_binding"),
        {"Class 'KestMisbound' is refused: Method 'KestMisbound::fire' has 2 parameters; its binding names 1.",
-        "Kest client could not register class KestMisbound",
-        "the extension refused the Scene initialization level"}},
+        "Kest client could not register class KestMisbound", "the extension refused the Scene initialization level"}},
       {"--project " + fixture("unknown_autoload"),
        {"kest-host: autoload \"World\": no node class \"KestWorld\" is registered"}},
-      {"--project " + fixture("quits") + " --frames 0", {"kest-host: --frames needs a positive number, got \"0\"",
-                                                          "usage: kest-host"}},
+      {"--project " + fixture("quits") + " --frames 0",
+       {"kest-host: --frames needs a positive number, got \"0\"", "usage: kest-host"}},
+      {"--project " + fixture("quits") + " --fixed-delta 1e30",
+       {"kest-host: --fixed-delta is at most 3600 seconds, got \"1e30\"", "usage: kest-host"}},
+      // A symbol of one of the library's dependencies is not its entry.
+      {"--project " + fixture("dependency_symbol"), {"has no entry symbol \"getpid\""}},
   };
   for (const auto& c : cases) {
     const HostRun run = run_host(c.arguments);
     EXPECT_EQ(run.exit_code, 2) << c.arguments << "\n" << run.output;
     for (const std::string& message : c.messages) {
-      EXPECT_NE(run.output.find(message), std::string::npos) << c.arguments << "\nwanted: " << message
-                                                             << "\ngot:\n" << run.output;
+      EXPECT_NE(run.output.find(message), std::string::npos) << c.arguments << "\nwanted: " << message << "\ngot:\n"
+                                                             << run.output;
     }
   }
 }

@@ -75,6 +75,19 @@ TEST(IniTest, BadLinesAreErrorsNamingTheLine) {
   }
 }
 
+TEST(IniTest, ADuplicateAmongManyKeysIsFoundWithTheLineOfItsSecondWriting) {
+  constexpr int keys = 200000;
+  std::string text = "[many]\n";
+  for (int i = 0; i < keys; ++i) text += "key" + std::to_string(i) + "=1\n";
+  const auto whole = parse_ini(text);
+  ASSERT_TRUE(whole) << whole.error();
+  EXPECT_EQ(whole->section("many")->entries.size(), static_cast<std::size_t>(keys));
+  text += "[other]\nkey7=1\n[many]\nkey7=2\n";
+  const auto repeated = parse_ini(text);
+  ASSERT_FALSE(repeated);
+  EXPECT_EQ(repeated.error(), "line " + std::to_string(keys + 5) + ": duplicate key \"key7\" in [many]");
+}
+
 TEST(IniTest, UnquoteReadsQuotedStringsOnly) {
   const struct {
     const char* value;

@@ -1,6 +1,7 @@
 #include "host/project_manifest.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -11,9 +12,11 @@ namespace fs = std::filesystem;
 
 class ProjectFolder : public ::testing::Test {
  protected:
+  // One folder per test and process: other builds may run the same tests at once.
   void SetUp() override {
     folder_ = fs::temp_directory_path() /
-              ("kest_manifest_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("kest_manifest_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+               std::to_string(getpid()));
     fs::remove_all(folder_);
     fs::create_directories(folder_);
   }
@@ -34,9 +37,8 @@ TEST_F(ProjectFolder, ReadsAutoloadsInOrderMainSceneAndEveryExtension) {
         "config_version=5\n[application]\nrun/main_scene=\"res://scenes/main.tscn\"\n"
         "[autoload]\nWorld=\"KestWorld\"\nNetworkSocket=\"KestNetworkSocket\"\nAuthBridge=\"KestAuthBridge\"\n");
   write("b.gdextension", "[configuration]\nentry_symbol=\"b_init\"\n[libraries]\nlinux=\"/abs/libb.so\"\n");
-  write("a.gdextension",
-        "[configuration]\nentry_symbol=\"a_init\"\n[libraries]\n" + platform_library_keys().front() +
-            "=\"res://bin/liba.so\"\nlinux=\"other.so\"\n");
+  write("a.gdextension", "[configuration]\nentry_symbol=\"a_init\"\n[libraries]\n" + platform_library_keys().front() +
+                             "=\"res://bin/liba.so\"\nlinux=\"other.so\"\n");
   const auto manifest = read_project_manifest(folder_);
   ASSERT_TRUE(manifest) << manifest.error();
   ASSERT_EQ(manifest->autoloads.size(), 3u);
@@ -96,8 +98,30 @@ TEST_F(ProjectFolder, MissingOrBadEntriesAreErrorsNamingFileAndEntry) {
     fs::remove(folder_ / "k.gdextension");
     write("project.godot", c.project);
     if (c.extension != nullptr) write("k.gdextension", c.extension);
-    EXPECT_EQ(error_of(read_project_manifest(folder_)), c.error) << c.project << " / "
-                                                                << (c.extension ? c.extension : "");
+    EXPECT_EQ(error_of(read_project_manifest(folder_)), c.error)
+        << c.project << " / " << (c.extension ? c.extension : "");
+  }
+}
+
+TEST_F(ProjectFolder, ErrorsAboutAHugeValueQuoteOnlyItsStart) {
+  const std::string huge(16 << 20, 'K');
+  const struct {
+    std::string project;
+    std::string extension;
+  } cases[] = {
+      {"[autoload]\nWorld=" + huge + "\n", ""},
+      {"[autoload]\nWorld=\"Kest " + huge + "\"\n", ""},
+      {"[autoload]\n" + huge + " x=\"KestWorld\"\n", ""},
+      {"[autoload]\n" + huge + "=1\n" + huge + "=2\n", ""},
+      {"", "[configuration]\nentry_symbol=\"\\q" + huge + "\"\n"},
+  };
+  for (const auto& c : cases) {
+    write("project.godot", c.project);
+    fs::remove(folder_ / "k.gdextension");
+    if (!c.extension.empty()) write("k.gdextension", c.extension);
+    const std::string error = error_of(read_project_manifest(folder_));
+    EXPECT_LT(error.size(), 300u) << error.substr(0, 300);
+    EXPECT_NE(error.find(" bytes)"), std::string::npos) << error.substr(0, 300);
   }
 }
 

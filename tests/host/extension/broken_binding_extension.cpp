@@ -20,7 +20,8 @@ KEST_REGISTER_CLASS(KestMisbound, godot::Node, "");
 
 }  // namespace kest::host::testing
 
-extern "C" __attribute__((visibility("default"))) KestBool kest_test_init(
-    KestInterfaceGetProcAddress get_proc_address, KestLibraryToken library, KestInitialization* r_initialization) {
+extern "C" __attribute__((visibility("default"))) KestBool kest_test_init(KestInterfaceGetProcAddress get_proc_address,
+                                                                          KestLibraryToken library,
+                                                                          KestInitialization* r_initialization) {
   return kest::client::start_library(get_proc_address, library, r_initialization);
 }
