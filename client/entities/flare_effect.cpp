@@ -1,6 +1,7 @@
 #include "client/entities/flare_effect.h"
 
 #include "client/entities/property_binding.h"
+#include "client/entities/scene_loading.h"
 #include "client/entry/register_class.h"
 
 namespace kest::client {
@@ -18,15 +19,19 @@ void KestFlareEffect::_bind_methods() {
   bind_accessor_property("fire_id", &KestFlareEffect::set_fire_id, &KestFlareEffect::get_fire_id, Variant::INT);
 }
 
-void KestFlareEffect::setup(int64_t p_fire_id, const godot::String&, float x, float y) {
+void KestFlareEffect::setup(int64_t p_fire_id, const godot::String& p_special_def_id, float x, float y) {
   fire_id_ = p_fire_id;
   set_position(godot::Vector2(x, y));
+  add_scene_instance(this, scene_path("projectiles", p_special_def_id));
 }
 
 void KestFlareEffect::sync_transform(float x, float y, float, float, float, float) {
   set_position(godot::Vector2(x, y));
 }
 
-void KestFlareEffect::_process(double) {}
+void KestFlareEffect::_process(double delta) {
+  // Never wrapped: the angle keeps growing.
+  set_rotation(get_rotation() + 1.5f * static_cast<float>(delta));
+}
 
 }  // namespace kest::client

@@ -1,6 +1,7 @@
 #include "client/entities/gun_projectile.h"
 
 #include "client/entities/property_binding.h"
+#include "client/entities/scene_loading.h"
 #include "client/entry/register_class.h"
 
 namespace kest::client {
@@ -26,6 +27,7 @@ void KestGunProjectile::setup(int64_t p_fire_id, const godot::String& p_gun_def_
   gun_def_id_ = p_gun_def_id;
   set_position(godot::Vector2(x, y));
   set_rotation(p_rotation);
+  add_scene_instance(this, scene_path("projectiles", p_gun_def_id));
 }
 
 }  // namespace kest::client

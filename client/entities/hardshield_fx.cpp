@@ -1,10 +1,15 @@
 #include "client/entities/hardshield_fx.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "client/entities/property_binding.h"
 #include "client/entry/register_class.h"
+#include "engine/core/utility_functions.h"
 
 namespace kest::client {
 
+using godot::UtilityFunctions;
 using godot::Variant;
 
 KEST_REGISTER_CLASS(KestHardshieldFx, godot::Node2D,
@@ -25,6 +30,28 @@ void KestHardshieldFx::_bind_methods() {
                          godot::PROPERTY_USAGE_DEFAULT);
 }
 
-void KestHardshieldFx::_process(double) {}
+void KestHardshieldFx::_process(double delta) {
+  constexpr float tau = 6.2831855f;
+  static const godot::StringName speed_key("rot_speed");
+  const float step = static_cast<float>(delta);
+  const int count = get_child_count();
+  for (int i = 0; i < count; ++i) {
+    auto* ring = godot::Object::cast_to<godot::Node2D>(get_child(i));
+    if (ring == nullptr) continue;
+    if (!ring->has_meta(speed_key)) {
+      ring->set_rotation(static_cast<float>(UtilityFunctions::randf()) * tau);
+      // The cosine half of a Box-Muller draw; u1 is kept off zero for the logarithm.
+      const float u1 = std::max(static_cast<float>(UtilityFunctions::randf()), 0.0001f);
+      const float u2 = static_cast<float>(UtilityFunctions::randf());
+      const float z = std::sqrt(-2.0f * std::log(u1)) * std::cos(tau * u2);
+      ring->set_meta(speed_key, static_cast<double>(mean_speed_ + std_dev_ * z));
+    }
+    const Variant speed = ring->get_meta(speed_key);
+    if (speed.get_type() != Variant::FLOAT) {
+      godot::fatal("ring '" + ring->get_name().str() + "' has a \"rot_speed\" that is not a float");
+    }
+    ring->set_rotation(std::fmod(ring->get_rotation() + step * static_cast<float>(static_cast<double>(speed)), tau));
+  }
+}
 
 }  // namespace kest::client

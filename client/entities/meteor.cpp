@@ -22,8 +22,7 @@ void KestMeteor::_bind_methods() {
   bind_accessor_property("target_name", &KestMeteor::set_target_name, &KestMeteor::get_target_name, Variant::STRING);
   bind_accessor_property("meteor_type", &KestMeteor::set_meteor_type, &KestMeteor::get_meteor_type, Variant::INT);
   bind_accessor_property("life", &KestMeteor::set_life, &KestMeteor::get_life, Variant::FLOAT);
-  bind_accessor_property("time_elapsed", &KestMeteor::set_time_elapsed, &KestMeteor::get_time_elapsed,
-                         Variant::FLOAT);
+  bind_accessor_property("time_elapsed", &KestMeteor::set_time_elapsed, &KestMeteor::get_time_elapsed, Variant::FLOAT);
 }
 
 void KestMeteor::setup(const godot::String& p_id, float p_heading, const godot::String& p_target, int64_t p_type,

@@ -1,11 +1,17 @@
 #include "client/entities/mine_effect.h"
 
+#include <cmath>
+
 #include "client/entities/property_binding.h"
+#include "client/entities/scene_loading.h"
 #include "client/entry/register_class.h"
+#include "engine/scene/tween.h"
+#include "engine/variant/callable.h"
 
 namespace kest::client {
 
 using godot::ClassDB;
+using godot::Node2D;
 using godot::Variant;
 
 KEST_REGISTER_CLASS(KestMineEffect, godot::Node2D,
@@ -22,14 +28,17 @@ void KestMineEffect::_bind_methods() {
   bind_accessor_property("special_def_id", &KestMineEffect::set_special_def_id, &KestMineEffect::get_special_def_id,
                          Variant::STRING);
   bind_accessor_property("team", &KestMineEffect::set_team, &KestMineEffect::get_team, Variant::INT);
-  bind_accessor_property("local_team", &KestMineEffect::set_local_team, &KestMineEffect::get_local_team,
-                         Variant::INT);
+  bind_accessor_property("local_team", &KestMineEffect::set_local_team, &KestMineEffect::get_local_team, Variant::INT);
 }
 
 void KestMineEffect::setup(int64_t p_fire_id, const godot::String& p_special_def_id, float x, float y) {
   fire_id_ = p_fire_id;
   special_def_id_ = p_special_def_id;
   set_position(godot::Vector2(x, y));
+  Node2D* mine = instantiate_scene_2d(scene_path("projectiles", p_special_def_id));
+  if (mine == nullptr) return;
+  add_child(mine);
+  visual_ = mine;
 }
 
 void KestMineEffect::set_teams(int64_t p_team, int64_t p_local_team) {
@@ -42,8 +51,44 @@ void KestMineEffect::sync_transform(float x, float y, float, float, float, float
   set_position(godot::Vector2(x, y));
 }
 
-void KestMineEffect::detonate() { queue_free(); }
+void KestMineEffect::detonate() {
+  if (Node2D* explosion = instantiate_scene_2d("res://scenes/projectiles/pulsar3.tscn")) show_explosion(explosion);
+  queue_free();
+}
 
-void KestMineEffect::_process(double) {}
+void KestMineEffect::show_explosion(Node2D* explosion) {
+  godot::Node* parent = get_parent();
+  if (parent == nullptr) {
+    godot::memdelete(explosion);
+    return;
+  }
+  explosion->set_position(get_position());
+  parent->add_child(explosion);
+  auto* bullet = godot::Object::cast_to<Node2D>(explosion->get_node_or_null("Bullet"));
+  if (bullet == nullptr) {
+    explosion->queue_free();
+    return;
+  }
+  bullet->set_scale(godot::Vector2(0.03f, 0.03f));
+  const godot::Ref<godot::Tween> tween = explosion->create_tween();
+  if (tween.is_null()) godot::fatal("no tween for the mine's explosion");
+  tween->tween_property(bullet, "scale", godot::Vector2(0.1f, 0.1f), 0.3);
+  tween->tween_callback(godot::Callable(explosion, "queue_free"));
+}
+
+void KestMineEffect::_process(double delta) {
+  const float step = static_cast<float>(delta);
+  pulse_time_ += step;
+  Node2D* spun = visual_.get_or_null();
+  if (spun == nullptr) spun = this;
+  spun->set_rotation(spun->get_rotation() + spin_speed_ * step);
+  float alpha = 1.0f;
+  if (is_friendly_) {
+    alpha = 0.2f;
+  } else if (deploying_) {
+    alpha = 0.6f + 0.2f * std::sin(8.0f * pulse_time_);
+  }
+  set_modulate(godot::Color(1.0f, 1.0f, 1.0f, alpha));
+}
 
 }  // namespace kest::client

@@ -43,6 +43,10 @@ class KestMineEffect : public godot::Node2D {
   static void _bind_methods();
 
  private:
+  // Beside the mine in its parent, growing then freeing itself; freed at
+  // once when the mine has no parent or the explosion no "Bullet".
+  void show_explosion(godot::Node2D* explosion);
+
   int64_t fire_id_ = 0;
   godot::String special_def_id_;
   int64_t team_ = 0;

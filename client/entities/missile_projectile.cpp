@@ -1,6 +1,7 @@
 #include "client/entities/missile_projectile.h"
 
 #include "client/entities/property_binding.h"
+#include "client/entities/scene_loading.h"
 #include "client/entry/register_class.h"
 
 namespace kest::client {
@@ -21,12 +22,13 @@ void KestMissileProjectile::_bind_methods() {
                          &KestMissileProjectile::get_missile_def_id, Variant::STRING);
 }
 
-void KestMissileProjectile::setup(int64_t p_fire_id, const godot::String& p_missile_def_id, int64_t, float x,
-                                  float y, float p_rotation) {
+void KestMissileProjectile::setup(int64_t p_fire_id, const godot::String& p_missile_def_id, int64_t, float x, float y,
+                                  float p_rotation) {
   fire_id_ = p_fire_id;
   missile_def_id_ = p_missile_def_id;
   set_position(godot::Vector2(x, y));
   set_rotation(p_rotation);
+  add_scene_instance(this, scene_path("missiles", p_missile_def_id));
 }
 
 }  // namespace kest::client

@@ -1,5 +1,5 @@
-// Binds a property of an entity visual with its accessor pair "get_<name>"
-// and "set_<name>": script-only (usage 0) unless exported.
+// Binds a property of an entity visual with its accessor pair "set_<name>"
+// and "get_<name>": script-only (usage 0) unless exported.
 #pragma once
 
 #include <string>
@@ -10,23 +10,17 @@ namespace kest::client {
 
 template <class Setter, class Getter>
 void bind_accessor_property(const char* name, Setter setter, Getter getter, godot::Variant::Type type,
-                            uint32_t usage = godot::PROPERTY_USAGE_NONE, const char* setter_parameter = nullptr,
-                            const char* class_hint = nullptr) {
-  using godot::ClassDB;
-  const std::string setter_name = std::string("set_") + name;
-  const std::string getter_name = std::string("get_") + name;
-  ClassDB::bind_method(godot::MethodDefinition(getter_name.c_str()), getter);
-  ClassDB::bind_method(
-      godot::MethodDefinition(setter_name.c_str(), setter_parameter != nullptr ? setter_parameter : name), setter);
+                            uint32_t usage = godot::PROPERTY_USAGE_NONE, const char* node_class = nullptr) {
   godot::PropertyInfo info(type, name);
   info.usage = usage;
-  if (class_hint != nullptr) {
+  if (node_class != nullptr) {
     info.hint = godot::PROPERTY_HINT_NODE_TYPE;
-    info.hint_string = godot::String(class_hint);
-    info.class_name = godot::StringName(class_hint);
+    info.hint_string = godot::String(node_class);
+    info.class_name = godot::StringName(node_class);
   }
-  ClassDB::add_property(ClassDB::current_class(), info, godot::StringName(setter_name.c_str()),
-                        godot::StringName(getter_name.c_str()));
+  const std::string setter_name = std::string("set_") + name;
+  const std::string getter_name = std::string("get_") + name;
+  godot::ClassDB::bind_property(info, setter_name.c_str(), setter, getter_name.c_str(), getter);
 }
 
 }  // namespace kest::client

@@ -1,13 +1,28 @@
 #include "client/entities/ship_visual.h"
 
 #include "client/entities/property_binding.h"
+#include "client/entities/scene_loading.h"
 #include "client/entities/target_reticule.h"
 #include "client/entry/register_class.h"
+#include "engine/core/utility_functions.h"
+#include "engine/scene/animated_sprite_2d.h"
 
 namespace kest::client {
 
+using godot::AnimatedSprite2D;
 using godot::ClassDB;
+using godot::Color;
+using godot::Node2D;
+using godot::Object;
+using godot::ObjectHandle;
+using godot::String;
+using godot::UtilityFunctions;
 using godot::Variant;
+
+namespace {
+constexpr std::size_t max_damage_sparks = 4;
+const char* const damage_spark_path = "res://scenes/projectiles/damage_spark.tscn";
+}  // namespace
 
 KEST_REGISTER_CLASS(KestShipVisual, godot::Node2D,
                     "<class name=\"KestShipVisual\"><brief_description>Ship visual node — handles sprite, thrusters, "
@@ -29,8 +44,7 @@ void KestShipVisual::_bind_methods() {
   ClassDB::bind_method(D_METHOD("on_jump_drive", "dest_x", "dest_y"), &S::on_jump_drive);
   ClassDB::bind_method(D_METHOD("on_reshield_or_restruct", "special_type_name"), &S::on_reshield_or_restruct);
   ClassDB::bind_method(D_METHOD("on_toggle_special_activated", "special_type"), &S::on_toggle_special_activated);
-  ClassDB::bind_method(D_METHOD("sync_status_flags", "cloak_status", "detector_on", "rapid_on"),
-                       &S::sync_status_flags);
+  ClassDB::bind_method(D_METHOD("sync_status_flags", "cloak_status", "detector_on", "rapid_on"), &S::sync_status_flags);
   ClassDB::bind_method(D_METHOD("on_turret_fired", "fire_rotation"), &S::on_turret_fired);
   ClassDB::bind_method(D_METHOD("on_destroyed", "killer_id", "bounty"), &S::on_destroyed);
   ClassDB::bind_method(D_METHOD("_on_explosion_finished"), &S::_on_explosion_finished);
@@ -57,17 +71,16 @@ void KestShipVisual::_bind_methods() {
   bind_accessor_property("rapid_missile_active", &S::set_rapid_missile_active, &S::get_rapid_missile_active,
                          Variant::BOOL);
   bind_accessor_property("_local_ship_ref", &S::set__local_ship_ref, &S::get__local_ship_ref, Variant::OBJECT,
-                         godot::PROPERTY_USAGE_NONE, nullptr, "Node2D");
+                         godot::PROPERTY_USAGE_NONE, "Node2D");
   bind_accessor_property("hardshield_active", &S::set_hardshield_active, &S::get_hardshield_active, Variant::BOOL);
   bind_accessor_property("current_target_id", &S::set_current_target_id, &S::get_current_target_id, Variant::INT);
-  bind_accessor_property("_destroyed_visual_active", &S::set__destroyed_visual_active,
-                         &S::get__destroyed_visual_active, Variant::BOOL);
+  bind_accessor_property("_destroyed_visual_active", &S::set__destroyed_visual_active, &S::get__destroyed_visual_active,
+                         Variant::BOOL);
 }
 
 void KestShipVisual::setup(int64_t p_id, const godot::String& p_name, int64_t p_team,
-                           const godot::String& p_ship_def_id, float x, float y, bool p_is_local,
-                           float p_max_velocity, float p_max_structure, float p_collider_radius,
-                           int32_t p_turret_slots) {
+                           const godot::String& p_ship_def_id, float x, float y, bool p_is_local, float p_max_velocity,
+                           float p_max_structure, float p_collider_radius, int32_t p_turret_slots) {
   player_id_ = p_id;
   player_name_ = p_name;
   team_ = p_team;
@@ -79,13 +92,78 @@ void KestShipVisual::setup(int64_t p_id, const godot::String& p_name, int64_t p_
   collider_radius_ = p_collider_radius;
   structure_hp_ = p_max_structure;
   turret_slots_ = p_turret_slots;
+  load_ship_scene();
+  make_reticle();
+  damage_spark_timers_.assign(max_damage_sparks, 0.0f);
+  make_damage_sparks();
+  damage_spark_cooldown_ = static_cast<float>(UtilityFunctions::randf_range(0.3, 1.2));
 }
 
-void KestShipVisual::load_ship_scene() {}
+void KestShipVisual::make_reticle() {
+  // A second setup resizes the reticule it made the first time.
+  KestTargetReticule* reticle = get_target_reticle();
+  if (reticle == nullptr) {
+    reticle = make_owned_reticule(collider_radius_);
+    reticle->set_visible(!is_local_);
+    add_child(reticle);
+    target_reticle_ = reticle;
+    return;
+  }
+  reticle->set_diagonal(collider_radius_ * 2.2f);
+  show_idle_look(*reticle, reticle->get_reticule_color());
+  reticle->set_visible(!is_local_);
+}
+
+void KestShipVisual::make_damage_sparks() {
+  std::erase_if(damage_sparks_, [](const ObjectHandle<Node2D>& spark) { return !spark.is_valid(); });
+  for (const ObjectHandle<Node2D>& spark : damage_sparks_) spark->set_visible(false);
+  // At most four sparks, also over several setups.
+  for (std::size_t attempt = damage_sparks_.size(); attempt < max_damage_sparks; ++attempt) {
+    Node2D* spark = instantiate_scene_2d(damage_spark_path);
+    if (spark == nullptr) continue;
+    spark->set_visible(false);
+    add_child(spark);
+    damage_sparks_.emplace_back(spark);
+  }
+}
+
+void KestShipVisual::load_ship_scene() {
+  if (Node2D* old = ship_scene_.get_or_null()) old->queue_free();
+  ship_scene_.reset();
+  shield_sprite_.reset();
+  thrusters_node_.reset();
+  turret_visuals_.clear();
+
+  const String path = scene_path("ships", ship_def_id_);
+  Node2D* root = instantiate_scene_2d(path);
+  if (root == nullptr) return;
+  // Every part is checked before the scene is shown, so a broken scene
+  // leaves nothing on screen.
+  auto* shield = find_part<AnimatedSprite2D>(root, "Sprite/Shield");
+  auto* thrusters = find_part<Node2D>(root, "Sprite/Thrusters");
+  const auto* turrets = find_part<Node2D>(root, "Sprite/Turrets");
+  if (turret_slots_ > 0 && turrets != nullptr) turret_visuals_ = collect_turrets(root, path, turrets);
+
+  add_child(root);
+  shield_sprite_ = shield;
+  thrusters_node_ = thrusters;
+  if (shield != nullptr) shield->set_visible(false);
+  if (thrusters != nullptr) {
+    const int count = thrusters->get_child_count();
+    for (int i = 0; i < count; ++i) {
+      if (auto* thruster = Object::cast_to<AnimatedSprite2D>(thrusters->get_child(i))) {
+        thruster->stop();
+        thruster->set_frame(0);
+      }
+    }
+  }
+  for (const ObjectHandle<Node2D>& turret : turret_visuals_) turret->set_visible(false);
+  ship_scene_ = root;
+}
 
 void KestShipVisual::reset_at_position(float x, float y) {
   is_docked_ = false;
-  remote_cloak_status_ = godot::String();
+  remote_cloak_status_ = String();
   stealth_active_ = false;
   cloak_active_ = false;
   detector_active_ = false;
@@ -93,34 +171,40 @@ void KestShipVisual::reset_at_position(float x, float y) {
   set_position(godot::Vector2(x, y));
 }
 
-void KestShipVisual::show_target_reticle(const godot::Color&) {}
-void KestShipVisual::hide_target_reticle() {}
-void KestShipVisual::sync_status_flags(const godot::String&, bool, bool) {}
-void KestShipVisual::on_destroyed(int64_t, int64_t) {}
-void KestShipVisual::_on_explosion_finished() {}
-void KestShipVisual::clear_destroyed_visual_state() {}
-void KestShipVisual::flash_shield() { shield_flash_timer_ = 0.3f; }
-void KestShipVisual::on_hardshield(const godot::String&) {}
-void KestShipVisual::_deactivate_hardshield() {}
-void KestShipVisual::activate_undock_shield(float) {}
-void KestShipVisual::on_jump_drive(float dest_x, float dest_y) { set_position(godot::Vector2(dest_x, dest_y)); }
-void KestShipVisual::on_reshield_or_restruct(const godot::String&) {}
-void KestShipVisual::on_toggle_special_activated(const godot::String&) {}
-void KestShipVisual::on_turret_fired(float) {}
+void KestShipVisual::show_target_reticle(const Color& color) {
+  if (KestTargetReticule* reticle = get_target_reticle()) show_targeted_look(*reticle, color);
+}
+
+Color KestShipVisual::relation_color() const {
+  Color color(1.0f, 1.0f, 0.0f);
+  // A freed local ship counts as none.
+  const Node2D* local = local_ship_ref_.get_or_null();
+  if (local == nullptr) return color;
+  const Variant local_team = local->get("team");
+  if (local_team.get_type() != Variant::INT) {
+    godot::fatal("the local ship reference has no integer \"team\" (a " + local->get_class().str() + ")");
+  }
+  const int64_t ours = static_cast<int64_t>(local_team);
+  if (team_ == 255) return Color(0.5f, 0.5f, 0.5f);
+  if (ours >= 1 && team_ >= 1) return ours == team_ ? Color(0.0f, 1.0f, 0.0f) : Color(1.0f, 0.0f, 0.0f);
+  return color;
+}
+
+void KestShipVisual::hide_target_reticle() {
+  Color color = relation_color();
+  KestTargetReticule* reticle = get_target_reticle();
+  if (reticle == nullptr) return;
+  color.a = 1.0f;
+  show_idle_look(*reticle, color);
+  reticle->set_visible(!is_local_);
+}
+
+void KestShipVisual::sync_status_flags(const String&, bool, bool) {}
 
 godot::Node2D* KestShipVisual::take_hardshield_node() {
-  godot::Node2D* node = hardshield_node_.get_or_null();
+  Node2D* node = hardshield_node_.get_or_null();
   hardshield_node_.reset();
   return node;
 }
-
-godot::AnimatedSprite2D* KestShipVisual::get_shield_sprite() const { return nullptr; }
-
-KestTargetReticule* KestShipVisual::get_target_reticle() const {
-  return godot::Object::cast_to<KestTargetReticule>(target_reticle_.get_or_null());
-}
-
-void KestShipVisual::_physics_process(double) {}
-void KestShipVisual::_draw() {}
 
 }  // namespace kest::client

@@ -7,17 +7,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "client/entities/target_reticule.h"
 #include "engine/object/object_handle.h"
+#include "engine/scene/animated_sprite_2d.h"
 #include "engine/scene/node_2d.h"
 #include "engine/variant/color.h"
 
-namespace godot {
-class AnimatedSprite2D;
-}
-
 namespace kest::client {
-
-class KestTargetReticule;
 
 class KestShipVisual : public godot::Node2D {
   GDCLASS(KestShipVisual, godot::Node2D)
@@ -119,10 +115,10 @@ class KestShipVisual : public godot::Node2D {
   godot::Node2D* take_hardshield_node();
 
   // Headless inspection.
-  godot::AnimatedSprite2D* get_shield_sprite() const;
+  godot::AnimatedSprite2D* get_shield_sprite() const { return shield_sprite_.get_or_null(); }
   godot::Node2D* get_thrusters_node() const { return thrusters_node_.get_or_null(); }
   const std::vector<godot::ObjectHandle<godot::Node2D>>& get_turret_visuals() const { return turret_visuals_; }
-  KestTargetReticule* get_target_reticle() const;
+  KestTargetReticule* get_target_reticle() const { return target_reticle_.get_or_null(); }
   const std::vector<godot::ObjectHandle<godot::Node2D>>& get_damage_sparks() const { return damage_sparks_; }
   const std::vector<float>& get_damage_spark_timers() const { return damage_spark_timers_; }
   float get_damage_spark_cooldown() const { return damage_spark_cooldown_; }
@@ -138,6 +134,8 @@ class KestShipVisual : public godot::Node2D {
   static void _bind_methods();
 
  private:
+  // The idle colour of a remote ship's reticule: its relation to the local ship.
+  godot::Color relation_color() const;
   void make_reticle();
   void make_damage_sparks();
   void update_turret_timer(float delta);
@@ -175,11 +173,11 @@ class KestShipVisual : public godot::Node2D {
 
   // Fields.
   godot::ObjectHandle<godot::Node2D> ship_scene_;
-  godot::ObjectHandle<godot::Node2D> shield_sprite_;  // an AnimatedSprite2D
+  godot::ObjectHandle<godot::AnimatedSprite2D> shield_sprite_;
   godot::ObjectHandle<godot::Node2D> thrusters_node_;
   std::vector<godot::ObjectHandle<godot::Node2D>> turret_visuals_;
   int32_t turret_slots_ = 0;
-  godot::ObjectHandle<godot::Node2D> target_reticle_;  // a KestTargetReticule
+  godot::ObjectHandle<KestTargetReticule> target_reticle_;
   std::vector<godot::ObjectHandle<godot::Node2D>> damage_sparks_;
   std::vector<float> damage_spark_timers_;
   float damage_spark_cooldown_ = 0.0f;
@@ -191,6 +189,7 @@ class KestShipVisual : public godot::Node2D {
   godot::ObjectHandle<godot::Node2D> explosion_node_;
   godot::Vector2 server_position_;
   bool debug_server_pos_ = false;
+  bool marker_drawn_ = false;  // the last _draw drew the marker
 };
 
 }  // namespace kest::client

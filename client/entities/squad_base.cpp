@@ -1,11 +1,16 @@
 #include "client/entities/squad_base.h"
 
+#include <algorithm>
+#include <string>
+
 #include "client/entities/property_binding.h"
+#include "client/entities/scene_loading.h"
 #include "client/entry/register_class.h"
 
 namespace kest::client {
 
 using godot::ClassDB;
+using godot::Node2D;
 using godot::Variant;
 
 KEST_REGISTER_CLASS(KestSquadBase, godot::Node2D,
@@ -14,9 +19,9 @@ KEST_REGISTER_CLASS(KestSquadBase, godot::Node2D,
 
 void KestSquadBase::_bind_methods() {
   ClassDB::bind_method(D_METHOD("setup", "p_base_id", "x", "y"), &KestSquadBase::setup);
-  ClassDB::bind_method(D_METHOD("on_base_info", "x", "y", "p_level", "p_structure_hp", "guns", "p_shield_level",
-                                "p_missile_ammo"),
-                       &KestSquadBase::on_base_info);
+  ClassDB::bind_method(
+      D_METHOD("on_base_info", "x", "y", "p_level", "p_structure_hp", "guns", "p_shield_level", "p_missile_ammo"),
+      &KestSquadBase::on_base_info);
   ClassDB::bind_method(D_METHOD("on_base_action_ok", "action", "new_value"), &KestSquadBase::on_base_action_ok);
   bind_accessor_property("base_id", &KestSquadBase::set_base_id, &KestSquadBase::get_base_id, Variant::STRING);
   bind_accessor_property("base_level", &KestSquadBase::set_base_level, &KestSquadBase::get_base_level, Variant::INT);
@@ -48,6 +53,16 @@ void KestSquadBase::on_base_info(float x, float y, int64_t p_level, float p_stru
 
 void KestSquadBase::on_base_action_ok(const godot::String&, float) {}
 
-void KestSquadBase::load_base_scene(int64_t) {}
+void KestSquadBase::load_base_scene(int64_t level) {
+  if (Node2D* old = visual_.get_or_null()) old->queue_free();
+  visual_.reset();
+  // Clamped as the 64-bit level it arrives as, so a huge level is the top one.
+  const int64_t shown = std::clamp<int64_t>(level, 1, 3);
+  Node2D* base = instantiate_scene_2d(
+      godot::String(("res://scenes/stations/squad_base" + std::to_string(shown) + ".tscn").c_str()));
+  if (base == nullptr) return;
+  add_child(base);
+  visual_ = base;
+}
 
 }  // namespace kest::client

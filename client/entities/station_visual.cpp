@@ -1,12 +1,22 @@
 #include "client/entities/station_visual.h"
 
 #include "client/entities/property_binding.h"
+#include "client/entities/scene_loading.h"
 #include "client/entities/target_reticule.h"
+#include "client/entities/team_colors.h"
 #include "client/entry/register_class.h"
+#include "engine/gui/label.h"
+#include "engine/scene/sprite_2d.h"
 
 namespace kest::client {
 
 using godot::ClassDB;
+using godot::Label;
+using godot::Node2D;
+using godot::Object;
+using godot::ObjectHandle;
+using godot::Sprite2D;
+using godot::String;
 using godot::Variant;
 
 KEST_REGISTER_CLASS(KestStationVisual, godot::Node2D,
@@ -38,13 +48,18 @@ void KestStationVisual::_bind_methods() {
   bind_accessor_property("max_structure", &S::set_max_structure, &S::get_max_structure, Variant::FLOAT);
   bind_accessor_property("is_destroyed", &S::set_is_destroyed, &S::get_is_destroyed, Variant::BOOL);
   bind_accessor_property("local_player_id", &S::set_local_player_id, &S::get_local_player_id, Variant::INT);
-  bind_accessor_property("_is_kos", &S::set__is_kos, &S::get__is_kos, Variant::BOOL, godot::PROPERTY_USAGE_NONE,
-                         "is_kos");
+  // The setter's parameter drops the leading underscore.
+  ClassDB::bind_method(D_METHOD("set__is_kos", "is_kos"), &S::set__is_kos);
+  ClassDB::bind_method(D_METHOD("get__is_kos"), &S::get__is_kos);
+  ClassDB::add_property(
+      get_class_static(),
+      godot::PropertyInfo(Variant::BOOL, "_is_kos", godot::PROPERTY_HINT_NONE, "", godot::PROPERTY_USAGE_NONE),
+      "set__is_kos", "get__is_kos");
 }
 
-void KestStationVisual::setup(int64_t p_id, const godot::String& p_name, const godot::String& p_type, float x,
-                              float y, int64_t p_level, const godot::String& visual_scene_path,
-                              float p_collider_radius, float p_max_structure) {
+void KestStationVisual::setup(int64_t p_id, const godot::String& p_name, const godot::String& p_type, float x, float y,
+                              int64_t p_level, const godot::String& visual_scene_path, float p_collider_radius,
+                              float p_max_structure) {
   station_id_ = p_id;
   station_name_ = p_name;
   object_type_ = p_type;
@@ -54,27 +69,58 @@ void KestStationVisual::setup(int64_t p_id, const godot::String& p_name, const g
   max_structure_ = p_max_structure;
   structure_hp_ = p_max_structure;
   visual_scene_path_ = visual_scene_path;
+  attach_intact_scene();
+  make_reticle();
 }
 
-void KestStationVisual::update_kill_on_sight(const godot::PackedInt64Array&) {}
-void KestStationVisual::show_target_reticle(const godot::Color&) {}
-void KestStationVisual::hide_target_reticle() {}
-void KestStationVisual::destroy() {}
-void KestStationVisual::_on_explosion_finished() { queue_free(); }
-void KestStationVisual::on_turret_fired(float) {}
-void KestStationVisual::spawn_explosion() { shield_hp_ = 0.0f; }
-void KestStationVisual::swap_to_ruined_visual() {}
-void KestStationVisual::restore_intact_visual() {}
-void KestStationVisual::apply_relationship_color() { ++tint_counter_; }
-
-godot::Label* KestStationVisual::get_top_label() const { return nullptr; }
-godot::Label* KestStationVisual::get_bottom_label() const { return nullptr; }
-godot::Sprite2D* KestStationVisual::get_docking_ring() const { return nullptr; }
-
-KestTargetReticule* KestStationVisual::get_target_reticle() const {
-  return godot::Object::cast_to<KestTargetReticule>(target_reticle_.get_or_null());
+void KestStationVisual::make_reticle() {
+  KestTargetReticule* reticle = make_owned_reticule(collider_radius_);
+  reticle->set_visible(true);
+  reticle->set_reticule_color(team_color(team_));
+  add_child(reticle);
+  target_reticle_ = reticle;
 }
 
-void KestStationVisual::_process(double) {}
+void KestStationVisual::attach_intact_scene() {
+  Node2D* root = instantiate_scene_2d(visual_scene_path_);
+  if (root == nullptr) return;
+  // Checked before the scene is shown, so a broken scene leaves nothing on screen.
+  std::vector<ObjectHandle<Node2D>> turrets;
+  if (const auto* container = find_part<Node2D>(root, "Turrets")) {
+    turrets = collect_turrets(root, visual_scene_path_, container);
+  }
+  add_child(root);
+  shield_node_ = find_part<Node2D>(root, "Shield");
+  if (Node2D* shield = shield_node_.get_or_null()) shield->set_visible(false);
+  top_label_ = label_with_own_settings(root, "TopLabel", station_name_);
+  bottom_label_ = label_with_own_settings(root, "BottomLabel", String());
+  docking_ring_ = find_part<Sprite2D>(root, "DockingRing");
+  for (const ObjectHandle<Node2D>& turret : turrets) {
+    turret->set_visible(false);
+    turret_visuals_.push_back(turret);
+  }
+  station_scene_ = root;
+}
+
+godot::Label* KestStationVisual::label_with_own_settings(Node2D* root, const char* path, const String& text) {
+  Label* label = find_part<Label>(root, path);
+  if (label == nullptr) return nullptr;
+  // Stations built from one scene share its settings; recolouring must not.
+  if (const godot::Ref<godot::LabelSettings> shared = label->get_label_settings(); shared.is_valid()) {
+    label->set_label_settings(shared->duplicate(false));
+  }
+  label->set_text(text);
+  return label;
+}
+
+void KestStationVisual::clear_scene_parts() {
+  if (Node2D* scene = station_scene_.get_or_null()) scene->queue_free();
+  station_scene_.reset();
+  shield_node_.reset();
+  docking_ring_.reset();
+  top_label_.reset();
+  bottom_label_.reset();
+  turret_visuals_.clear();
+}
 
 }  // namespace kest::client

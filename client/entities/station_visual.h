@@ -7,27 +7,22 @@
 #include <cstdint>
 #include <vector>
 
+#include "client/entities/target_reticule.h"
+#include "engine/gui/label.h"
 #include "engine/object/object_handle.h"
 #include "engine/scene/node_2d.h"
+#include "engine/scene/sprite_2d.h"
 #include "engine/variant/color.h"
 #include "engine/variant/packed_arrays.h"
 
-namespace godot {
-class Label;
-class Sprite2D;
-}  // namespace godot
-
 namespace kest::client {
-
-class KestTargetReticule;
 
 class KestStationVisual : public godot::Node2D {
   GDCLASS(KestStationVisual, godot::Node2D)
 
  public:
-  void setup(int64_t p_id, const godot::String& p_name, const godot::String& p_type, float x, float y,
-             int64_t p_level, const godot::String& visual_scene_path, float p_collider_radius,
-             float p_max_structure);
+  void setup(int64_t p_id, const godot::String& p_name, const godot::String& p_type, float x, float y, int64_t p_level,
+             const godot::String& visual_scene_path, float p_collider_radius, float p_max_structure);
   void flash_shield() { shield_flash_timer_ = 0.3f; }
   // Whether `local_player_id` is among `ids`, then one colouring tick.
   void update_kill_on_sight(const godot::PackedInt64Array& ids);
@@ -81,10 +76,10 @@ class KestStationVisual : public godot::Node2D {
   // Headless inspection; each is null once absent or freed.
   godot::Node2D* get_station_scene() const { return station_scene_.get_or_null(); }
   godot::Node2D* get_shield_node() const { return shield_node_.get_or_null(); }
-  godot::Label* get_top_label() const;
-  godot::Label* get_bottom_label() const;
-  godot::Sprite2D* get_docking_ring() const;
-  KestTargetReticule* get_target_reticle() const;
+  godot::Label* get_top_label() const { return top_label_.get_or_null(); }
+  godot::Label* get_bottom_label() const { return bottom_label_.get_or_null(); }
+  godot::Sprite2D* get_docking_ring() const { return docking_ring_.get_or_null(); }
+  KestTargetReticule* get_target_reticle() const { return target_reticle_.get_or_null(); }
   const std::vector<godot::ObjectHandle<godot::Node2D>>& get_turret_visuals() const { return turret_visuals_; }
   godot::String get_visual_scene_path() const { return visual_scene_path_; }
   uint64_t get_turret_fire_index() const { return turret_fire_index_; }
@@ -97,7 +92,12 @@ class KestStationVisual : public godot::Node2D {
   static void _bind_methods();
 
  private:
+  // Instances `visual_scene_path` and takes its parts; turrets are appended.
+  void attach_intact_scene();
+  // Empties every part handle and frees the scene (at the end of the frame).
   void clear_scene_parts();
+  // The Label at `path` with its own copy of its settings and `text`, or null.
+  static godot::Label* label_with_own_settings(godot::Node2D* root, const char* path, const godot::String& text);
   void make_reticle();
   void update_health_text();
   void update_turret_timer(float delta);
@@ -118,10 +118,10 @@ class KestStationVisual : public godot::Node2D {
 
   godot::ObjectHandle<godot::Node2D> station_scene_;
   godot::ObjectHandle<godot::Node2D> shield_node_;
-  godot::ObjectHandle<godot::Node> top_label_;     // a Label
-  godot::ObjectHandle<godot::Node> bottom_label_;  // a Label
-  godot::ObjectHandle<godot::Node2D> docking_ring_;  // a Sprite2D
-  godot::ObjectHandle<godot::Node2D> target_reticle_;  // a KestTargetReticule
+  godot::ObjectHandle<godot::Label> top_label_;
+  godot::ObjectHandle<godot::Label> bottom_label_;
+  godot::ObjectHandle<godot::Sprite2D> docking_ring_;
+  godot::ObjectHandle<KestTargetReticule> target_reticle_;
   std::vector<godot::ObjectHandle<godot::Node2D>> turret_visuals_;
   godot::String visual_scene_path_;
   uint64_t turret_fire_index_ = 0;

@@ -43,4 +43,12 @@ class KestTargetReticule : public godot::Node2D {
   float corner_ratio_ = 0.0f;
 };
 
+// The reticule a ship or station visual owns: sized from the owner's
+// collider radius, in the thin idle shape, not yet added.
+KestTargetReticule* make_owned_reticule(float collider_radius);
+// The targeted look: thick, long arms, `color`, shown and redrawn.
+void show_targeted_look(KestTargetReticule& reticle, const godot::Color& color);
+// The idle shape (thin, short arms) in `color`, redrawn; visibility is the owner's.
+void show_idle_look(KestTargetReticule& reticle, const godot::Color& color);
+
 }  // namespace kest::client

@@ -16,8 +16,7 @@ KEST_REGISTER_CLASS(KestZoneObject, godot::Node2D,
 void KestZoneObject::_bind_methods() {
   ClassDB::bind_method(D_METHOD("setup", "id", "p_name", "obj_type", "x", "y", "p_level", "dest"),
                        &KestZoneObject::setup);
-  bind_accessor_property("object_id", &KestZoneObject::set_object_id, &KestZoneObject::get_object_id,
-                         Variant::STRING);
+  bind_accessor_property("object_id", &KestZoneObject::set_object_id, &KestZoneObject::get_object_id, Variant::STRING);
   bind_accessor_property("object_name", &KestZoneObject::set_object_name, &KestZoneObject::get_object_name,
                          Variant::STRING);
   bind_accessor_property("object_type", &KestZoneObject::set_object_type, &KestZoneObject::get_object_type,
@@ -27,8 +26,8 @@ void KestZoneObject::_bind_methods() {
                          Variant::STRING);
 }
 
-void KestZoneObject::setup(const godot::String& id, const godot::String& p_name, const godot::String& obj_type,
-                           float x, float y, int64_t p_level, const godot::String& dest) {
+void KestZoneObject::setup(const godot::String& id, const godot::String& p_name, const godot::String& obj_type, float x,
+                           float y, int64_t p_level, const godot::String& dest) {
   object_id_ = id;
   object_name_ = p_name;
   object_type_ = obj_type;

@@ -19,11 +19,13 @@ std::atomic<std::thread::id>& main_thread_id() {
 void set_main_thread() { main_thread_id().store(std::this_thread::get_id()); }
 
 bool is_main_thread() {
-  std::thread::id expected{};
   const std::thread::id self = std::this_thread::get_id();
+  // A plain read on every call; the exchange only while nothing is recorded.
+  std::thread::id recorded = main_thread_id().load(std::memory_order_acquire);
+  if (recorded == self) return true;
   // The first engine call records its thread when nothing was recorded.
-  if (main_thread_id().compare_exchange_strong(expected, self)) return true;
-  return expected == self;
+  if (recorded == std::thread::id() && main_thread_id().compare_exchange_strong(recorded, self)) return true;
+  return recorded == self;
 }
 
 void ensure_main_thread(std::source_location where) {

@@ -1,16 +1,15 @@
 #include "engine/object/object.h"
 
-#include <unordered_map>
-
 #include "engine/object/class_db.h"
 #include "engine/object/object_extras.h"
+#include "engine/object/object_table.h"
 
 namespace godot {
 
 namespace {
 
 struct ObjectRegistry {
-  std::unordered_map<uint64_t, Object*> objects;
+  internal::ObjectTable objects;
   uint64_t next_id = 1;
 };
 
@@ -23,11 +22,7 @@ ObjectRegistry& object_registry() {
 
 namespace internal {
 
-Object* lookup_object(ObjectID id) {
-  const auto& objects = object_registry().objects;
-  const auto it = objects.find(static_cast<uint64_t>(id));
-  return it == objects.end() ? nullptr : it->second;
-}
+Object* lookup_object(ObjectID id) { return object_registry().objects.find(static_cast<uint64_t>(id)); }
 
 void delete_object(Object* object) {
   if (object == nullptr) return;
@@ -41,7 +36,7 @@ Object::Object() {
   internal::ensure_main_thread();
   ObjectRegistry& registry = object_registry();
   id_ = ObjectID(registry.next_id++);
-  registry.objects.emplace(static_cast<uint64_t>(id_), this);
+  registry.objects.insert(static_cast<uint64_t>(id_), this);
 }
 
 Object::~Object() {

@@ -32,8 +32,7 @@ struct SceneNodeDescription {
   Ref<PackedScene> instance;
 
   SceneNodeDescription() = default;
-  SceneNodeDescription(const StringName& class_name_, const StringName& name_)
-      : class_name(class_name_), name(name_) {}
+  SceneNodeDescription(const StringName& class_name_, const StringName& name_) : class_name(class_name_), name(name_) {}
 
   SceneNodeDescription& with(const StringName& property, const Variant& value) {
     properties.emplace_back(property, value);

@@ -25,8 +25,8 @@ void Resource::_bind_methods() {
   ClassDB::bind_method(D_METHOD("set_path", "path"), &Resource::set_path);
   ClassDB::bind_method(D_METHOD("get_path"), &Resource::get_path);
   ClassDB::bind_method(D_METHOD("duplicate", "subresources"), &Resource::duplicate, DEFVAL(false));
-  ADD_PROPERTY(PropertyInfo(Variant::STRING, "resource_path", PROPERTY_HINT_NONE, "", PROPERTY_USAGE_NONE),
-               "set_path", "get_path");
+  ADD_PROPERTY(PropertyInfo(Variant::STRING, "resource_path", PROPERTY_HINT_NONE, "", PROPERTY_USAGE_NONE), "set_path",
+               "get_path");
 }
 
 }  // namespace godot

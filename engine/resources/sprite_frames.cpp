@@ -1,5 +1,8 @@
 #include "engine/resources/sprite_frames.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/object/class_db.h"
 
 namespace godot {
@@ -24,8 +27,11 @@ void SpriteFrames::remove_animation(const StringName& animation) {
 }
 
 PackedStringArray SpriteFrames::get_animation_names() const {
+  std::vector<std::string> sorted;
+  for (const auto& entry : animations_) sorted.push_back(entry.first.str());
+  std::sort(sorted.begin(), sorted.end());
   PackedStringArray names;
-  for (const auto& [name, animation] : animations_) names.push_back(String(name));
+  for (const std::string& name : sorted) names.push_back(String(name.c_str()));
   return names;
 }
 
@@ -88,8 +94,7 @@ void SpriteFrames::_bind_methods() {
   ClassDB::bind_method(D_METHOD("has_animation", "anim"), &SpriteFrames::has_animation);
   ClassDB::bind_method(D_METHOD("remove_animation", "anim"), &SpriteFrames::remove_animation);
   ClassDB::bind_method(D_METHOD("get_animation_names"), &SpriteFrames::get_animation_names);
-  ClassDB::bind_method(D_METHOD("add_frame", "anim", "texture", "duration"), &SpriteFrames::add_frame,
-                       DEFVAL(1.0));
+  ClassDB::bind_method(D_METHOD("add_frame", "anim", "texture", "duration"), &SpriteFrames::add_frame, DEFVAL(1.0));
   ClassDB::bind_method(D_METHOD("get_frame_count", "anim"), &SpriteFrames::get_frame_count);
   ClassDB::bind_method(D_METHOD("get_frame_texture", "anim", "idx"), &SpriteFrames::get_frame_texture);
   ClassDB::bind_method(D_METHOD("get_frame_duration", "anim", "idx"), &SpriteFrames::get_frame_duration);

@@ -4,7 +4,8 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/resources/texture_2d.h"
@@ -53,7 +54,7 @@ class SpriteFrames : public Resource {
   };
   const Animation* find(const StringName& animation) const;
 
-  std::map<StringName, Animation> animations_;
+  std::unordered_map<StringName, Animation> animations_;
 };
 
 }  // namespace godot

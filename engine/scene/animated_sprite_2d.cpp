@@ -19,14 +19,14 @@ const StringName& frame_changed_signal() {
 }
 }  // namespace
 
-int64_t AnimatedSprite2D::frame_count() const {
-  return frames_.is_null() ? 0 : frames_->get_frame_count(animation_);
-}
+int64_t AnimatedSprite2D::frame_count() const { return frames_.is_null() ? 0 : frames_->get_frame_count(animation_); }
 
 void AnimatedSprite2D::set_sprite_frames(const Ref<SpriteFrames>& frames) {
   internal::ensure_main_thread();
   frames_ = frames;
-  set_frame(frame_);
+  const int64_t count = frame_count();
+  frame_ = count == 0 ? 0 : std::clamp<int64_t>(frame_, 0, count - 1);
+  frame_progress_ = 0.0;
 }
 
 void AnimatedSprite2D::set_animation(const StringName& animation) {
@@ -34,14 +34,16 @@ void AnimatedSprite2D::set_animation(const StringName& animation) {
   if (animation == animation_) return;
   animation_ = animation;
   finished_ = false;
-  set_frame(0);
+  frame_ = 0;
+  frame_progress_ = 0.0;
 }
 
 void AnimatedSprite2D::set_frame(int64_t frame) {
   internal::ensure_main_thread();
+  frame_progress_ = 0.0;
+  if (frame == frame_) return;  // the current frame is always in range
   const int64_t count = frame_count();
   const int64_t clamped = count == 0 ? 0 : std::clamp<int64_t>(frame, 0, count - 1);
-  frame_progress_ = 0.0;
   if (clamped == frame_) return;
   frame_ = clamped;
   queue_redraw();
@@ -102,7 +104,6 @@ void AnimatedSprite2D::_internal_process(double delta) {
       emit_signal(finished_signal());
       return;
     }
-
   }
 }
 

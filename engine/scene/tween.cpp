@@ -120,10 +120,8 @@ std::shared_ptr<TweenRunner> runner_of(SceneTree* tree) {
 
 }  // namespace
 
-PropertyTweener::PropertyTweener(Object* target, const NodePath& property, const Variant& final_value,
-                                 double duration)
-    : target_(target == nullptr ? ObjectID() : target->get_instance_id()),
-      final_(final_value),
+PropertyTweener::PropertyTweener(Object* target, const NodePath& property, const Variant& final_value, double duration)
+    : target_(target == nullptr ? ObjectID() : target->get_instance_id()), final_(final_value),
       duration_(std::max(0.0, duration)) {
   chain_ = property.names();
   chain_.insert(chain_.end(), property.subnames().begin(), property.subnames().end());

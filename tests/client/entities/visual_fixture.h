@@ -11,12 +11,14 @@
 #include "engine/core/logging.h"
 #include "engine/core/main_thread.h"
 #include "engine/extension/extension.h"
+#include "engine/resources/resource_loader.h"
 #include "engine/scene/scene_tree.h"
+#include "project/scenes/project_scenes.h"
 
 namespace kest::client::testing {
 
-extern "C" inline KestBool visuals_library_entry(KestInterfaceGetProcAddress get_proc_address,
-                                                 KestLibraryToken library, KestInitialization* r_initialization) {
+extern "C" inline KestBool visuals_library_entry(KestInterfaceGetProcAddress get_proc_address, KestLibraryToken library,
+                                                 KestInitialization* r_initialization) {
   return start_library(get_proc_address, library, r_initialization);
 }
 
@@ -27,6 +29,9 @@ class VisualTest : public ::testing::Test {
     auto started = godot::extension::Extension::start(&visuals_library_entry);
     ASSERT_TRUE(started) << started.error();
     extension_ = std::move(*started);
+    // Fresh project scenes: tests replace some of them with broken variants.
+    kest::project::register_project_scenes();
+    godot::ResourceLoader::get_singleton()->clear_cache();
     tree_ = std::make_unique<godot::SceneTree>();
     tree_->start();
   }

@@ -1,0 +1,127 @@
+// The station visual from frame to frame: relationship colouring, health
+// text, turret timer, shield flash, kill-on-sight flag and reticule looks.
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "client/entities/station_visual.h"
+#include "client/entities/target_reticule.h"
+#include "client/entities/team_colors.h"
+#include "engine/gui/label.h"
+#include "engine/scene/sprite_2d.h"
+
+namespace kest::client {
+
+using godot::Color;
+using godot::Label;
+using godot::Node2D;
+
+namespace {
+
+// Halves away from zero; beyond the 32-bit range its limits, NaN 0.
+int32_t rounded_percentage(float structure, float maximum) {
+  const double percentage = std::round(static_cast<double>(structure) / static_cast<double>(maximum) * 100.0);
+  if (std::isnan(percentage)) return 0;
+  if (percentage >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+    return std::numeric_limits<int32_t>::max();
+  if (percentage <= static_cast<double>(std::numeric_limits<int32_t>::min()))
+    return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(percentage);
+}
+
+void recolour_label(Label* label, const Color& color) {
+  if (label == nullptr) return;
+  if (const godot::Ref<godot::LabelSettings> settings = label->get_label_settings(); settings.is_valid()) {
+    settings->set_font_color(color);
+  }
+}
+
+}  // namespace
+
+void KestStationVisual::apply_relationship_color() {
+  ++tint_counter_;
+  if (tint_counter_ % 10 != 0) return;
+  const Color color = team_color(team_);
+  if (godot::Sprite2D* ring = get_docking_ring()) ring->set_modulate(color);
+  recolour_label(get_top_label(), color);
+  recolour_label(get_bottom_label(), color);
+  if (KestTargetReticule* reticle = get_target_reticle()) {
+    reticle->set_reticule_color(color);
+    reticle->queue_redraw();
+  }
+}
+
+void KestStationVisual::_process(double delta) {
+  const float step = static_cast<float>(delta);
+  if (!is_destroyed_) {
+    apply_relationship_color();
+    update_health_text();
+    update_turret_timer(step);
+  }
+  update_shield_flash(step);
+}
+
+void KestStationVisual::update_health_text() {
+  Label* label = get_bottom_label();
+  if (label == nullptr || !(max_structure_ > 0.0f)) return;
+  label->set_text(
+      godot::String(("HP: " + std::to_string(rounded_percentage(structure_hp_, max_structure_)) + "%").c_str()));
+}
+
+void KestStationVisual::update_turret_timer(float delta) {
+  if (turret_show_timer_ <= 0.0f) return;
+  turret_show_timer_ -= delta;
+  if (turret_show_timer_ > 0.0f) return;
+  for (const auto& turret : turret_visuals_) {
+    if (Node2D* node = turret.get_or_null()) node->set_visible(false);
+  }
+}
+
+void KestStationVisual::update_shield_flash(float delta) {
+  Node2D* shield = shield_node_.get_or_null();
+  if (shield == nullptr) return;
+  const bool flashing = shield_flash_timer_ > 0.0f;
+  if (flashing) shield_flash_timer_ -= delta;
+  shield->set_visible(flashing);
+}
+
+void KestStationVisual::update_kill_on_sight(const godot::PackedInt64Array& ids) {
+  is_kos_ = false;
+  if (local_player_id_ >= 0) {
+    for (int64_t i = 0; i < ids.size(); ++i) {
+      if (ids[i] == local_player_id_) {
+        is_kos_ = true;
+        break;
+      }
+    }
+  }
+  apply_relationship_color();
+}
+
+void KestStationVisual::on_turret_fired(float fire_rotation) {
+  if (turret_visuals_.empty()) return;
+  for (const auto& turret : turret_visuals_) {
+    if (Node2D* node = turret.get_or_null()) node->set_visible(true);
+  }
+  if (Node2D* turret = turret_visuals_[turret_fire_index_ % turret_visuals_.size()].get_or_null()) {
+    const godot::Vector2 origin = turret->get_global_position();
+    // A turret that does not answer is reported by the engine as a failed call.
+    turret->call("set_rotation_towards", godot::Vector2(origin.x + 100.0f * std::cos(fire_rotation),
+                                                        origin.y + 100.0f * std::sin(fire_rotation)));
+  }
+  ++turret_fire_index_;
+  turret_show_timer_ = 3.0f;
+}
+
+void KestStationVisual::show_target_reticle(const Color& color) {
+  if (KestTargetReticule* reticle = get_target_reticle()) show_targeted_look(*reticle, color);
+}
+
+void KestStationVisual::hide_target_reticle() {
+  KestTargetReticule* reticle = get_target_reticle();
+  if (reticle == nullptr) return;
+  show_idle_look(*reticle, team_color(team_));
+  reticle->set_visible(true);
+}
+
+}  // namespace kest::client
