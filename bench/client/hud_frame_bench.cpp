@@ -17,7 +17,6 @@
 #include "client/hud/target_info.h"
 #include "client/world/kest_world.h"
 #include "engine/core/main_thread.h"
-#include "tests/support/library_classes.h"
 #include "engine/gui/label.h"
 #include "engine/gui/line_edit.h"
 #include "engine/gui/range.h"
@@ -27,6 +26,7 @@
 #include "engine/scene/sprite_2d.h"
 #include "engine/variant/dictionary.h"
 #include "tests/support/busy_zone.h"
+#include "tests/support/library_classes.h"
 
 namespace {
 
@@ -79,7 +79,8 @@ struct Hud {
       bar = memnew(hud::KestStatusBar);
       unique_child<godot::Label>(bar, "Field");
       unique_child<godot::Label>(bar, "Value");
-      for (const char* name : {"Panel_Color", "Panel_Red", "Panel_Blue", "Panel_White"}) unique_child<godot::Panel>(bar, name);
+      for (const char* name : {"Panel_Color", "Panel_Red", "Panel_Blue", "Panel_White"})
+        unique_child<godot::Panel>(bar, name);
       for (const char* name : {"Progress_Color", "Progress_Red", "Progress_Blue", "Progress_White"}) {
         unique_child<godot::ProgressBar>(bar, name);
       }
@@ -113,7 +114,8 @@ struct Hud {
   // What the undocked screen and the scripts do in one frame, then the frame.
   void frame(int64_t n) {
     for (hud::KestStatusBar* bar : bars) bar->call("set_values", static_cast<double>(n % 100), 100.0, false);
-    target->call("set_info", "Raider", godot::Vector2(900, 40), godot::Vector2(2500, 2500), int64_t{0}, true, 55.0, 80.0);
+    target->call("set_info", "Raider", godot::Vector2(900, 40), godot::Vector2(2500, 2500), int64_t{0}, true, 55.0,
+                 80.0);
     player->set_player_name("Commander");
     player->set_funds(1234567 + n);
     player->set_team(1);

@@ -10,9 +10,9 @@
 
 #include "client/hud/radar.h"
 #include "engine/core/main_thread.h"
-#include "tests/support/library_classes.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/variant/dictionary.h"
+#include "tests/support/library_classes.h"
 
 namespace {
 
@@ -37,7 +37,8 @@ godot::Array zone_points(int64_t ships) {
   godot::Array points;
   for (int64_t i = 0; i < ships; ++i) {
     godot::Dictionary point;
-    point.set("position", godot::Vector2(static_cast<float>((i * 37) % 500 - 250), static_cast<float>((i * 53) % 500 - 250)));
+    point.set("position",
+              godot::Vector2(static_cast<float>((i * 37) % 500 - 250), static_cast<float>((i * 53) % 500 - 250)));
     point.set("color", i % 2 == 0 ? godot::Color(0.3f, 0.6f, 1.0f) : godot::Color(1.0f, 0.3f, 0.3f));
     points.push_back(point);
   }
@@ -59,8 +60,8 @@ void BM_RadarRepaint(benchmark::State& state) {
   const double empty = seconds_per_repaint(*scene.radar, none, 200);
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) scene.radar->set_radar_points(points);
-  const double per_repaint =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / static_cast<double>(state.iterations());
+  const double per_repaint = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                             static_cast<double>(state.iterations());
   state.counters["marginal_ns_per_ship"] = ships > 0 ? (per_repaint - empty) * 1e9 / static_cast<double>(ships) : 0.0;
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * ships);
 }

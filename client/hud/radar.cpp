@@ -42,7 +42,8 @@ std::array<bool, KestRadar::SIZE> grid_bands(int64_t center, int32_t spacing) {
   const int64_t high = center + HALF - 1;
   for (int64_t line = -floor_div(-low, step) * step; line <= high; line += step) {
     const int64_t middle = line - low;
-    for (int64_t at = std::max<int64_t>(middle - 2, 0); at <= std::min<int64_t>(middle + 2, KestRadar::SIZE - 1); ++at) {
+    for (int64_t at = std::max<int64_t>(middle - 2, 0); at <= std::min<int64_t>(middle + 2, KestRadar::SIZE - 1);
+         ++at) {
       band[static_cast<std::size_t>(at)] = true;
     }
   }
@@ -150,9 +151,9 @@ void KestRadar::_bind_methods() {
   BIND_PROPERTY(PropertyInfo(Variant::INT, "sector_height"), set_sector_height, get_sector_height);
   bind_exported_property(PropertyInfo(Variant::COLOR, "grid_color"), "set_grid_color", "get_grid_color",
                          &KestRadar::get_grid_color);
-  bind_exported_property(PropertyInfo(Variant::ARRAY, "radar_points", godot::PROPERTY_HINT_NONE, "",
-                                      godot::PROPERTY_USAGE_NONE),
-                         "set_radar_points", "get_radar_points", &KestRadar::get_radar_points);
+  bind_exported_property(
+      PropertyInfo(Variant::ARRAY, "radar_points", godot::PROPERTY_HINT_NONE, "", godot::PROPERTY_USAGE_NONE),
+      "set_radar_points", "get_radar_points", &KestRadar::get_radar_points);
 }
 
 KEST_REGISTER_CLASS(KestRadar, godot::PanelContainer,

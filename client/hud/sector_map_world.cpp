@@ -11,8 +11,9 @@ namespace kest::client::hud {
 void with_map_world(const godot::Node& from, const std::function<void(const MapWorld*)>& body) {
   const godot::SceneTree* tree = from.get_tree();
   godot::Window* root = tree != nullptr ? tree->get_root() : nullptr;
-  const KestWorld* world =
-      root != nullptr && root->has_node(godot::NodePath("World")) ? root->get_node<KestWorld>(godot::NodePath("World")) : nullptr;
+  const KestWorld* world = root != nullptr && root->has_node(godot::NodePath("World"))
+                               ? root->get_node<KestWorld>(godot::NodePath("World"))
+                               : nullptr;
   if (world == nullptr) {
     body(nullptr);
     return;

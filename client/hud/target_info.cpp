@@ -142,9 +142,9 @@ void KestTargetInfo::_bind_methods() {
   ClassDB::bind_method(D_METHOD("set_target_structure", "value"), &KestTargetInfo::set_target_structure);
   ClassDB::bind_method(D_METHOD("set_no_target", "value"), &KestTargetInfo::set_no_target);
   ClassDB::bind_method(D_METHOD("set_target_icon", "value"), &KestTargetInfo::set_target_icon);
-  ClassDB::bind_method(D_METHOD("set_info", "name", "location", "cur_location", "bounty", "hostile", "shields",
-                                "structure"),
-                       &KestTargetInfo::set_info);
+  ClassDB::bind_method(
+      D_METHOD("set_info", "name", "location", "cur_location", "bounty", "hostile", "shields", "structure"),
+      &KestTargetInfo::set_info);
   ClassDB::bind_method(D_METHOD("clear_info"), &KestTargetInfo::clear_info);
   ClassDB::bind_method(D_METHOD("update_display"), &KestTargetInfo::update_display);
   bind_exported_property(PropertyInfo(Variant::STRING, "target_name"), "set_target_name", "get_target_name",

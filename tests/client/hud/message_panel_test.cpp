@@ -8,6 +8,7 @@
 #include "engine/resources/resource_loader.h"
 #include "engine/resources/style_box.h"
 #include "hud_fixture.h"
+#include "project/scenes/hud_resources.h"
 
 namespace kest::client::hud {
 namespace {
@@ -25,13 +26,11 @@ class MessagePanelTest : public testing::HudTest {
  protected:
   void SetUp() override {
     HudTest::SetUp();
-    for (const char* path : {MESSAGE, NOTICE, WARNING, ERROR}) register_style(path);
+    kest::project::register_hud_resources();
   }
   void TearDown() override {
-    for (const char* path : {MESSAGE, NOTICE, WARNING, ERROR}) ResourceLoader::get_singleton()->unregister_factory(path);
-  }
-  void register_style(const char* path) {
-    ResourceLoader::get_singleton()->register_factory(path, [] { return Ref<godot::Resource>(memnew(godot::StyleBoxTexture)); });
+    for (const char* path : {MESSAGE, NOTICE, WARNING, ERROR})
+      ResourceLoader::get_singleton()->unregister_factory(path);
   }
   // The path of the panel's style override, or "" without one.
   static std::string style_of(const godot::Control* panel) {
@@ -43,7 +42,8 @@ class MessagePanelTest : public testing::HudTest {
 TEST_F(MessagePanelTest, EachMessageTypeShowsItsStyle) {
   auto* panel = named<KestMessagePanel>("MessageBody", root);
   EXPECT_EQ(style_of(panel), MESSAGE);
-  const std::pair<int, const char*> cases[] = {{1, NOTICE}, {2, WARNING}, {3, ERROR}, {7, ERROR}, {-1, ERROR}, {0, MESSAGE}};
+  const std::pair<int, const char*> cases[] = {{1, NOTICE}, {2, WARNING}, {3, ERROR},
+                                               {7, ERROR},  {-1, ERROR},  {0, MESSAGE}};
   for (const auto& [type, path] : cases) {
     panel->call("set_message_type", type);
     EXPECT_EQ(style_of(panel), path) << type;
@@ -64,8 +64,8 @@ TEST_F(MessagePanelTest, AMissingStyleKeepsTheCurrentOne) {
 
 TEST_F(MessagePanelTest, AStyleOfAnotherKindIsABrokenContract) {
   auto* panel = named<KestMessagePanel>("MessageBody", root);
-  ResourceLoader::get_singleton()->register_factory(
-      NOTICE, [] { return Ref<godot::Resource>(memnew(godot::StyleBoxFlat)); });
+  ResourceLoader::get_singleton()->register_factory(NOTICE,
+                                                    [] { return Ref<godot::Resource>(memnew(godot::StyleBoxFlat)); });
   panel->call("set_message_type", 1);
   EXPECT_TRUE(log.contains(godot::LogKind::ERROR, "expected a StyleBoxTexture"));
   EXPECT_EQ(style_of(panel), MESSAGE);

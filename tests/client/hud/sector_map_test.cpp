@@ -1,7 +1,6 @@
 #include "client/hud/sector_map.h"
 
 #include "client/world/kest_world.h"
-
 #include "engine/core/input.h"
 #include "engine/core/input_event.h"
 #include "engine/core/input_map.h"
