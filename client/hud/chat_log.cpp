@@ -29,9 +29,7 @@ const Color MAGENTA(1.0f, 0.0f, 1.0f, 1.0f);
 constexpr const char* EMPTY_LOG = "[table=2]\n";
 constexpr const char* HOST = "HOST";
 
-unsigned channel_byte(float channel) {
-  return std::min(core::saturating_cast<uint32_t>(channel * 255.0f), 255u);
-}
+unsigned channel_byte(float channel) { return std::min(core::saturating_cast<uint32_t>(channel * 255.0f), 255u); }
 
 // Sets the whole content, even when the text property already holds it.
 void replace_content(RichTextLabel& label, const std::string& text) {
@@ -62,8 +60,8 @@ std::string chat_row(std::string_view sender, std::string_view message, const Co
   const std::string colour = chat_color_text(color);
   const char* open = is_bold ? "[b]" : "";
   const char* close = is_bold ? "[/b]" : "";
-  return "[cell][color=" + colour + "]" + open + escape_bbcode(sender) + ":" + close + "[/color][/cell][cell][color=" +
-         colour + "]" + open + escape_bbcode(message) + close + "[/color][/cell]\n";
+  return "[cell][color=" + colour + "]" + open + escape_bbcode(sender) + ":" + close +
+         "[/color][/cell][cell][color=" + colour + "]" + open + escape_bbcode(message) + close + "[/color][/cell]\n";
 }
 
 void KestChatLog::start_input() {
@@ -127,7 +125,8 @@ void KestChatLog::send_to_bridge(const char* method, const std::string& text) {
 
 void KestChatLog::whisper(const std::string& player_name, const std::string& text) {
   godot::Node* world = autoload(*this, "World");
-  const godot::Variant id = world != nullptr ? world->call("player_id_by_name", godot::String(player_name)) : godot::Variant();
+  const godot::Variant id =
+      world != nullptr ? world->call("player_id_by_name", godot::String(player_name)) : godot::Variant();
   if (id.get_type() != godot::Variant::INT || int64_t(id) < 0) {
     add_message(HOST, godot::String("No player named '" + player_name + "' is online."), RED, true);
     return;

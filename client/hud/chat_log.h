@@ -28,8 +28,7 @@ class KestChatLog : public godot::PanelContainer {
 
   void start_input();
   void add_line(const godot::String& message, const godot::Color& color, bool is_bold);
-  void add_message(const godot::String& sender, const godot::String& message, const godot::Color& color,
-                   bool is_bold);
+  void add_message(const godot::String& sender, const godot::String& message, const godot::Color& color, bool is_bold);
   bool is_chat_focused() const;
   void clear_messages();
   void _on_send_chat(const godot::String& text);

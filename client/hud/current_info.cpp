@@ -25,9 +25,8 @@ std::string row(const char* color, const char* label, const std::string& value) 
 std::string current_info_text(const CurrentInfoState& state) {
   return "[table=2]\n" + row("#00aaff", "Name:", escape_bbcode(state.player_name)) + "\n" +
          row("green", "Funds:", grouped_thousands(state.funds)) + "\n" +
-         row("yellow", "Team:", integer_text(state.team)) + "\n" +
-         row("red", "Bounty:", integer_text(state.bounty)) + "\n" +
-         row("#00aaff", "Score:", integer_text(shown_score(state.score))) + "\n[/table]";
+         row("yellow", "Team:", integer_text(state.team)) + "\n" + row("red", "Bounty:", integer_text(state.bounty)) +
+         "\n" + row("#00aaff", "Score:", integer_text(shown_score(state.score))) + "\n[/table]";
 }
 
 void KestCurrentInfo::set_player_name(const godot::String& value) {
@@ -81,6 +80,7 @@ void KestCurrentInfo::_bind_methods() {
 }
 
 KEST_REGISTER_CLASS(KestCurrentInfo, godot::PanelContainer,
-                    KEST_CLASS_DOC(KestCurrentInfo, "Current player info panel — displays name, funds, team, bounty, score."));
+                    KEST_CLASS_DOC(KestCurrentInfo,
+                                   "Current player info panel — displays name, funds, team, bounty, score."));
 
 }  // namespace kest::client::hud

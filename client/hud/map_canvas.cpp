@@ -82,8 +82,8 @@ void draw_sector_map(godot::CanvasItem& canvas, Vector2 size, const MapWorld* wo
     const core::Ship* ship = world->state.ship_by_id(static_cast<uint64_t>(id));
     if (ship == nullptr) continue;
     const bool own = world->local_player_id == static_cast<uint64_t>(id);
-    canvas.draw_circle(to_canvas(ship->x, ship->y), own ? 5 : 3, own ? LOCAL_SHIP : ship_color(ship->team), true,
-                       -1.0f, false);
+    canvas.draw_circle(to_canvas(ship->x, ship->y), own ? 5 : 3, own ? LOCAL_SHIP : ship_color(ship->team), true, -1.0f,
+                       false);
   }
   for (const LegendRow& row : LEGEND) {
     const float baseline = size.y - row.above_bottom;

@@ -27,7 +27,8 @@ std::expected<std::string, std::string> online_players_text(const Dictionary& en
   for (const auto& [key, value] : entries) {
     if (key.get_type() != Variant::STRING) return std::unexpected(std::string("an entry's key is not a String"));
     const std::string name = godot::String(key).str();
-    if (value.get_type() != Variant::DICTIONARY) return std::unexpected("the entry of '" + name + "' is not a Dictionary");
+    if (value.get_type() != Variant::DICTIONARY)
+      return std::unexpected("the entry of '" + name + "' is not a Dictionary");
     const Dictionary entry = value;
     int64_t figures[5];
     const char* keys[5] = {"team", "score", "bounty", "kills", "deaths"};

@@ -25,23 +25,9 @@ constexpr int64_t HALF = KestRadar::SIZE / 2;
 constexpr int64_t KEEP_MIN = -260;
 constexpr int64_t KEEP_MAX = 259;
 
-struct Offset {
-  int8_t x;
-  int8_t y;
-};
-
-// The dot: every offset within -4..4 on both axes with x² + y² <= 16.
-constexpr std::size_t DOT_SIZE = 49;
-constexpr auto DOT = [] {
-  std::array<Offset, DOT_SIZE> offsets{};
-  std::size_t count = 0;
-  for (int j = -4; j <= 4; ++j) {
-    for (int i = -4; i <= 4; ++i) {
-      if (i * i + j * j <= 16) offsets.at(count++) = Offset{static_cast<int8_t>(i), static_cast<int8_t>(j)};
-    }
-  }
-  return count == DOT_SIZE ? offsets : throw "the dot has another size";
-}();
+// The dot: every offset (i, j) within -4..4 with i² + j² <= 16, painted as
+// one run of columns -w..w per row j = -4..4.
+constexpr int64_t DOT_HALF_WIDTHS[9] = {0, 2, 3, 3, 4, 3, 3, 2, 0};
 
 int64_t floor_to_int(float value) { return core::saturating_cast<int32_t>(std::floor(value)); }
 
@@ -56,7 +42,8 @@ std::array<bool, KestRadar::SIZE> grid_bands(int64_t center, int32_t spacing) {
   const int64_t high = center + HALF - 1;
   for (int64_t line = -floor_div(-low, step) * step; line <= high; line += step) {
     const int64_t middle = line - low;
-    for (int64_t at = std::max<int64_t>(middle - 2, 0); at <= std::min<int64_t>(middle + 2, KestRadar::SIZE - 1); ++at) {
+    for (int64_t at = std::max<int64_t>(middle - 2, 0); at <= std::min<int64_t>(middle + 2, KestRadar::SIZE - 1);
+         ++at) {
       band[static_cast<std::size_t>(at)] = true;
     }
   }
@@ -64,10 +51,9 @@ std::array<bool, KestRadar::SIZE> grid_bands(int64_t center, int32_t spacing) {
 }
 
 void paint_dot(Image& image, int64_t cx, int64_t cy, const Color& color) {
-  for (const Offset offset : DOT) {
-    const int64_t x = cx + offset.x;
-    const int64_t y = cy + offset.y;
-    if (x >= 0 && y >= 0 && x < KestRadar::SIZE && y < KestRadar::SIZE) image.set_pixel(x, y, color);
+  for (int64_t j = -4; j <= 4; ++j) {
+    const int64_t half = DOT_HALF_WIDTHS[j + 4];
+    image.fill_rect(cx - half, cy + j, 2 * half + 1, 1, color);  // clipped to the image
   }
 }
 
@@ -79,17 +65,19 @@ std::vector<RadarPoint> read_radar_points(const godot::Array& points) {
   for (int64_t i = 0; i < points.size(); ++i) {
     const Variant& entry = points[i];
     if (entry.get_type() != Variant::DICTIONARY) continue;
+    static const Variant POSITION("position");
+    static const Variant COLOR_KEY("color");
     const godot::Dictionary point = entry;
     RadarPoint radar_point;
-    if (!point.has("position")) {
+    if (!point.has(POSITION)) {
       WARN_PRINT("Radar: radar point missing 'position' key, defaulting to (0,0)");
     } else {
-      const Variant position = point.get("position", Variant());
+      const Variant position = point.get(POSITION, Variant());
       if (position.get_type() != Variant::VECTOR2) godot::fatal("Radar: a radar point's 'position' is not a Vector2");
       radar_point.position = position;
     }
-    if (point.has("color")) {
-      const Variant color = point.get("color", Variant());
+    if (point.has(COLOR_KEY)) {
+      const Variant color = point.get(COLOR_KEY, Variant());
       if (color.get_type() != Variant::COLOR) godot::fatal("Radar: a radar point's 'color' is not a Color");
       radar_point.color = color;
     }
@@ -163,9 +151,9 @@ void KestRadar::_bind_methods() {
   BIND_PROPERTY(PropertyInfo(Variant::INT, "sector_height"), set_sector_height, get_sector_height);
   bind_exported_property(PropertyInfo(Variant::COLOR, "grid_color"), "set_grid_color", "get_grid_color",
                          &KestRadar::get_grid_color);
-  bind_exported_property(PropertyInfo(Variant::ARRAY, "radar_points", godot::PROPERTY_HINT_NONE, "",
-                                      godot::PROPERTY_USAGE_NONE),
-                         "set_radar_points", "get_radar_points", &KestRadar::get_radar_points);
+  bind_exported_property(
+      PropertyInfo(Variant::ARRAY, "radar_points", godot::PROPERTY_HINT_NONE, "", godot::PROPERTY_USAGE_NONE),
+      "set_radar_points", "get_radar_points", &KestRadar::get_radar_points);
 }
 
 KEST_REGISTER_CLASS(KestRadar, godot::PanelContainer,

@@ -127,6 +127,7 @@ void KestStatusBar::_bind_methods() {
 }
 
 KEST_REGISTER_CLASS(KestStatusBar, godot::MarginContainer,
-                    KEST_CLASS_DOC(KestStatusBar, "Status bar — displays a labeled value with a colored progress bar."));
+                    KEST_CLASS_DOC(KestStatusBar,
+                                   "Status bar — displays a labeled value with a colored progress bar."));
 
 }  // namespace kest::client::hud

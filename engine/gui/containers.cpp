@@ -16,6 +16,8 @@ int BoxContainer::get_alignment() const {
   return alignment_;
 }
 
-void BoxContainer::_bind_methods() { BIND_PROPERTY(PropertyInfo(Variant::INT, "alignment"), set_alignment, get_alignment); }
+void BoxContainer::_bind_methods() {
+  BIND_PROPERTY(PropertyInfo(Variant::INT, "alignment"), set_alignment, get_alignment);
+}
 
 }  // namespace godot

@@ -11,15 +11,17 @@ namespace {
 
 // Anchors (left, top, right, bottom) of each layout preset.
 constexpr float PRESET_ANCHORS[16][4] = {
-    {0, 0, 0, 0},     {1, 0, 1, 0},     {0, 1, 0, 1},     {1, 1, 1, 1},
-    {0, 0.5f, 0, 0.5f}, {0.5f, 0, 0.5f, 0}, {1, 0.5f, 1, 0.5f}, {0.5f, 1, 0.5f, 1},
-    {0.5f, 0.5f, 0.5f, 0.5f}, {0, 0, 0, 1}, {0, 0, 1, 0}, {1, 0, 1, 1},
-    {0, 1, 1, 1},     {0, 0.5f, 1, 0.5f}, {0.5f, 0, 0.5f, 1}, {0, 0, 1, 1},
+    {0, 0, 0, 0},       {1, 0, 1, 0},       {0, 1, 0, 1},
+    {1, 1, 1, 1},       {0, 0.5f, 0, 0.5f}, {0.5f, 0, 0.5f, 0},
+    {1, 0.5f, 1, 0.5f}, {0.5f, 1, 0.5f, 1}, {0.5f, 0.5f, 0.5f, 0.5f},
+    {0, 0, 0, 1},       {0, 0, 1, 0},       {1, 0, 1, 1},
+    {0, 1, 1, 1},       {0, 0.5f, 1, 0.5f}, {0.5f, 0, 0.5f, 1},
+    {0, 0, 1, 1},
 };
 
 constexpr std::string_view OVERRIDE_PREFIXES[] = {
     "theme_override_colors/", "theme_override_constants/", "theme_override_font_sizes/",
-    "theme_override_fonts/", "theme_override_styles/",
+    "theme_override_fonts/",  "theme_override_styles/",
 };
 
 bool valid_preset(int preset) { return preset >= 0 && preset < 16; }
@@ -232,7 +234,8 @@ void Control::_notify_exiting_tree() {
 
 void Control::set_override(OverrideKind kind, const StringName& name, const Variant& value) {
   internal::ensure_main_thread();
-  if (value.get_type() == Variant::NIL || (value.get_type() == Variant::OBJECT && value.get_validated_object() == nullptr)) {
+  if (value.get_type() == Variant::NIL ||
+      (value.get_type() == Variant::OBJECT && value.get_validated_object() == nullptr)) {
     overrides_[kind].erase(name);
   } else {
     overrides_[kind].insert_or_assign(name, value);
@@ -270,9 +273,7 @@ void Control::remove_theme_color_override(const StringName& name) { set_override
 
 bool Control::has_theme_color_override(const StringName& name) const { return find_override(COLORS, name); }
 bool Control::has_theme_constant_override(const StringName& name) const { return find_override(CONSTANTS, name); }
-bool Control::has_theme_font_size_override(const StringName& name) const {
-  return find_override(FONT_SIZES, name);
-}
+bool Control::has_theme_font_size_override(const StringName& name) const { return find_override(FONT_SIZES, name); }
 bool Control::has_theme_font_override(const StringName& name) const { return find_override(FONTS, name); }
 bool Control::has_theme_stylebox_override(const StringName& name) const { return find_override(STYLES, name); }
 
@@ -308,8 +309,7 @@ bool Control::_set(const StringName& property, const Variant& value) {
     if (!path.starts_with(prefix)) continue;
     const StringName name(std::string(path.substr(prefix.size())));
     const Variant::Type type = value.get_type();
-    const bool fits = type == Variant::NIL ||
-                      (kind == COLORS && type == Variant::COLOR) ||
+    const bool fits = type == Variant::NIL || (kind == COLORS && type == Variant::COLOR) ||
                       ((kind == CONSTANTS || kind == FONT_SIZES) && type == Variant::INT) ||
                       (kind == FONTS && Object::cast_to<Font>(value.get_validated_object()) != nullptr) ||
                       (kind == STYLES && Object::cast_to<StyleBox>(value.get_validated_object()) != nullptr);
@@ -325,7 +325,8 @@ bool Control::_get(const StringName& property, Variant& r_value) const {
   for (int kind = 0; kind < OVERRIDE_KINDS; ++kind) {
     const std::string_view prefix = OVERRIDE_PREFIXES[kind];
     if (!path.starts_with(prefix)) continue;
-    const Variant* value = find_override(static_cast<OverrideKind>(kind), StringName(std::string(path.substr(prefix.size()))));
+    const Variant* value =
+        find_override(static_cast<OverrideKind>(kind), StringName(std::string(path.substr(prefix.size()))));
     r_value = value != nullptr ? *value : Variant();
     return true;
   }
@@ -364,8 +365,8 @@ void Control::_bind_methods() {
                        &Control::add_theme_constant_override);
   ClassDB::bind_method(D_METHOD("add_theme_font_size_override", "name", "font_size"),
                        &Control::add_theme_font_size_override);
-  ADD_PROPERTY(PropertyInfo(Variant::VECTOR2, "position", PROPERTY_HINT_NONE, "", PROPERTY_USAGE_NONE),
-               "set_position", "get_position");
+  ADD_PROPERTY(PropertyInfo(Variant::VECTOR2, "position", PROPERTY_HINT_NONE, "", PROPERTY_USAGE_NONE), "set_position",
+               "get_position");
   ADD_PROPERTY(PropertyInfo(Variant::VECTOR2, "size", PROPERTY_HINT_NONE, "", PROPERTY_USAGE_NONE), "set_size",
                "get_size");
   ADD_PROPERTY(PropertyInfo(Variant::VECTOR2, "custom_minimum_size"), "set_custom_minimum_size",

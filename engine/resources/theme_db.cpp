@@ -21,8 +21,6 @@ void ThemeDB::set_fallback_font(const Ref<Font>& font) {
   fallback_font_ = font;
 }
 
-void ThemeDB::_bind_methods() {
-  ClassDB::bind_method(D_METHOD("get_fallback_font"), &ThemeDB::get_fallback_font);
-}
+void ThemeDB::_bind_methods() { ClassDB::bind_method(D_METHOD("get_fallback_font"), &ThemeDB::get_fallback_font); }
 
 }  // namespace godot

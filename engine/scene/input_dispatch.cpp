@@ -26,7 +26,8 @@ void Input::parse_input_event(const Ref<InputEvent>& event) {
 std::vector<Ref<InputEvent>> Input::take_buffered_events() {
   internal::ensure_main_thread();
   std::vector<Ref<InputEvent>> events;
-  for (const Ref<RefCounted>& event : buffered_events_) events.push_back(Ref<InputEvent>(Object::cast_to<InputEvent>(event.ptr())));
+  for (const Ref<RefCounted>& event : buffered_events_)
+    events.push_back(Ref<InputEvent>(Object::cast_to<InputEvent>(event.ptr())));
   buffered_events_.clear();
   return events;
 }

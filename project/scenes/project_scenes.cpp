@@ -1,9 +1,13 @@
 #include "project/scenes/project_scenes.h"
 
 #include "project/scenes/entity_scenes.h"
+#include "project/scenes/hud_resources.h"
 
 namespace kest::project {
 
-void register_project_scenes() { register_entity_scenes(); }
+void register_project_scenes() {
+  register_entity_scenes();
+  register_hud_resources();
+}
 
 }  // namespace kest::project

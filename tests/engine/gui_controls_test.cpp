@@ -85,8 +85,8 @@ TEST_F(GuiControlsTest, LineEditReportsEditingSubmitAndFocusLossInOrder) {
   input->release_focus();
   input->edit();
   input->press_escape();
-  EXPECT_EQ(seen->seen, (std::vector<std::string>{"editing:on", "text:hi", "submitted:hi", "editing:off",
-                                                 "editing:on", "editing:off", "editing:on", "editing:off"}));
+  EXPECT_EQ(seen->seen, (std::vector<std::string>{"editing:on", "text:hi", "submitted:hi", "editing:off", "editing:on",
+                                                  "editing:off", "editing:on", "editing:off"}));
 }
 
 TEST_F(GuiControlsTest, ProgressBarRoundsToItsStepAndClamps) {

@@ -146,9 +146,10 @@ TEST_F(ChatLogTest, RowsEscapeSenderAndMessage) {
   KestChatLog* log = ready_log();
   log->call("add_message", "[b]Eve[/b]", "see [b]this[/b]", Color(1.0f, 0.5f, 0.0f), false);
   log->call("add_line", "plain", Color(0, 1, 0), true);
-  EXPECT_EQ(rows(log),
-            "[cell][color=#FF7F00][lb]b]Eve[lb]/b]:[/color][/cell][cell][color=#FF7F00]see [lb]b]this[lb]/b][/color][/cell]\n"
-            "[cell][color=#00FF00][b]HOST:[/b][/color][/cell][cell][color=#00FF00][b]plain[/b][/color][/cell]\n");
+  EXPECT_EQ(
+      rows(log),
+      "[cell][color=#FF7F00][lb]b]Eve[lb]/b]:[/color][/cell][cell][color=#FF7F00]see [lb]b]this[lb]/b][/color][/cell]\n"
+      "[cell][color=#00FF00][b]HOST:[/b][/color][/cell][cell][color=#00FF00][b]plain[/b][/color][/cell]\n");
 }
 
 TEST_F(ChatLogTest, ColourTextsTruncateAndHoldChannelsInRange) {
@@ -220,7 +221,8 @@ TEST_F(ChatLogTest, ClearingEmptiesTheLogEvenWhenItsTextIsUnchanged) {
 
 TEST_F(ChatLogTest, AFloodKeepsTheNewestRowsWithinTheBound) {
   KestChatLog* chat = ready_log();
-  for (std::size_t i = 0; i < KestChatLog::MAX_ROWS + 1; ++i) chat->add_line(String(std::to_string(i)), Color(1, 1, 1), false);
+  for (std::size_t i = 0; i < KestChatLog::MAX_ROWS + 1; ++i)
+    chat->add_line(String(std::to_string(i)), Color(1, 1, 1), false);
   const std::string shown = rows(chat);
   std::size_t count = 0;
   for (std::size_t at = shown.find("HOST:"); at != std::string::npos; at = shown.find("HOST:", at + 1)) ++count;

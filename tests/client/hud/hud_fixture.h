@@ -7,28 +7,19 @@
 
 #include <memory>
 
-#include "client/entry/class_records.h"
 #include "engine/core/logging.h"
 #include "engine/core/main_thread.h"
 #include "engine/object/class_db.h"
 #include "engine/scene/scene_tree.h"
+#include "tests/support/library_classes.h"
 
 namespace kest::client::hud::testing {
-
-// Registers every class of the library that is not registered yet.
-inline void register_library_classes() {
-  auto order = ClassRecords::library().registration_order();
-  ASSERT_TRUE(order.has_value()) << order.error();
-  for (const ClassRecord* record : *order) {
-    if (!godot::ClassDB::class_exists(godot::StringName(record->name))) record->register_with_engine();
-  }
-}
 
 class HudTest : public ::testing::Test {
  protected:
   void SetUp() override {
     godot::internal::set_main_thread();
-    register_library_classes();
+    ASSERT_EQ(kest::testing::register_library_classes(), "");
     tree = std::make_unique<godot::SceneTree>();
     tree->start();
     root = tree->get_root();

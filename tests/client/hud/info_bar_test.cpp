@@ -24,7 +24,8 @@ class InfoBarTest : public testing::HudTest {
     return bar->get_node<Label>(godot::NodePath(String(std::string("%") + name)))->get_text().str();
   }
   Color color(KestInfoBar* bar, const char* name) {
-    return bar->get_node<Label>(godot::NodePath(String(std::string("%") + name)))->get_theme_color("font_color", Color());
+    return bar->get_node<Label>(godot::NodePath(String(std::string("%") + name)))
+        ->get_theme_color("font_color", Color());
   }
 };
 
@@ -33,7 +34,8 @@ TEST_F(InfoBarTest, AReadiedBarShowsItsDefaultsInWhite) {
   root->add_child(bar);
   EXPECT_EQ(text(bar, "Left"), std::string("Ping: 13.0 ms Current"));
   EXPECT_EQ(text(bar, "Right"), std::string("FPS: 120"));
-  EXPECT_EQ(text(bar, "Center"), std::string("Rx: 0 pkt/s 0.0 kbps | Tx: 0 pkt/s 0.0 kbps | Flush: 0/s (0.0 msg/flush)"));
+  EXPECT_EQ(text(bar, "Center"),
+            std::string("Rx: 0 pkt/s 0.0 kbps | Tx: 0 pkt/s 0.0 kbps | Flush: 0/s (0.0 msg/flush)"));
   for (const char* name : {"Left", "Center", "Right"}) EXPECT_EQ(color(bar, name), Color(1, 1, 1, 1));
 }
 
@@ -55,12 +57,15 @@ TEST_F(InfoBarTest, TheTrafficBlockShowsAtTheNextRefresh) {
   KestInfoBar* bar = make_bar();
   root->add_child(bar);
   bar->fields().traffic = TrafficRates{12.34f, 5.25f, 30.5f, 20.0f, 9.5f, 1.25f};
-  EXPECT_EQ(text(bar, "Center"), std::string("Rx: 0 pkt/s 0.0 kbps | Tx: 0 pkt/s 0.0 kbps | Flush: 0/s (0.0 msg/flush)"));
+  EXPECT_EQ(text(bar, "Center"),
+            std::string("Rx: 0 pkt/s 0.0 kbps | Tx: 0 pkt/s 0.0 kbps | Flush: 0/s (0.0 msg/flush)"));
   bar->update_display();
-  EXPECT_EQ(text(bar, "Center"), std::string("Rx: 30 pkt/s 12.3 kbps | Tx: 20 pkt/s 5.2 kbps | Flush: 10/s (1.2 msg/flush)"));
+  EXPECT_EQ(text(bar, "Center"),
+            std::string("Rx: 30 pkt/s 12.3 kbps | Tx: 20 pkt/s 5.2 kbps | Flush: 10/s (1.2 msg/flush)"));
   bar->fields().traffic.tx_batch_avg = 1.35f;
   bar->update_display();
-  EXPECT_EQ(text(bar, "Center"), std::string("Rx: 30 pkt/s 12.3 kbps | Tx: 20 pkt/s 5.2 kbps | Flush: 10/s (1.4 msg/flush)"));
+  EXPECT_EQ(text(bar, "Center"),
+            std::string("Rx: 30 pkt/s 12.3 kbps | Tx: 20 pkt/s 5.2 kbps | Flush: 10/s (1.4 msg/flush)"));
 }
 
 TEST_F(InfoBarTest, ColourAndTextsChangeIndependently) {

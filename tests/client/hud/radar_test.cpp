@@ -61,7 +61,8 @@ class RadarTest : public testing::HudTest {
 
 TEST_F(RadarTest, ReadyShowsTheGridThroughTheCentreAndTheCentreDot) {
   make_radar();
-  EXPECT_EQ(radar->get_node<godot::TextureRect>("%Texture")->get_texture(), godot::Ref<godot::Texture2D>(radar->get_radar_texture()));
+  EXPECT_EQ(radar->get_node<godot::TextureRect>("%Texture")->get_texture(),
+            godot::Ref<godot::Texture2D>(radar->get_radar_texture()));
   EXPECT_EQ(columns_at_row(10, GRID), (std::set<int64_t>{254, 255, 256, 257, 258}));
   EXPECT_EQ(rows_at_column(10, GRID), (std::set<int64_t>{254, 255, 256, 257, 258}));
   EXPECT_EQ(pixel(10, 10), BLACK);

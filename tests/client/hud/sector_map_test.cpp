@@ -1,5 +1,6 @@
 #include "client/hud/sector_map.h"
 
+#include "client/world/kest_world.h"
 #include "engine/core/input.h"
 #include "engine/core/input_event.h"
 #include "engine/core/input_map.h"
@@ -121,6 +122,44 @@ TEST_F(SectorMapTest, WithoutAWorldBothCountsAreZero) {
   tree->process_frame(0.016);
   EXPECT_EQ(int64_t(map->call("displayed_station_count")), 0);
   EXPECT_EQ(int64_t(map->call("displayed_ship_count")), 0);
+}
+
+TEST_F(SectorMapTest, TheMapCountsAndDrawsTheClientWorld) {
+  auto* world = named<KestWorld>("World", root);
+  world->with_record("test", [](world::WorldRecord& record) {
+    for (int i = 0; i < 3; ++i) {
+      record.game_state.stations.push_back(core::Station{});
+      record.game_state.stations.back().team = 1;
+    }
+    for (uint64_t id : {11u, 12u}) {
+      core::Ship ship;
+      ship.id = id;
+      ship.x = 2500;
+      ship.y = 2500;
+      record.game_state.ships.push_back(ship);
+    }
+    record.client_state.local_player_id = 12;
+  });
+  KestSectorMap* map = add_map();
+  map->set_open(true);
+  tree->process_frame(0.016);
+  EXPECT_EQ(map->displayed_station_count(), 3);
+  EXPECT_EQ(map->displayed_ship_count(), 2);
+  const auto& commands = map->canvas()->get_draw_commands();
+  // background, three stations, two ships, five legend markers with labels
+  ASSERT_EQ(commands.size(), 1u + 3 + 2 + 10);
+  EXPECT_EQ(std::get<godot::DrawCircle>(commands[5]).radius, 5);  // the local player's ship
+
+  // Docking takes the local ship out of the ship list: one fewer in the next frame.
+  world->with_record("test", [](world::WorldRecord& record) { record.game_state.ships.pop_back(); });
+  tree->process_frame(0.016);
+  EXPECT_EQ(map->displayed_ship_count(), 1);
+
+  root->remove_child(world);
+  memdelete(world);
+  tree->process_frame(0.016);
+  EXPECT_EQ(map->displayed_station_count(), 0);
+  EXPECT_EQ(map->canvas()->get_draw_commands().size(), 1u);
 }
 
 }  // namespace

@@ -34,10 +34,13 @@ class StatusBarTest : public testing::HudTest {
     }
     return bar;
   }
-  Label* label(KestStatusBar* bar, const char* name) { return bar->get_node<Label>(godot::NodePath(godot::String(std::string("%") + name))); }
+  Label* label(KestStatusBar* bar, const char* name) {
+    return bar->get_node<Label>(godot::NodePath(godot::String(std::string("%") + name)));
+  }
   std::array<bool, 4> panels_shown(KestStatusBar* bar) {
     std::array<bool, 4> shown{};
-    for (int i = 0; i < 4; ++i) shown[i] = bar->get_node<Panel>(godot::NodePath(godot::String(std::string("%") + PANELS[i])))->is_visible();
+    for (int i = 0; i < 4; ++i)
+      shown[i] = bar->get_node<Panel>(godot::NodePath(godot::String(std::string("%") + PANELS[i])))->is_visible();
     return shown;
   }
   double fill(KestStatusBar* bar, int index = 0) {
