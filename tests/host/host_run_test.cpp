@@ -94,7 +94,7 @@ TEST(HostRunTest, ProjectsThatCannotStartExitWithAMessage) {
        {"Class 'KestMisbound' is refused: Method 'KestMisbound::fire' has 2 parameters; its binding names 1.",
         "Kest client could not register class KestMisbound", "the extension refused the Scene initialization level"}},
       {"--project " + fixture("unknown_autoload"),
-       {"kest-host: autoload \"World\": no node class \"KestWorld\" is registered"}},
+       {"kest-host: autoload \"World\": no node class \"KestNoSuchWorld\" is registered"}},
       {"--project " + fixture("quits") + " --frames 0",
        {"kest-host: --frames needs a positive number, got \"0\"", "usage: kest-host"}},
       {"--project " + fixture("quits") + " --fixed-delta 1e30",
