@@ -41,15 +41,14 @@ bool owner_is_local_player(const GameState& state, const ClientState& client,
 
 bool projectile_is_local(const GameState& state, std::optional<std::uint64_t> local,
                          const FireId& fire_id) {
-  const auto found =
-      std::find_if(state.projectiles.begin(), state.projectiles.end(),
-                   [&fire_id](const Projectile& projectile) { return projectile.fire_id == fire_id; });
+  const auto found = std::find_if(
+      state.projectiles.begin(), state.projectiles.end(),
+      [&fire_id](const Projectile& projectile) { return projectile.fire_id == fire_id; });
   if (found == state.projectiles.end()) return false;
   return owner_is_local_player(state.ships, local, found->owner);
 }
 
-bool projectile_is_local(const GameState& state, const ClientState& client,
-                         const FireId& fire_id) {
+bool projectile_is_local(const GameState& state, const ClientState& client, const FireId& fire_id) {
   return projectile_is_local(state, client.local_player_id, fire_id);
 }
 

@@ -55,8 +55,7 @@ bool owner_is_local_player(const GameState& state, const ClientState& client,
 // by the local player.
 bool projectile_is_local(const GameState& state, std::optional<std::uint64_t> local,
                          const FireId& fire_id);
-bool projectile_is_local(const GameState& state, const ClientState& client,
-                         const FireId& fire_id);
+bool projectile_is_local(const GameState& state, const ClientState& client, const FireId& fire_id);
 
 // How the local player sees `ship`: its own ship and drones fully, a cloaked
 // teammate through the cloak, a cloaked other ship only with a running

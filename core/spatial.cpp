@@ -14,7 +14,8 @@ namespace {
 // `cell_size` would, rounded up so the covered square never shrinks. An
 // unbounded square gives infinite cells: everything falls into the first.
 float covering_cell_size(float cell_size, double cells) {
-  const double exact = static_cast<double>(cell_size) * (cells / static_cast<double>(SpatialGrid::kMaxDim));
+  const double exact =
+      static_cast<double>(cell_size) * (cells / static_cast<double>(SpatialGrid::kMaxDim));
   return std::nextafter(static_cast<float>(exact), std::numeric_limits<float>::infinity());
 }
 
@@ -111,9 +112,11 @@ void SpatialGrid::rebuild(std::span<const WorldPoint> positions) {
 void SpatialGrid::query(float x, float y, float radius, std::vector<std::uint32_t>& out) const {
   out.clear();
   if (!(radius >= 0.0F)) return;
-  const CellRange rows = cells_between((y - radius) * inv_cell_size, (y + radius) * inv_cell_size, dim);
+  const CellRange rows =
+      cells_between((y - radius) * inv_cell_size, (y + radius) * inv_cell_size, dim);
   if (rows.first > rows.last) return;
-  const CellRange columns = cells_between((x - radius) * inv_cell_size, (x + radius) * inv_cell_size, dim);
+  const CellRange columns =
+      cells_between((x - radius) * inv_cell_size, (x + radius) * inv_cell_size, dim);
   if (columns.first > columns.last) return;
 
   // The runs of neighbouring cells of one row lie back to back in `entries`,

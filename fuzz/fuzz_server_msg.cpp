@@ -1,5 +1,5 @@
-#include "round_trip.h"
 #include "protocol/server_msg.h"
+#include "round_trip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kest::protocol;

@@ -10,12 +10,12 @@
 #include <variant>
 #include <vector>
 
-#include "tests/support/busy_state.h"
 #include "protocol/account_response.h"
 #include "protocol/auth_request.h"
 #include "protocol/client_msg.h"
 #include "protocol/server_msg.h"
 #include "protocol/snapshot.h"
+#include "tests/support/busy_state.h"
 #include "tests/support/sample_value.h"
 
 namespace {
@@ -23,21 +23,18 @@ namespace {
 namespace fs = std::filesystem;
 using namespace kest;
 
-void write_seed(const fs::path& dir, const std::string& name,
-                const std::vector<std::uint8_t>& bytes) {
+void write_seed(const fs::path& dir, const std::string& name, const std::vector<std::uint8_t>& bytes) {
   fs::create_directories(dir);
   std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 template <class Family>
 void write_family(const fs::path& dir) {
   [&]<std::size_t... I>(std::index_sequence<I...>) {
-    (write_seed(dir, "variant_" + std::to_string(I),
-                protocol::encode(protocol::sample_alternative<Family, I>())),
-     ...);
-  }(std::make_index_sequence<std::variant_size_v<Family>>{});
+    (write_seed(dir, "variant_" + std::to_string(I), protocol::encode(protocol::sample_alternative<Family, I>())), ...);
+  }
+  (std::make_index_sequence<std::variant_size_v<Family>>{});
 }
 
 void write_snapshots(const fs::path& dir) {

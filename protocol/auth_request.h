@@ -136,8 +136,8 @@ using Variant15 = UnnamedVariant<15, std::string>;
 using Variant16 = UnnamedVariant<16, std::string>;
 using Variant17 = UnnamedVariant<17, std::string>;
 using Variant18 = UnnamedVariant<18, std::string>;
-using Variant19 = UnnamedVariant<19, std::vector<std::string>, std::vector<std::string>,
-                                 std::uint8_t>;
+using Variant19 =
+    UnnamedVariant<19, std::vector<std::string>, std::vector<std::string>, std::uint8_t>;
 using Variant20 = UnnamedVariant<20, std::string>;
 
 struct RequestZoneToken {  // 21
@@ -155,16 +155,16 @@ using Variant24 = UnnamedVariant<24, std::uint64_t, std::string, std::string, st
 
 }  // namespace auth_request
 
-using AuthRequest = std::variant<
-    auth_request::Login, auth_request::Signup, auth_request::ChangePassword,
-    auth_request::ForgotPassword, auth_request::Variant4, auth_request::RequestZoneList,
-    auth_request::RequestLeaderboard, auth_request::TransferFunds, auth_request::AddBounty,
-    auth_request::SquadCreate, auth_request::SquadJoin, auth_request::SquadLeave,
-    auth_request::Variant12, auth_request::SquadRequestInfo, auth_request::Variant14,
-    auth_request::Variant15, auth_request::Variant16, auth_request::Variant17,
-    auth_request::Variant18, auth_request::Variant19, auth_request::Variant20,
-    auth_request::RequestZoneToken, auth_request::Variant22, auth_request::Variant23,
-    auth_request::Variant24>;
+using AuthRequest =
+    std::variant<auth_request::Login, auth_request::Signup, auth_request::ChangePassword,
+                 auth_request::ForgotPassword, auth_request::Variant4,
+                 auth_request::RequestZoneList, auth_request::RequestLeaderboard,
+                 auth_request::TransferFunds, auth_request::AddBounty, auth_request::SquadCreate,
+                 auth_request::SquadJoin, auth_request::SquadLeave, auth_request::Variant12,
+                 auth_request::SquadRequestInfo, auth_request::Variant14, auth_request::Variant15,
+                 auth_request::Variant16, auth_request::Variant17, auth_request::Variant18,
+                 auth_request::Variant19, auth_request::Variant20, auth_request::RequestZoneToken,
+                 auth_request::Variant22, auth_request::Variant23, auth_request::Variant24>;
 
 [[nodiscard]] std::vector<std::uint8_t> encode(const AuthRequest& request);
 [[nodiscard]] std::expected<AuthRequest, DecodeError> decode_auth_request(

@@ -293,8 +293,8 @@ struct TradeSell {  // 26
   }
 };
 
-using Variant27 = UnnamedVariant<27, core::BaseId, std::string, std::uint8_t, std::uint8_t,
-                                 std::uint8_t>;
+using Variant27 =
+    UnnamedVariant<27, core::BaseId, std::string, std::uint8_t, std::uint8_t, std::uint8_t>;
 using Variant28 = UnnamedVariant<28, core::ShipLoadout>;
 
 struct BuyShip {  // 29
@@ -437,8 +437,8 @@ struct MeteorDamage {  // 57
   }
 };
 
-using Variant58 = UnnamedVariant<58, core::BaseId, float, std::string, std::uint8_t, float, float,
-                                 std::uint32_t>;
+using Variant58 =
+    UnnamedVariant<58, core::BaseId, float, std::string, std::uint8_t, float, float, std::uint32_t>;
 using Variant59 = UnnamedVariant<59, std::uint64_t, std::uint64_t, std::int32_t, std::int32_t>;
 using Variant60 = UnnamedVariant<60, std::vector<std::uint8_t>>;
 using Variant61 = UnnamedVariant<61, std::uint64_t, std::uint32_t>;

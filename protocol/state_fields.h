@@ -90,8 +90,8 @@ void fields(Io& io, core::SpecialSlot& v) {
 
 template <class Io>
 void fields(Io& io, core::AiState& v) {
-  io(v.state, v.ai_target, v.ai_timer, v.ai_value_a, v.ai_value_b, v.ai_value_c, v.home_x,
-     v.home_y, v.ai_sign, v.ai_scale, v.ai_counter);
+  io(v.state, v.ai_target, v.ai_timer, v.ai_value_a, v.ai_value_b, v.ai_value_c, v.home_x, v.home_y,
+     v.ai_sign, v.ai_scale, v.ai_counter);
 }
 
 template <class Io>
@@ -118,9 +118,8 @@ void fields(Io& io, core::Ship& v) {
   io(v.cloak_slot, v.detector_slot, v.rapid_missile_slot, v.target_id);
   io(v.disabled_timer, v.weapons_disabled_timer, v.invuln_timer, v.prev_fire_missile,
      v.next_missile_bank, v.attacker_timer);
-  io(v.ai, v.controller, v.drone_owner, v.gun_overdrive, v.drone_mode, v.drone_orbit,
-     v.drone_slot, v.drone_count, v.respawn_timer, v.last_attacker, v.shot_counter, v.input,
-     v.keys);
+  io(v.ai, v.controller, v.drone_owner, v.gun_overdrive, v.drone_mode, v.drone_orbit, v.drone_slot,
+     v.drone_count, v.respawn_timer, v.last_attacker, v.shot_counter, v.input, v.keys);
   if constexpr (std::is_same_v<Io, Reader>) {
     if (io.ok() && !active_slots_in_range(v)) io.fail(DecodeError::Custom);
   }
@@ -133,8 +132,8 @@ void fields(Io& io, core::AggroEntry& v) {
 
 template <class Io>
 void fields(Io& io, core::Station& v) {
-  io(v.id, v.squad_base_id, v.shield_id, v.name, v.team, v.x, v.y, v.shield, v.structure,
-     v.turrets, v.missile_banks, v.unlimited_ammo, v.missile_timer, v.kill_on_sight);
+  io(v.id, v.squad_base_id, v.shield_id, v.name, v.team, v.x, v.y, v.shield, v.structure, v.turrets,
+     v.missile_banks, v.unlimited_ammo, v.missile_timer, v.kill_on_sight);
   map_field(io, v.aggro);
   io(v.clock, v.shot_counter);
 }

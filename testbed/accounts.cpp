@@ -27,9 +27,15 @@ protocol::PlayerAccount account_record(const AccountProfile& profile) {
 }  // namespace
 
 AccountBook::AccountBook() {
-  zones_.push_back(protocol::ZoneEntry{.zone_id = 1, .name = "Testbed Zone", .description = "stand-in zone",
-                                       .host = "127.0.0.1", .port = 0, .category = "test",
-                                       .current_players = 0, .max_players = 64, .online = true});
+  zones_.push_back(protocol::ZoneEntry{.zone_id = 1,
+                                       .name = "Testbed Zone",
+                                       .description = "stand-in zone",
+                                       .host = "127.0.0.1",
+                                       .port = 0,
+                                       .category = "test",
+                                       .current_players = 0,
+                                       .max_players = 64,
+                                       .online = true});
 }
 
 bool AccountBook::add(AccountProfile profile) {

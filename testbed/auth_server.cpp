@@ -8,15 +8,17 @@ namespace ar = protocol::account_response;
 namespace rq = protocol::auth_request;
 
 AuthServer::AuthServer(ServerOptions options, AccountBook& accounts)
-    : accounts_(accounts),
-      transport_(std::move(options), [this](std::uint64_t session, const Bytes& payload) { on_frame(session, payload); }) {}
+    : accounts_(accounts), transport_(std::move(options), [this](std::uint64_t session, const Bytes& payload) {
+        on_frame(session, payload);
+      }) {}
 
 void AuthServer::push(const protocol::AccountResponse& response, std::uint64_t session) {
   transport_.send(session, protocol::encode(response));
 }
 
 std::vector<protocol::AuthRequest> AuthServer::requests() const {
-  return decoded_received(transport_.log(), [](const Bytes& payload) { return protocol::decode_auth_request(payload); });
+  return decoded_received(transport_.log(),
+                          [](const Bytes& payload) { return protocol::decode_auth_request(payload); });
 }
 
 void AuthServer::on_frame(std::uint64_t session, const Bytes& payload) {
@@ -25,7 +27,8 @@ void AuthServer::on_frame(std::uint64_t session, const Bytes& payload) {
   if (auto response = answer(*request, logged_in_[session])) transport_.send(session, protocol::encode(*response));
 }
 
-std::optional<protocol::AccountResponse> AuthServer::answer(const protocol::AuthRequest& request, std::string& logged_in) {
+std::optional<protocol::AccountResponse> AuthServer::answer(const protocol::AuthRequest& request,
+                                                            std::string& logged_in) {
   if (const auto* signup = std::get_if<rq::Signup>(&request)) {
     const bool created = accounts_.add({.username = signup->username, .password = signup->password});
     if (!created) return ar::NameExists{};
@@ -43,7 +46,8 @@ std::optional<protocol::AccountResponse> AuthServer::answer(const protocol::Auth
   if (const auto* token = std::get_if<rq::RequestZoneToken>(&request)) {
     if (logged_in.empty()) return ar::ZoneTokenDenied{"not logged in"};
     for (const auto& zone : accounts_.zones()) {
-      if (zone.zone_id == token->zone_id) return ar::ZoneToken{accounts_.issue_token(logged_in, zone.zone_id), zone.zone_id};
+      if (zone.zone_id == token->zone_id)
+        return ar::ZoneToken{accounts_.issue_token(logged_in, zone.zone_id), zone.zone_id};
     }
     return ar::ZoneTokenDenied{"unknown zone"};
   }

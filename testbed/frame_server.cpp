@@ -1,5 +1,6 @@
 #include "testbed/frame_server.h"
 
+#include <algorithm>
 #include <array>
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
@@ -11,7 +12,6 @@
 #include <asio/ssl.hpp>
 #include <asio/use_awaitable.hpp>
 #include <asio/write.hpp>
-#include <algorithm>
 #include <deque>
 #include <map>
 #include <utility>
@@ -30,8 +30,7 @@ Bytes length_bytes(std::uint32_t length) {
 }
 
 std::uint32_t read_length(const std::array<std::uint8_t, 4>& bytes) {
-  return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) |
-         bytes[3];
+  return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) | bytes[3];
 }
 
 }  // namespace
@@ -61,8 +60,8 @@ class StreamSession : public Session, public std::enable_shared_from_this<Stream
  public:
   StreamSession(Stream stream, std::uint64_t id, MessageLog& log, FrameHandler& on_frame,
                 tcp::socket& (*socket_of)(Stream&), std::function<void()> on_answered)
-      : stream_(std::move(stream)), id_(id), log_(log), on_frame_(on_frame),
-        socket_of_(socket_of), on_answered_(std::move(on_answered)) {}
+      : stream_(std::move(stream)), id_(id), log_(log), on_frame_(on_frame), socket_of_(socket_of),
+        on_answered_(std::move(on_answered)) {}
 
   // Frames and faults wait until the handshake is answered.
   void write(Bytes bytes, bool then_close) override {
@@ -190,8 +189,9 @@ std::expected<void, std::string> FrameServer::start() {
   if (!error) impl_->acceptor.set_option(tcp::acceptor::reuse_address(true), error);
   if (!error) impl_->acceptor.bind(endpoint, error);
   if (!error) impl_->acceptor.listen(asio::socket_base::max_listen_connections, error);
-  if (error) return std::unexpected("cannot listen on " + options_.bind_address + ":" +
-                                    std::to_string(options_.port) + ": " + error.message());
+  if (error)
+    return std::unexpected("cannot listen on " + options_.bind_address + ":" + std::to_string(options_.port) + ": " +
+                           error.message());
   port_ = impl_->acceptor.local_endpoint().port();
   if (uses_tls()) {
     impl_->tls = std::make_unique<asio::ssl::context>(asio::ssl::context::tls_server);
@@ -199,43 +199,46 @@ std::expected<void, std::string> FrameServer::start() {
     if (!error) impl_->tls->use_private_key(asio::buffer(options_.tls_private_key), asio::ssl::context::pem, error);
     if (error) return std::unexpected("bad TLS certificate or key: " + error.message());
   }
-  asio::co_spawn(impl_->context, [this]() -> asio::awaitable<void> {
-    for (;;) {
-      auto [error, socket] = co_await impl_->acceptor.async_accept(as_result);
-      if (error) co_return;
-      const std::uint64_t id = ++accepted_sessions_;
-      const Fault fault = handshake_fault_.load();
-      auto answered = std::make_shared<bool>(false);
-      auto on_answered = [this, answered] {
-        *answered = true;
-        ++open_sessions_;
-        log_.notify();
-      };
-      auto finished = [this, id, answered] {
-        impl_->sessions.erase(id);
-        impl_->frame_senders.erase(id);
-        if (*answered) --open_sessions_;
-        log_.notify();
-      };
-      auto launch = [&](auto session) {
-        impl_->sessions[id] = session;
-        impl_->frame_senders[id] = [weak = std::weak_ptr(session)](Bytes payload) {
-          if (auto s = weak.lock()) s->send_frame(std::move(payload));
-        };
-        asio::co_spawn(impl_->context, session->run(fault, uses_tls()),
-                       [finished, session](std::exception_ptr) { finished(); });
-      };
-      if (impl_->tls) {
-        launch(std::make_shared<TlsSession>(
-            asio::ssl::stream<tcp::socket>(std::move(socket), *impl_->tls), id, log_, on_frame_,
-            [](asio::ssl::stream<tcp::socket>& s) -> tcp::socket& { return s.next_layer(); }, on_answered));
-      } else {
-        launch(std::make_shared<PlainSession>(std::move(socket), id, log_, on_frame_,
-                                              [](tcp::socket& s) -> tcp::socket& { return s; }, on_answered));
-      }
-      log_.notify();
-    }
-  }, asio::detached);
+  asio::co_spawn(
+      impl_->context,
+      [this]() -> asio::awaitable<void> {
+        for (;;) {
+          auto [error, socket] = co_await impl_->acceptor.async_accept(as_result);
+          if (error) co_return;
+          const std::uint64_t id = ++accepted_sessions_;
+          const Fault fault = handshake_fault_.load();
+          auto answered = std::make_shared<bool>(false);
+          auto on_answered = [this, answered] {
+            *answered = true;
+            ++open_sessions_;
+            log_.notify();
+          };
+          auto finished = [this, id, answered] {
+            impl_->sessions.erase(id);
+            impl_->frame_senders.erase(id);
+            if (*answered) --open_sessions_;
+            log_.notify();
+          };
+          auto launch = [&](auto session) {
+            impl_->sessions[id] = session;
+            impl_->frame_senders[id] = [weak = std::weak_ptr(session)](Bytes payload) {
+              if (auto s = weak.lock()) s->send_frame(std::move(payload));
+            };
+            asio::co_spawn(impl_->context, session->run(fault, uses_tls()),
+                           [finished, session](std::exception_ptr) { finished(); });
+          };
+          if (impl_->tls) {
+            launch(std::make_shared<TlsSession>(
+                asio::ssl::stream<tcp::socket>(std::move(socket), *impl_->tls), id, log_, on_frame_,
+                [](asio::ssl::stream<tcp::socket>& s) -> tcp::socket& { return s.next_layer(); }, on_answered));
+          } else {
+            launch(std::make_shared<PlainSession>(
+                std::move(socket), id, log_, on_frame_, [](tcp::socket& s) -> tcp::socket& { return s; }, on_answered));
+          }
+          log_.notify();
+        }
+      },
+      asio::detached);
   thread_ = std::thread([this] { impl_->context.run(); });
   return {};
 }

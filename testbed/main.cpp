@@ -66,8 +66,8 @@ std::optional<std::vector<Push>> read_script(const std::string& path) {
 void run_pushes(Testbed& testbed, const std::vector<Push>& pushes) {
   namespace sm = kest::protocol::server_msg;
   const auto& log = testbed.zone().transport().log();
-  while (!stop_requested && !log.wait_until([](const auto& frames) { return !frames.empty(); },
-                                            std::chrono::milliseconds(200))) {
+  while (!stop_requested &&
+         !log.wait_until([](const auto& frames) { return !frames.empty(); }, std::chrono::milliseconds(200))) {
   }
   const auto start = Clock::now();
   for (const Push& push : pushes) {
@@ -158,8 +158,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::cout << "[testbed] auth on 127.0.0.1:" << testbed.auth().port()
-            << (testbed.auth().transport().uses_tls() ? " (TLS)" : "") << ", zone on 127.0.0.1:"
-            << testbed.zone().port() << std::endl;
+            << (testbed.auth().transport().uses_tls() ? " (TLS)" : "")
+            << ", zone on 127.0.0.1:" << testbed.zone().port() << std::endl;
 
   std::signal(SIGINT, [](int) { stop_requested = 1; });
   std::signal(SIGTERM, [](int) { stop_requested = 1; });

@@ -72,8 +72,8 @@ Certificate new_certificate(const std::string& name, EVP_PKEY* key, std::chrono:
   X509_gmtime_adj(X509_getm_notAfter(certificate.get()), static_cast<long>(until.count()));
   X509_set_pubkey(certificate.get(), key);
   X509_NAME* subject = X509_get_subject_name(certificate.get());
-  X509_NAME_add_entry_by_txt(subject, "CN", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>(name.c_str()),
-                             -1, -1, 0);
+  X509_NAME_add_entry_by_txt(subject, "CN", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>(name.c_str()), -1, -1,
+                             0);
   return certificate;
 }
 
@@ -82,8 +82,8 @@ Certificate new_certificate(const std::string& name, EVP_PKEY* key, std::chrono:
 std::expected<PemPair, std::string> make_certificate_authority(const std::string& name) {
   Key key(EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256"));
   if (!key) return std::unexpected(std::string("key generation failed"));
-  Certificate certificate = new_certificate(name, key.get(), std::chrono::seconds(-3600),
-                                            std::chrono::seconds(30 * 24 * 3600));
+  Certificate certificate =
+      new_certificate(name, key.get(), std::chrono::seconds(-3600), std::chrono::seconds(30 * 24 * 3600));
   X509_set_issuer_name(certificate.get(), X509_get_subject_name(certificate.get()));
   if (!add_extension(certificate.get(), certificate.get(), NID_basic_constraints, "critical,CA:TRUE") ||
       !add_extension(certificate.get(), certificate.get(), NID_key_usage, "critical,keyCertSign,cRLSign") ||
@@ -101,8 +101,7 @@ std::expected<PemPair, std::string> make_server_certificate(const PemPair& autho
   if (!authority_key || !authority_certificate) return std::unexpected(std::string("unreadable authority"));
   Key key(EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256"));
   if (!key) return std::unexpected(std::string("key generation failed"));
-  Certificate certificate =
-      new_certificate(request.common_name, key.get(), request.valid_from, request.valid_until);
+  Certificate certificate = new_certificate(request.common_name, key.get(), request.valid_from, request.valid_until);
   X509_set_issuer_name(certificate.get(), X509_get_subject_name(authority_certificate.get()));
   std::string names;
   for (const auto& dns : request.dns_names) names += (names.empty() ? "DNS:" : ",DNS:") + dns;

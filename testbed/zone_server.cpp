@@ -21,16 +21,15 @@ const core::DefRegistry& definitions() {
 }
 
 std::uint64_t now_ms() {
-  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                        std::chrono::system_clock::now().time_since_epoch())
-                                        .count());
+  return static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count());
 }
 
 // The testbed's trade goods and their prices at every station.
 const std::vector<protocol::TradeListing>& listings() {
-  static const std::vector<protocol::TradeListing> goods = {{"food", 20, std::nullopt},
-                                                            {"ore", 35, std::nullopt},
-                                                            {"medicine", 120, std::nullopt}};
+  static const std::vector<protocol::TradeListing> goods = {
+      {"food", 20, std::nullopt}, {"ore", 35, std::nullopt}, {"medicine", 120, std::nullopt}};
   return goods;
 }
 
@@ -44,9 +43,9 @@ std::optional<std::int64_t> price_of(const std::string& good) {
 }  // namespace
 
 ZoneServer::ZoneServer(ServerOptions options, AccountBook& accounts, std::uint64_t zone_id)
-    : accounts_(accounts),
-      zone_id_(zone_id),
-      transport_(std::move(options), [this](std::uint64_t session, const Bytes& payload) { on_frame(session, payload); }) {}
+    : accounts_(accounts), zone_id_(zone_id),
+      transport_(std::move(options),
+                 [this](std::uint64_t session, const Bytes& payload) { on_frame(session, payload); }) {}
 
 void ZoneServer::push(const protocol::ServerMsg& message, std::uint64_t session) {
   transport_.send(session, protocol::encode(message));
@@ -82,8 +81,11 @@ void ZoneServer::join(std::uint64_t session, const std::string& token) {
   send(session, sm::ZoneInfo{.zone_id = zone_id_, .width = 5000.0f, .height = 5000.0f, .objects = {}, .names = {}});
   send(session, sm::WorldSnapshot{protocol::encode_snapshot(core::GameState{})});
   for (const auto& [other_session, other] : players_) {
-    send(session, sm::PlayerJoined{.pid = other.player_id, .name = other.profile.username, .x = other.profile.x,
-                                   .y = other.profile.y, .team = other.profile.team,
+    send(session, sm::PlayerJoined{.pid = other.player_id,
+                                   .name = other.profile.username,
+                                   .x = other.profile.x,
+                                   .y = other.profile.y,
+                                   .team = other.profile.team,
                                    .ship_def_id = other.profile.ship_def_id});
   }
   if (player.record.ships[player.record.selected_ship]) {
@@ -107,11 +109,12 @@ void ZoneServer::serve(std::uint64_t session, Account& account, const protocol::
         } else if constexpr (std::is_same_v<M, cm::Chat>) {
           push(sm::Chat{account.player_id, m.channel, m.message});
         } else if constexpr (std::is_same_v<M, cm::GunFired>) {
-          push(sm::GunFired{core::CombatId{core::CombatId::Player{account.player_id}}, m.x, m.y, m.velocity,
-                            m.rotation, m.gun_type, m.fire_id, m.timestamp, m.is_turret});
+          push(sm::GunFired{core::CombatId{core::CombatId::Player{account.player_id}}, m.x, m.y, m.velocity, m.rotation,
+                            m.gun_type, m.fire_id, m.timestamp, m.is_turret});
         } else if constexpr (std::is_same_v<M, cm::BuyShip>) {
           const core::ShipDef* ship = definitions().find_ship(m.ship_def_id);
-          if (m.slot >= record.ships.size() || ship == nullptr) return send(session, sm::ServerError{ErrorReason::InvalidSlot});
+          if (m.slot >= record.ships.size() || ship == nullptr)
+            return send(session, sm::ServerError{ErrorReason::InvalidSlot});
           if (record.ships[m.slot]) return send(session, sm::ServerError{ErrorReason::SlotOccupied});
           const auto cost = static_cast<std::int64_t>(ship->cost);
           if (record.funds < cost) return send(session, sm::ServerError{ErrorReason::InsufficientFunds});
@@ -119,15 +122,18 @@ void ZoneServer::serve(std::uint64_t session, Account& account, const protocol::
           record.ships[m.slot] = core::ShipLoadout::starter_for_ship(definitions(), m.ship_def_id);
           send(session, sm::ShipBought{m.slot, *record.ships[m.slot], record.funds});
         } else if constexpr (std::is_same_v<M, cm::SellShip>) {
-          if (m.slot >= record.ships.size() || !record.ships[m.slot]) return send(session, sm::ServerError{ErrorReason::InvalidSlot});
-          const auto owned = std::count_if(record.ships.begin(), record.ships.end(), [](const auto& s) { return s.has_value(); });
+          if (m.slot >= record.ships.size() || !record.ships[m.slot])
+            return send(session, sm::ServerError{ErrorReason::InvalidSlot});
+          const auto owned =
+              std::count_if(record.ships.begin(), record.ships.end(), [](const auto& s) { return s.has_value(); });
           if (owned <= 1) return send(session, sm::ServerError{ErrorReason::CannotSellLastShip});
           const core::ShipDef* ship = definitions().find_ship(record.ships[m.slot]->ship_def_id);
           record.funds += ship != nullptr ? static_cast<std::int64_t>(ship->cost / 2) : 0;
           record.ships[m.slot].reset();
           send(session, sm::ShipSold{m.slot, 0, record.funds});
         } else if constexpr (std::is_same_v<M, cm::SwapShip>) {
-          if (m.slot >= record.ships.size() || !record.ships[m.slot]) return send(session, sm::ServerError{ErrorReason::InvalidSlot});
+          if (m.slot >= record.ships.size() || !record.ships[m.slot])
+            return send(session, sm::ServerError{ErrorReason::InvalidSlot});
           record.selected_ship = m.slot;
           send(session, sm::HangarSlotSwapped{m.slot, 0, record.funds});
         } else if constexpr (std::is_same_v<M, cm::BuyModule> || std::is_same_v<M, cm::SellModule>) {

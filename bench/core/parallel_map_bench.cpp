@@ -25,10 +25,7 @@ void BM_ParallelMap(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-BENCHMARK(BM_ParallelMap)
-    ->ArgNames({"items", "workers"})
-    ->ArgsProduct({{16, 256, 2048}, {1, 2, 4, 8}})
-    ->UseRealTime();
+BENCHMARK(BM_ParallelMap)->ArgNames({"items", "workers"})->ArgsProduct({{16, 256, 2048}, {1, 2, 4, 8}})->UseRealTime();
 
 }  // namespace
 

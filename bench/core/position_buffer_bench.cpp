@@ -28,8 +28,7 @@ void BM_SampleDelayed(benchmark::State& state) {
   const kest::core::PositionBuffer buffer = full_buffer();
   // range 0: the delayed time lies this many samples after the oldest.
   const std::uint64_t oldest_ms = 1000 + 36 * kSpacingMs;
-  const std::uint64_t now =
-      oldest_ms + static_cast<std::uint64_t>(state.range(0)) * kSpacingMs + 25 + kRenderDelayMs;
+  const std::uint64_t now = oldest_ms + static_cast<std::uint64_t>(state.range(0)) * kSpacingMs + 25 + kRenderDelayMs;
   for (auto _ : state) {
     benchmark::DoNotOptimize(buffer.sample_delayed(now, kRenderDelayMs));
   }

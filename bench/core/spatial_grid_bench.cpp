@@ -40,9 +40,8 @@ void run_grid_step(benchmark::State& state, float map_size) {
     }
     benchmark::DoNotOptimize(total);
   }
-  state.counters["per_ship"] =
-      benchmark::Counter(static_cast<double>(ships),
-                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_ship"] = benchmark::Counter(
+      static_cast<double>(ships), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["found_per_query"] =
       static_cast<double>(total) / static_cast<double>(state.iterations()) / static_cast<double>(ships);
 }

@@ -26,8 +26,7 @@ const DefRegistry& registry() {
 // Seconds per ship and tick (or observation).
 void count_per_ship(benchmark::State& bench, std::size_t ships) {
   bench.counters["per_ship"] = benchmark::Counter(
-      static_cast<double>(ships),
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+      static_cast<double>(ships), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void run_ticks(benchmark::State& bench, std::size_t ships, float map_size, std::size_t workers) {
@@ -62,18 +61,14 @@ BENCHMARK(BM_TickBusyZone)
     ->Unit(benchmark::kMicrosecond);
 
 // The 2,000 ships crowded onto the 5,000 map.
-void BM_TickCrowdedMap(benchmark::State& bench) {
-  run_ticks(bench, 2000, 5000.0f, 0);
-}
+void BM_TickCrowdedMap(benchmark::State& bench) { run_ticks(bench, 2000, 5000.0f, 0); }
 BENCHMARK(BM_TickCrowdedMap)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // A busy zone with its projectile grid, ready to be observed.
 struct ObservedZone {
   explicit ObservedZone(std::size_t ships)
-      : state(testing::busy_zone(registry(), ships, 7)),
-        config{std::nullopt, 200, testing::busy_map_size(ships), 5.0f},
-        grid(SpatialGrid::for_map_size(config.map_size)),
-        context{state, registry(), config, grid} {
+      : state(testing::busy_zone(registry(), ships, 7)), config{std::nullopt, 200, testing::busy_map_size(ships), 5.0f},
+        grid(SpatialGrid::for_map_size(config.map_size)), context{state, registry(), config, grid} {
     fill_grid(grid, std::span<const Projectile>(state.projectiles), config.map_size);
   }
   GameState state;

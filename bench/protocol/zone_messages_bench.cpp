@@ -25,31 +25,38 @@ std::vector<ClientMsg> client_stream() {
   std::vector<ClientMsg> stream;
   for (std::uint32_t i = 0; i < 200; ++i) {
     const float t = static_cast<float>(i);
-    stream.push_back(client_msg::Position{.player_id = 4242, .x = 1200.0f + t, .y = 800.0f - t,
-                                          .heading = 0.01f * t, .velocity = 150.0f, .keys = "SUL",
-                                          .cloak = "", .timestamp = 5'000'000 + 50 * i,
+    stream.push_back(client_msg::Position{.player_id = 4242,
+                                          .x = 1200.0f + t,
+                                          .y = 800.0f - t,
+                                          .heading = 0.01f * t,
+                                          .velocity = 150.0f,
+                                          .keys = "SUL",
+                                          .cloak = "",
+                                          .timestamp = 5'000'000 + 50 * i,
                                           .drones = {{1.0f, 2.0f, 0.5f, 100.0f}}});
     if (i % 4 == 0) {
-      stream.push_back(client_msg::GunFired{.player_id = 4242, .x = 1200.0f, .y = 800.0f,
-                                            .velocity = 600.0f, .rotation = 0.5f,
+      stream.push_back(client_msg::GunFired{.player_id = 4242,
+                                            .x = 1200.0f,
+                                            .y = 800.0f,
+                                            .velocity = 600.0f,
+                                            .rotation = 0.5f,
                                             .gun_type = "laser",
                                             .fire_id = BaseId{BaseOwner::Player{4242}, i},
                                             .timestamp = 5'000'000 + 50 * i});
     }
     if (i % 8 == 0) {
       stream.push_back(client_msg::GunHit{
-          .shooter = CombatId::Player{4242}, .fire_id = BaseId{BaseOwner::Player{4242}, i},
-          .hit = {.target = CombatId::Ai{77}, .hit_shield = true, .shield_hp = 40.0f,
-                  .structure_hp = 100.0f}});
+          .shooter = CombatId::Player{4242},
+          .fire_id = BaseId{BaseOwner::Player{4242}, i},
+          .hit = {.target = CombatId::Ai{77}, .hit_shield = true, .shield_hp = 40.0f, .structure_hp = 100.0f}});
     }
     if (i % 20 == 0) {
       stream.push_back(client_msg::MissileFired{
-          .player_id = 4242, .missile_type = "seek2",
-          .fire_id = BaseId{BaseOwner::Player{4242}, i}, .target_id = 77});
+          .player_id = 4242, .missile_type = "seek2", .fire_id = BaseId{BaseOwner::Player{4242}, i}, .target_id = 77});
     }
   }
-  stream.push_back(client_msg::Chat{.channel = chat_channel::Global{},
-                                    .message = "anyone selling shield3 near the gate?"});
+  stream.push_back(
+      client_msg::Chat{.channel = chat_channel::Global{}, .message = "anyone selling shield3 near the gate?"});
   return stream;
 }
 
@@ -59,25 +66,33 @@ std::vector<ServerMsg> server_stream() {
   for (std::uint32_t i = 0; i < 200; ++i) {
     for (std::uint64_t ship = 0; ship < 4; ++ship) {
       stream.push_back(server_msg::Position{.player_id = 100 + (i * 4 + ship) % 20,
-                                            .x = 1000.0f + static_cast<float>(i), .y = 700.0f,
-                                            .heading = 1.5f, .velocity = 140.0f, .keys = "SU",
-                                            .cloak = "", .timestamp = 5'000'000 + 50 * i,
+                                            .x = 1000.0f + static_cast<float>(i),
+                                            .y = 700.0f,
+                                            .heading = 1.5f,
+                                            .velocity = 140.0f,
+                                            .keys = "SU",
+                                            .cloak = "",
+                                            .timestamp = 5'000'000 + 50 * i,
                                             .drones = {}});
     }
     if (i % 4 == 0) {
-      stream.push_back(server_msg::GunFired{.shooter = CombatId::Player{101}, .x = 1000.0f,
-                                            .y = 700.0f, .velocity = 600.0f, .heading = 1.5f,
+      stream.push_back(server_msg::GunFired{.shooter = CombatId::Player{101},
+                                            .x = 1000.0f,
+                                            .y = 700.0f,
+                                            .velocity = 600.0f,
+                                            .heading = 1.5f,
                                             .gun_def_id = "ion_blast",
                                             .fire_id = BaseId{BaseOwner::Player{101}, i},
-                                            .timestamp = 5'000'000, .is_turret = false});
+                                            .timestamp = 5'000'000,
+                                            .is_turret = false});
       stream.push_back(server_msg::GunHit{
-          .shooter = CombatId::Player{101}, .fire_id = BaseId{BaseOwner::Player{101}, i},
-          .hit = {.target = CombatId::Player{4242}, .hit_shield = true, .shield_hp = 35.0f,
-                  .structure_hp = 100.0f}});
+          .shooter = CombatId::Player{101},
+          .fire_id = BaseId{BaseOwner::Player{101}, i},
+          .hit = {.target = CombatId::Player{4242}, .hit_shield = true, .shield_hp = 35.0f, .structure_hp = 100.0f}});
     }
   }
-  stream.push_back(server_msg::Chat{.sender_id = 101, .channel = chat_channel::Team{},
-                                    .text = "regroup at the station"});
+  stream.push_back(
+      server_msg::Chat{.sender_id = 101, .channel = chat_channel::Team{}, .text = "regroup at the station"});
   return stream;
 }
 

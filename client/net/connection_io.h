@@ -6,10 +6,10 @@
 #include <array>
 #include <asio/awaitable.hpp>
 #include <asio/co_spawn.hpp>
-#include <asio/steady_timer.hpp>
-#include <asio/this_coro.hpp>
 #include <asio/experimental/as_tuple.hpp>
 #include <asio/read.hpp>
+#include <asio/steady_timer.hpp>
+#include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
 #include <asio/write.hpp>
 #include <atomic>
@@ -47,8 +47,7 @@ asio::awaitable<std::optional<std::string>> version_handshake(Stream& stream, co
     co_return "version read failed: " + describe(error);
   }
   if (peer != local) {
-    co_return "protocol version mismatch: local 0.1 != peer " + std::to_string(peer[0]) + "." +
-        std::to_string(peer[1]);
+    co_return "protocol version mismatch: local 0.1 != peer " + std::to_string(peer[0]) + "." + std::to_string(peer[1]);
   }
   co_return std::nullopt;
 }

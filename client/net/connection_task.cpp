@@ -1,5 +1,8 @@
 #include "client/net/connection_task.h"
 
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+
 #include <asio/co_spawn.hpp>
 #include <asio/connect.hpp>
 #include <asio/detached.hpp>
@@ -8,8 +11,6 @@
 #include <asio/ssl/stream.hpp>
 #include <asio/steady_timer.hpp>
 #include <asio/this_coro.hpp>
-#include <openssl/ssl.h>
-#include <openssl/x509.h>
 
 #include "client/net/connection_io.h"
 #include "client/net/tls_client.h"
@@ -137,8 +138,8 @@ class Connection {
     }
     deadline.disarm();
     report(Outcome::Connected);
-    co_await run_connection_io(stream, [&] { close_socket(socket); }, task_.outbound_rx, task_.inbound_tx,
-                               *task_.flush_count);
+    co_await run_connection_io(
+        stream, [&] { close_socket(socket); }, task_.outbound_rx, task_.inbound_tx, *task_.flush_count);
     report(Outcome::Disconnected);
   }
 

@@ -1,8 +1,8 @@
 #include "client/net/outbound_channel.h"
 
+#include <asio/experimental/as_tuple.hpp>
 #include <asio/post.hpp>
 #include <asio/use_awaitable.hpp>
-#include <asio/experimental/as_tuple.hpp>
 #include <utility>
 
 namespace kest::client::net {

@@ -27,21 +27,12 @@ void KestNetworkSocket::_process(double delta) {
 void KestNetworkSocket::report(const SocketStatus& event) {
   using Kind = SocketStatus::Kind;
   switch (event.kind) {
-    case Kind::AuthError:
-      ERR_PRINT("Auth connection failed: " + event.text);
-      break;
-    case Kind::AuthDisconnected:
-      WARN_PRINT("Auth server disconnected");
-      break;
-    case Kind::GameError:
-      ERR_PRINT("Game connection failed: " + event.text);
-      break;
-    case Kind::GameDisconnected:
-      WARN_PRINT("Game server disconnected");
-      break;
+    case Kind::AuthError: ERR_PRINT("Auth connection failed: " + event.text); break;
+    case Kind::AuthDisconnected: WARN_PRINT("Auth server disconnected"); break;
+    case Kind::GameError: ERR_PRINT("Game connection failed: " + event.text); break;
+    case Kind::GameDisconnected: WARN_PRINT("Game server disconnected"); break;
     case Kind::AuthConnected:
-    case Kind::GameConnected:
-      break;
+    case Kind::GameConnected: break;
   }
 }
 

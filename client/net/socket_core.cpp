@@ -31,7 +31,7 @@ void NetworkSocketCore::stop() {
 }
 
 std::expected<ConnectOutcome, std::string> NetworkSocketCore::connect(Channel channel, std::string_view host,
-                                                                     std::int64_t port) {
+                                                                      std::int64_t port) {
   std::string address = std::string(host) + ":" + std::to_string(port);
   if (!runtime_ || runtime_->stopped()) return std::unexpected(std::string("runtime not ready"));
   if (!status_tx_) return std::unexpected(std::string("status channel not ready"));

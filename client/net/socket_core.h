@@ -24,10 +24,10 @@
 namespace kest::client::net {
 
 struct ConnectOutcome {
-  std::string address;           // "host:port"
-  bool use_tls = false;          // auth on an even port
+  std::string address;                // "host:port"
+  bool use_tls = false;               // auth on an even port
   bool credentials_in_clear = false;  // plain auth to a host off this machine
-  OutboundSender bridge_sender;  // the clone for the channel's bridge node
+  OutboundSender bridge_sender;       // the clone for the channel's bridge node
 };
 
 class NetworkSocketCore {

@@ -29,8 +29,7 @@ struct SocketStatus {
 
 enum class Outcome : std::uint8_t { Connected, Error, Disconnected };
 
-inline SocketStatus make_status(Channel channel, Outcome outcome, std::uint64_t generation,
-                                std::string text = {}) {
+inline SocketStatus make_status(Channel channel, Outcome outcome, std::uint64_t generation, std::string text = {}) {
   const auto base = channel == Channel::Auth ? 0 : 3;
   return {static_cast<SocketStatus::Kind>(base + static_cast<int>(outcome)), std::move(text), generation};
 }

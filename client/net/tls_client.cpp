@@ -25,8 +25,7 @@ int add_certificates(X509_STORE* store, const std::string& pem) {
 
 }  // namespace
 
-std::expected<std::shared_ptr<asio::ssl::context>, std::string> make_tls_client_context(
-    const TrustAnchors& anchors) {
+std::expected<std::shared_ptr<asio::ssl::context>, std::string> make_tls_client_context(const TrustAnchors& anchors) {
   auto context = std::make_shared<asio::ssl::context>(asio::ssl::context::tls_client);
   SSL_CTX* native = context->native_handle();
   SSL_CTX_set_min_proto_version(native, TLS1_2_VERSION);

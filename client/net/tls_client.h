@@ -15,8 +15,7 @@ namespace kest::client::net {
 
 // A context built afresh for one connection. Fails only on roots that hold
 // no certificate.
-std::expected<std::shared_ptr<asio::ssl::context>, std::string> make_tls_client_context(
-    const TrustAnchors& anchors);
+std::expected<std::shared_ptr<asio::ssl::context>, std::string> make_tls_client_context(const TrustAnchors& anchors);
 
 // Sets the server name of a session about to start its handshake: the name
 // the certificate must carry and, for DNS names, the SNI. The error is

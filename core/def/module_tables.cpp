@@ -2,6 +2,8 @@
 
 #include "core/def/tables.h"
 
+// The tables keep their hand-laid columns, one definition per block.
+// clang-format off
 namespace kest::core {
 
 void build_shield_defs(DefRegistry& registry) {
@@ -83,3 +85,4 @@ void build_generator_defs(DefRegistry& registry) {
 }
 
 }  // namespace kest::core
+// clang-format on

@@ -2,6 +2,8 @@
 
 #include "core/def/tables.h"
 
+// The tables keep their hand-laid columns, one definition per block.
+// clang-format off
 namespace kest::core {
 
 void build_ship_defs(DefRegistry& registry) {
@@ -279,3 +281,4 @@ void build_ship_defs(DefRegistry& registry) {
 }
 
 }  // namespace kest::core
+// clang-format on

@@ -2,6 +2,8 @@
 
 #include "core/def/tables.h"
 
+// The tables keep their hand-laid columns, one definition per block.
+// clang-format off
 namespace kest::core {
 
 void build_special_defs(DefRegistry& registry) {
@@ -151,3 +153,4 @@ void build_special_defs(DefRegistry& registry) {
 }
 
 }  // namespace kest::core
+// clang-format on

@@ -2,6 +2,8 @@
 
 #include "core/def/tables.h"
 
+// The tables keep their hand-laid columns, one definition per block.
+// clang-format off
 namespace kest::core {
 
 void build_squad_base_defs(DefRegistry& registry) {
@@ -51,3 +53,4 @@ void build_trade_good_defs(DefRegistry& registry) {
 }
 
 }  // namespace kest::core
+// clang-format on

@@ -2,6 +2,8 @@
 
 #include "core/def/tables.h"
 
+// The tables keep their hand-laid columns, one definition per block.
+// clang-format off
 namespace kest::core {
 
 void build_gun_defs(DefRegistry& registry) {
@@ -101,3 +103,4 @@ void build_missile_defs(DefRegistry& registry) {
 }
 
 }  // namespace kest::core
+// clang-format on

@@ -18,10 +18,10 @@ std::uint64_t splitmix64_next(std::uint64_t& state) {
 }
 
 std::uint64_t fresh_seed() {
-  const auto clock = static_cast<std::uint64_t>(
-      std::chrono::steady_clock::now().time_since_epoch().count());
-  const auto thread = static_cast<std::uint64_t>(
-      std::hash<std::thread::id>{}(std::this_thread::get_id()));
+  const auto clock =
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  const auto thread =
+      static_cast<std::uint64_t>(std::hash<std::thread::id>{}(std::this_thread::get_id()));
   std::uint64_t mixed = clock ^ (thread * 0x9E3779B97F4A7C15ull);
   return splitmix64_next(mixed);
 }

@@ -25,7 +25,9 @@ auto station_with_seq(std::uint32_t seq) {
 
 }  // namespace
 
-Ship* GameState::ship_by_id(std::uint64_t id) { return first_ship_with_id(std::span<Ship>(ships), id); }
+Ship* GameState::ship_by_id(std::uint64_t id) {
+  return first_ship_with_id(std::span<Ship>(ships), id);
+}
 
 const Ship* GameState::ship_by_id(std::uint64_t id) const {
   return first_ship_with_id(std::span<const Ship>(ships), id);

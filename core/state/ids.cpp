@@ -18,14 +18,10 @@ std::uint64_t BaseOwner::id() const {
 
 BaseOwner BaseOwner::from_kind_and_id(std::uint64_t kind, std::uint64_t id) {
   switch (kind) {
-    case 1:
-      return Player{id};
-    case 2:
-      return Squad{id};
-    case 3:
-      return Zone{id};
-    default:
-      return None{};
+    case 1: return Player{id};
+    case 2: return Squad{id};
+    case 3: return Zone{id};
+    default: return None{};
   }
 }
 
@@ -45,20 +41,14 @@ BaseId unpack_entity_id(PackedEntityId packed) {
 
 CombatId CombatId::from_type_and_id(std::uint64_t type_code, std::uint64_t id) {
   switch (type_code) {
-    case 1:
-      return Player{id};
-    case 2:
-      return Station{unpack_entity_id(id)};
-    case 3:
-      return Ai{id};
-    default:
-      return None{};
+    case 1: return Player{id};
+    case 2: return Station{unpack_entity_id(id)};
+    case 3: return Ai{id};
+    default: return None{};
   }
 }
 
-CombatId CombatId::from_packed(std::uint64_t word) {
-  return from_type_and_id(word & 3, word >> 2);
-}
+CombatId CombatId::from_packed(std::uint64_t word) { return from_type_and_id(word & 3, word >> 2); }
 
 std::uint64_t CombatId::packed_id() const {
   return std::visit(

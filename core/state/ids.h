@@ -34,8 +34,8 @@ struct Zone {
 }  // namespace base_owner
 
 // Who owns a station, squad base or shot: 0 none, 1 player, 2 squad, 3 zone.
-struct BaseOwner : std::variant<base_owner::None, base_owner::Player, base_owner::Squad,
-                                base_owner::Zone> {
+struct BaseOwner
+    : std::variant<base_owner::None, base_owner::Player, base_owner::Squad, base_owner::Zone> {
   using None = base_owner::None;
   using Player = base_owner::Player;
   using Squad = base_owner::Squad;
@@ -99,8 +99,8 @@ struct Ai {
 }  // namespace combat_id
 
 // Who shoots or is hit: 0 none, 1 a player ship, 2 a station, 3 an AI ship.
-struct CombatId : std::variant<combat_id::None, combat_id::Player, combat_id::Station,
-                               combat_id::Ai> {
+struct CombatId
+    : std::variant<combat_id::None, combat_id::Player, combat_id::Station, combat_id::Ai> {
   using None = combat_id::None;
   using Player = combat_id::Player;
   using Station = combat_id::Station;

@@ -14,7 +14,7 @@ template <class Code>
 inline constexpr std::uint32_t kOneByteCodeCount = 0;
 
 template <class Code>
-  requires std::is_enum_v<Code>
+requires std::is_enum_v<Code>
 constexpr std::optional<Code> one_byte_code_from_index(std::uint32_t index) {
   static_assert(kOneByteCodeCount<Code> > 0, "code without a declared count");
   if (index >= kOneByteCodeCount<Code>) return std::nullopt;

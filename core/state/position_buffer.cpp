@@ -22,8 +22,7 @@ struct RingView {
   std::size_t oldest;
 
   explicit RingView(const PositionBuffer& buffer)
-      : samples(buffer.samples),
-        held(std::min(buffer.samples.size(), kRing)),
+      : samples(buffer.samples), held(std::min(buffer.samples.size(), kRing)),
         oldest(held == kRing ? (buffer.head % kRing + 1) % kRing : 0) {}
 
   // The k-th sample counted from the oldest.
@@ -76,7 +75,8 @@ std::optional<PoseSample> PositionBuffer::sample_at(std::uint64_t t) const {
   return interpolated(ring.at(later - 1), ring.at(later), t);
 }
 
-std::optional<PoseSample> PositionBuffer::sample_delayed(std::uint64_t now, std::uint64_t delay) const {
+std::optional<PoseSample> PositionBuffer::sample_delayed(std::uint64_t now,
+                                                         std::uint64_t delay) const {
   const RingView ring(*this);
   if (ring.held == 0) return std::nullopt;
   const PoseSample& oldest = ring.at(0);

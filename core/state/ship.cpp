@@ -77,8 +77,7 @@ AiState fresh_ai_at(float x, float y) {
 }  // namespace
 
 Ship Ship::from_loadout(std::uint64_t id, ShipOrigin origin, std::string name, std::uint8_t team,
-                        const ShipLoadout& loadout, const DefRegistry& registry, float x,
-                        float y) {
+                        const ShipLoadout& loadout, const DefRegistry& registry, float x, float y) {
   const ShipDef& hull = registry.get_ship(loadout.ship_def_id);
   Ship ship;
   ship.id = id;

@@ -74,8 +74,8 @@ struct ShipInput {
   bool fire_missile = false;  // acts on the press, with prev_fire_missile
   std::optional<std::uint32_t> activate_special;
   bool afterburner = false;
-  std::int8_t target_cycle = 0;  // +1 next, -1 previous, 0 none
-  std::optional<float> aim;      // turret aim when there is no target
+  std::int8_t target_cycle = 0;                // +1 next, -1 previous, 0 none
+  std::optional<float> aim;                    // turret aim when there is no target
   std::optional<std::uint32_t> select_target;  // 0 clears the lock
 
   bool operator==(const ShipInput&) const = default;
@@ -195,9 +195,9 @@ struct Ship {
 
   // A new ship at (x, y), heading 0, at rest, full, fitted as the loadout
   // says. Unknown ship, shield, capacitor or special ids are fatal.
-  static Ship from_loadout(std::uint64_t id, ShipOrigin origin, std::string name,
-                           std::uint8_t team, const ShipLoadout& loadout,
-                           const DefRegistry& registry, float x, float y);
+  static Ship from_loadout(std::uint64_t id, ShipOrigin origin, std::string name, std::uint8_t team,
+                           const ShipLoadout& loadout, const DefRegistry& registry, float x,
+                           float y);
 
   // Puts the ship back into play at (x, y) facing `heading`: at rest, full,
   // weapons ready, devices off, fresh AI values. Identity, fitting and the

@@ -1,7 +1,7 @@
 #include "engine/core/engine.h"
 
-#include "engine/object/class_db.h"
 #include "engine/extension/engine_interface.h"
+#include "engine/object/class_db.h"
 #include "engine/scene/scene_tree.h"
 
 namespace godot {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/variant/dictionary.h"
 #include "engine/object/object.h"
+#include "engine/variant/dictionary.h"
 
 namespace godot {
 

@@ -115,8 +115,8 @@ void Input::_bind_methods() {
                        DEFVAL(false));
   ClassDB::bind_method(D_METHOD("is_action_just_pressed", "action", "exact_match"), &Input::is_action_just_pressed,
                        DEFVAL(false));
-  ClassDB::bind_method(D_METHOD("is_action_just_released", "action", "exact_match"),
-                       &Input::is_action_just_released, DEFVAL(false));
+  ClassDB::bind_method(D_METHOD("is_action_just_released", "action", "exact_match"), &Input::is_action_just_released,
+                       DEFVAL(false));
   ClassDB::bind_method(D_METHOD("get_action_strength", "action", "exact_match"), &Input::get_action_strength,
                        DEFVAL(false));
   ClassDB::bind_method(D_METHOD("action_press", "action", "strength"), &Input::action_press, DEFVAL(1.0));

@@ -75,8 +75,7 @@ void LogCapture::add(LogLine line) {
 
 namespace internal {
 
-void log_line(LogKind kind, std::string_view text, std::string_view function, std::string_view file,
-              int32_t line) {
+void log_line(LogKind kind, std::string_view text, std::string_view function, std::string_view file, int32_t line) {
   LogLine entry{kind, std::string(text), std::string(function), std::string(file), line};
   std::lock_guard lock(sinks().mutex);
   if (sinks().innermost != nullptr) {

@@ -46,8 +46,8 @@ class LogCapture {
 };
 
 namespace internal {
-void log_line(LogKind kind, std::string_view text, std::string_view function = {},
-              std::string_view file = {}, int32_t line = 0);
+void log_line(LogKind kind, std::string_view text, std::string_view function = {}, std::string_view file = {},
+              int32_t line = 0);
 }  // namespace internal
 
 }  // namespace godot

@@ -2,15 +2,14 @@
 
 #include <string_view>
 
-#include "engine/object/class_db.h"
 #include "engine/core/logging.h"
+#include "engine/object/class_db.h"
 
 namespace godot::extension {
 namespace {
 
 void get_engine_version(KestEngineVersion* r_version) {
-  *r_version = KestEngineVersion{engine_version_major, engine_version_minor, engine_version_patch,
-                                 engine_version_text};
+  *r_version = KestEngineVersion{engine_version_major, engine_version_minor, engine_version_patch, engine_version_text};
 }
 
 const char* get_floating_point_precision() { return engine_floating_point_precision; }
@@ -18,8 +17,7 @@ const char* get_floating_point_precision() { return engine_floating_point_precis
 std::string_view text_or_empty(const char* text) { return text != nullptr ? text : ""; }
 
 void print_error(const char* description, const char* function, const char* file, int32_t line) {
-  internal::log_line(LogKind::ERROR, text_or_empty(description), text_or_empty(function),
-                     text_or_empty(file), line);
+  internal::log_line(LogKind::ERROR, text_or_empty(description), text_or_empty(function), text_or_empty(file), line);
 }
 
 void register_class_documentation(const char* class_name, const char* text) {
@@ -27,8 +25,8 @@ void register_class_documentation(const char* class_name, const char* text) {
 }
 
 void register_method_documentation(const char* class_name, const char* method_name, const char* text) {
-  ClassDB::set_method_documentation(StringName(text_or_empty(class_name)),
-                                    StringName(text_or_empty(method_name)), String(text_or_empty(text)));
+  ClassDB::set_method_documentation(StringName(text_or_empty(class_name)), StringName(text_or_empty(method_name)),
+                                    String(text_or_empty(text)));
 }
 
 struct NamedFunction {
@@ -43,8 +41,7 @@ KestInterfaceFunction erase_type(Function function) {
 
 const NamedFunction interface_functions[] = {
     {"get_engine_version", erase_type<KestInterfaceGetEngineVersion>(&get_engine_version)},
-    {"get_floating_point_precision",
-     erase_type<KestInterfaceGetFloatingPointPrecision>(&get_floating_point_precision)},
+    {"get_floating_point_precision", erase_type<KestInterfaceGetFloatingPointPrecision>(&get_floating_point_precision)},
     {"print_error", erase_type<KestInterfacePrintError>(&print_error)},
     {"register_class_documentation",
      erase_type<KestInterfaceRegisterClassDocumentation>(&register_class_documentation)},

@@ -12,8 +12,9 @@ const char* level_name(KestInitializationLevel level) {
   return "unknown";
 }
 
-std::expected<std::unique_ptr<Extension>, std::string> Extension::start(
-    KestInitializationFunction entry, bool with_editor, KestInterfaceGetProcAddress lookup) {
+std::expected<std::unique_ptr<Extension>, std::string> Extension::start(KestInitializationFunction entry,
+                                                                        bool with_editor,
+                                                                        KestInterfaceGetProcAddress lookup) {
   std::unique_ptr<Extension> extension(new Extension());
   // The token is the extension itself: stable for the library's whole life.
   if (!entry(lookup, extension.get(), &extension->record_)) {
@@ -27,8 +28,7 @@ std::expected<std::unique_ptr<Extension>, std::string> Extension::start(
       record.minimum_initialization_level > KEST_INITIALIZATION_EDITOR) {
     return std::unexpected(std::string("the extension asked for an unknown initialization level"));
   }
-  auto initialized = extension->initialize_up_to(with_editor ? KEST_INITIALIZATION_EDITOR
-                                                             : KEST_INITIALIZATION_SCENE);
+  auto initialized = extension->initialize_up_to(with_editor ? KEST_INITIALIZATION_EDITOR : KEST_INITIALIZATION_SCENE);
   if (!initialized) return std::unexpected(std::move(initialized.error()));
   return extension;
 }
@@ -38,8 +38,7 @@ std::expected<void, std::string> Extension::initialize_up_to(KestInitializationL
     const auto current = static_cast<KestInitializationLevel>(level);
     if (!record_.initialize(record_.userdata, current)) {
       deinitialize_all();
-      return std::unexpected(std::string("the extension refused the ") + level_name(current) +
-                             " initialization level");
+      return std::unexpected(std::string("the extension refused the ") + level_name(current) + " initialization level");
     }
     any_level_ = true;
     top_level_ = current;

@@ -40,8 +40,7 @@ typedef struct {
 } KestInitialization;
 
 // The entry symbol's type: false refuses the load (the library has reported why).
-typedef KestBool (*KestInitializationFunction)(KestInterfaceGetProcAddress get_proc_address,
-                                               KestLibraryToken library,
+typedef KestBool (*KestInitializationFunction)(KestInterfaceGetProcAddress get_proc_address, KestLibraryToken library,
                                                KestInitialization* r_initialization);
 
 typedef struct {
@@ -57,13 +56,11 @@ typedef void (*KestInterfaceGetEngineVersion)(KestEngineVersion* r_version);
 typedef const char* (*KestInterfaceGetFloatingPointPrecision)(void);
 // "print_error": a line on the engine's error output naming the function,
 // source file and line it comes from.
-typedef void (*KestInterfacePrintError)(const char* description, const char* function,
-                                          const char* file, int32_t line);
+typedef void (*KestInterfacePrintError)(const char* description, const char* function, const char* file, int32_t line);
 // "register_class_documentation": the class's documentation text (XML with BBCode).
 typedef void (*KestInterfaceRegisterClassDocumentation)(const char* class_name, const char* text);
 // "register_method_documentation"
-typedef void (*KestInterfaceRegisterMethodDocumentation)(const char* class_name,
-                                                         const char* method_name,
+typedef void (*KestInterfaceRegisterMethodDocumentation)(const char* class_name, const char* method_name,
                                                          const char* text);
 // Documentation goes with its class when the class is unregistered.
 

@@ -61,8 +61,7 @@ struct Binding<Variant> {
 };
 
 template <class T>
-  requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) || std::is_enum_v<T>
-struct Binding<T> {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) || std::is_enum_v<T> struct Binding<T> {
   using Underlying = std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
   static ArgumentInfo info() {
     ArgumentInfo argument{StringName(), Variant::INT, StringName()};
@@ -82,7 +81,7 @@ struct Binding<T> {
 };
 
 template <class T>
-  requires std::is_base_of_v<Object, T>
+requires std::is_base_of_v<Object, T>
 struct Binding<T*> {
   static ArgumentInfo info() { return ArgumentInfo{StringName(), Variant::OBJECT, T::get_class_static()}; }
   static T* get(const Variant& value) { return Object::cast_to<T>(value.get_validated_object()); }
@@ -133,8 +132,7 @@ MethodBind make_method_bind(const MethodDefinition& definition, R (T::*method)(P
   MethodBind bind;
   describe<R, P...>(bind, definition);
   bind.call = [method](Object& self, std::span<const Variant* const> args) {
-    return invoke<T, decltype(method), P...>(static_cast<T&>(self), method, args,
-                                             std::index_sequence_for<P...>());
+    return invoke<T, decltype(method), P...>(static_cast<T&>(self), method, args, std::index_sequence_for<P...>());
   };
   return bind;
 }

@@ -24,8 +24,10 @@ std::string expected_type(const ArgumentInfo& argument) {
 Conversion check_int_range(int64_t value, const ArgumentInfo& argument, Variant& out, Conversion ok,
                            std::string& cause) {
   if (value < argument.int_min || value > argument.int_max) {
-    cause = std::to_string(value) + " is out of range (" + (argument.is_int32() ? "32-bit integer" :
-            std::to_string(argument.int_min) + ".." + std::to_string(argument.int_max)) + ")";
+    cause = std::to_string(value) + " is out of range (" +
+            (argument.is_int32() ? "32-bit integer"
+                                 : std::to_string(argument.int_min) + ".." + std::to_string(argument.int_max)) +
+            ")";
     return Conversion::FAILED;
   }
   if (ok == Conversion::CONVERTED) out = Variant(value);
@@ -92,8 +94,7 @@ Conversion convert(const Variant& in, const ArgumentInfo& argument, Variant& out
     case Variant::OBJECT:
       if (from == Variant::NIL) return Conversion::SAME;
       break;
-    default:
-      break;
+    default: break;
   }
   cause = std::string("cannot convert ") + Variant::get_type_name(from) + " to " + expected_type(argument);
   return Conversion::FAILED;

@@ -85,9 +85,7 @@ Array Callable::get_bound_arguments() const {
   return values;
 }
 
-int64_t Callable::get_bound_arguments_count() const {
-  return bound_ ? static_cast<int64_t>(bound_->size()) : 0;
-}
+int64_t Callable::get_bound_arguments_count() const { return bound_ ? static_cast<int64_t>(bound_->size()) : 0; }
 
 bool Callable::operator==(const Callable& other) const {
   if (object_ != other.object_ || method_ != other.method_) return false;

@@ -39,10 +39,7 @@ class Ref {
   Ref(const Ref& other) { assign(other.object_); }
   Ref(Ref&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
   template <class U>
-    requires std::is_base_of_v<T, U>
-  Ref(const Ref<U>& other) {
-    assign(other.ptr());
-  }
+  requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) { assign(other.ptr()); }
   // Null when the value is not an object of T.
   Ref(const Variant& value) { assign(Object::cast_to<T>(value.get_validated_object())); }
   ~Ref() { reset(); }

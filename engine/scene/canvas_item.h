@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/variant/color.h"
 #include "engine/scene/draw_commands.h"
 #include "engine/scene/node.h"
+#include "engine/variant/color.h"
 #include "engine/variant/transform2d.h"
 
 namespace godot {
@@ -48,14 +48,14 @@ class CanvasItem : public Node {
                  bool antialiased = false);
   void draw_rect(const Rect2& rect, const Color& color, bool filled = true, float width = -1.0f,
                  bool antialiased = false);
-  void draw_circle(const Vector2& position, float radius, const Color& color, bool filled = true,
-                   float width = -1.0f, bool antialiased = false);
+  void draw_circle(const Vector2& position, float radius, const Color& color, bool filled = true, float width = -1.0f,
+                   bool antialiased = false);
   void draw_arc(const Vector2& center, float radius, float start_angle, float end_angle, int point_count,
                 const Color& color, float width = -1.0f, bool antialiased = false);
   void draw_polygon(const PackedVector2Array& points, const PackedColorArray& colors);
   void draw_string(const Ref<Font>& font, const Vector2& position, const String& text,
-                   HorizontalAlignment alignment = HORIZONTAL_ALIGNMENT_LEFT, float width = -1.0f,
-                   int font_size = 16, const Color& modulate = Color(1, 1, 1, 1));
+                   HorizontalAlignment alignment = HORIZONTAL_ALIGNMENT_LEFT, float width = -1.0f, int font_size = 16,
+                   const Color& modulate = Color(1, 1, 1, 1));
 
   // Headless inspection.
   const std::vector<DrawCommand>& get_draw_commands() const;

@@ -4,8 +4,8 @@
 #include <variant>
 #include <vector>
 
-#include "engine/variant/color.h"
 #include "engine/resources/font.h"
+#include "engine/variant/color.h"
 #include "engine/variant/packed_arrays.h"
 #include "engine/variant/rect2.h"
 #include "engine/variant/string.h"

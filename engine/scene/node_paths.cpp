@@ -8,8 +8,14 @@ namespace godot {
 
 namespace {
 
-const StringName& dot() { static const StringName n("."); return n; }
-const StringName& dot_dot() { static const StringName n(".."); return n; }
+const StringName& dot() {
+  static const StringName n(".");
+  return n;
+}
+const StringName& dot_dot() {
+  static const StringName n("..");
+  return n;
+}
 
 }  // namespace
 

@@ -35,9 +35,15 @@ std::optional<Color> Color::parse_html(const String& text) {
   bool alpha = false;
   switch (hex.size()) {
     case 3: digits = 1; break;
-    case 4: digits = 1; alpha = true; break;
+    case 4:
+      digits = 1;
+      alpha = true;
+      break;
     case 6: digits = 2; break;
-    case 8: digits = 2; alpha = true; break;
+    case 8:
+      digits = 2;
+      alpha = true;
+      break;
     default: return std::nullopt;
   }
   Color color;
@@ -57,9 +63,7 @@ Color Color::html(const String& text) {
   return Color();
 }
 
-Color Color::from_string(const String& text, const Color& fallback) {
-  return parse_html(text).value_or(fallback);
-}
+Color Color::from_string(const String& text, const Color& fallback) { return parse_html(text).value_or(fallback); }
 
 String Color::to_html(bool with_alpha) const {
   static constexpr char digits[] = "0123456789abcdef";

@@ -29,8 +29,7 @@ struct Color {
   String to_html(bool with_alpha = true) const;
 
   Color lerp(const Color& to, float weight) const {
-    return Color(r + (to.r - r) * weight, g + (to.g - g) * weight, b + (to.b - b) * weight,
-                 a + (to.a - a) * weight);
+    return Color(r + (to.r - r) * weight, g + (to.g - g) * weight, b + (to.b - b) * weight, a + (to.a - a) * weight);
   }
   constexpr Color operator*(const Color& o) const { return Color(r * o.r, g * o.g, b * o.b, a * o.a); }
   constexpr bool operator==(const Color&) const = default;

@@ -15,7 +15,7 @@ namespace godot {
 namespace internal {
 // Raises the fatal error for an index outside a `container` of `size` elements.
 [[noreturn]] void index_out_of_range(int64_t index, int64_t size, const char* container);
-}
+}  // namespace internal
 
 template <class T>
 class PackedArray {
@@ -28,9 +28,7 @@ class PackedArray {
   bool is_empty() const { return data_.empty(); }
   void push_back(const T& value) { data_.push_back(value); }
   void append(const T& value) { data_.push_back(value); }
-  void append_array(const PackedArray& other) {
-    data_.insert(data_.end(), other.data_.begin(), other.data_.end());
-  }
+  void append_array(const PackedArray& other) { data_.insert(data_.end(), other.data_.begin(), other.data_.end()); }
   void resize(int64_t size) { data_.resize(static_cast<std::size_t>(std::max<int64_t>(size, 0))); }
   void clear() { data_.clear(); }
   bool has(const T& value) const { return std::find(data_.begin(), data_.end(), value) != data_.end(); }

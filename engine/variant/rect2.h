@@ -11,14 +11,12 @@ struct Rect2 {
 
   constexpr Rect2() = default;
   constexpr Rect2(const Vector2& position_, const Vector2& size_) : position(position_), size(size_) {}
-  constexpr Rect2(real_t x, real_t y, real_t width, real_t height)
-      : position(x, y), size(width, height) {}
+  constexpr Rect2(real_t x, real_t y, real_t width, real_t height) : position(x, y), size(width, height) {}
 
   constexpr Vector2 get_end() const { return position + size; }
   constexpr Vector2 get_center() const { return position + size * 0.5f; }
   constexpr bool has_point(const Vector2& p) const {
-    return p.x >= position.x && p.y >= position.y && p.x < position.x + size.x &&
-           p.y < position.y + size.y;
+    return p.x >= position.x && p.y >= position.y && p.x < position.x + size.x && p.y < position.y + size.y;
   }
   constexpr bool operator==(const Rect2&) const = default;
 };

@@ -47,17 +47,27 @@ class String {
   static String num_int64(int64_t value);
   static String num_uint64(uint64_t value);
 
-  String& operator+=(const String& other) { text_ += other.text_; return *this; }
-  String& operator+=(const char* other) { text_ += other; return *this; }
-  friend String operator+(String a, const String& b) { a += b; return a; }
-  friend String operator+(String a, const char* b) { a += b; return a; }
+  String& operator+=(const String& other) {
+    text_ += other.text_;
+    return *this;
+  }
+  String& operator+=(const char* other) {
+    text_ += other;
+    return *this;
+  }
+  friend String operator+(String a, const String& b) {
+    a += b;
+    return a;
+  }
+  friend String operator+(String a, const char* b) {
+    a += b;
+    return a;
+  }
   friend String operator+(const char* a, const String& b) { return String(a) + b; }
 
   friend bool operator==(const String& a, const String& b) { return a.text_ == b.text_; }
   friend bool operator==(const String& a, const char* b) { return a.text_ == b; }
-  friend std::strong_ordering operator<=>(const String& a, const String& b) {
-    return a.text_ <=> b.text_;
-  }
+  friend std::strong_ordering operator<=>(const String& a, const String& b) { return a.text_ <=> b.text_; }
 
   std::size_t hash() const { return std::hash<std::string>{}(text_); }
 

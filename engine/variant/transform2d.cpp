@@ -23,8 +23,8 @@ Transform2D Transform2D::affine_inverse() const {
   // A degenerate transform has no inverse; answer the identity rather than infinities.
   if (det == 0) return Transform2D();
   const real_t inv = 1.0f / det;
-  Transform2D result(Vector2(columns[1].y * inv, -columns[0].y * inv),
-                     Vector2(-columns[1].x * inv, columns[0].x * inv), Vector2());
+  Transform2D result(Vector2(columns[1].y * inv, -columns[0].y * inv), Vector2(-columns[1].x * inv, columns[0].x * inv),
+                     Vector2());
   result.columns[2] = -result.basis_xform(columns[2]);
   return result;
 }

@@ -27,8 +27,7 @@ struct Transform2D {
   Transform2D operator*(const Transform2D& other) const;
   Vector2 operator*(const Vector2& v) const { return xform(v); }
   bool operator==(const Transform2D& other) const {
-    return columns[0] == other.columns[0] && columns[1] == other.columns[1] &&
-           columns[2] == other.columns[2];
+    return columns[0] == other.columns[0] && columns[1] == other.columns[1] && columns[2] == other.columns[2];
   }
 };
 

@@ -46,11 +46,23 @@ Object* ObjectSlot::get() const {
 namespace {
 
 constexpr Variant::Type type_of_index[] = {
-    Variant::NIL,         Variant::BOOL,       Variant::INT,          Variant::FLOAT,
-    Variant::STRING,      Variant::VECTOR2,    Variant::RECT2,        Variant::COLOR,
-    Variant::STRING_NAME, Variant::NODE_PATH,  Variant::OBJECT,       Variant::CALLABLE,
-    Variant::DICTIONARY,  Variant::ARRAY,      Variant::PACKED_BYTE_ARRAY,
-    Variant::PACKED_INT64_ARRAY, Variant::PACKED_STRING_ARRAY,
+    Variant::NIL,
+    Variant::BOOL,
+    Variant::INT,
+    Variant::FLOAT,
+    Variant::STRING,
+    Variant::VECTOR2,
+    Variant::RECT2,
+    Variant::COLOR,
+    Variant::STRING_NAME,
+    Variant::NODE_PATH,
+    Variant::OBJECT,
+    Variant::CALLABLE,
+    Variant::DICTIONARY,
+    Variant::ARRAY,
+    Variant::PACKED_BYTE_ARRAY,
+    Variant::PACKED_INT64_ARRAY,
+    Variant::PACKED_STRING_ARRAY,
 };
 
 int64_t saturating_trunc(double value) {
@@ -169,8 +181,10 @@ bool Variant::booleanize() const {
 bool operator==(const Variant& a, const Variant& b) {
   const Variant::Type ta = a.get_type();
   const Variant::Type tb = b.get_type();
-  if (ta == Variant::INT && tb == Variant::FLOAT) return static_cast<double>(*a.get_if<int64_t>()) == *b.get_if<double>();
-  if (ta == Variant::FLOAT && tb == Variant::INT) return *a.get_if<double>() == static_cast<double>(*b.get_if<int64_t>());
+  if (ta == Variant::INT && tb == Variant::FLOAT)
+    return static_cast<double>(*a.get_if<int64_t>()) == *b.get_if<double>();
+  if (ta == Variant::FLOAT && tb == Variant::INT)
+    return *a.get_if<double>() == static_cast<double>(*b.get_if<int64_t>());
   if (is_text(ta) && is_text(tb)) return text_of(a) == text_of(b);
   if (ta != tb) return false;
   if (ta == Variant::OBJECT) return a.get_object_id() == b.get_object_id();
@@ -210,7 +224,8 @@ std::size_t Variant::hash() const {
       return std::hash<float>{}(v.x) * 31 + std::hash<float>{}(v.y);
     }
     case OBJECT: return std::hash<ObjectID>{}(get_object_id());
-    case CALLABLE: return get_if<Callable>()->get_method().hash() ^ std::hash<ObjectID>{}(get_if<Callable>()->get_object_id());
+    case CALLABLE:
+      return get_if<Callable>()->get_method().hash() ^ std::hash<ObjectID>{}(get_if<Callable>()->get_object_id());
     case ARRAY: {
       std::size_t h = 17;
       for (const Variant& v : *get_if<Array>()) h = h * 31 + v.hash();

@@ -10,12 +10,12 @@
 #include <type_traits>
 #include <variant>
 
+#include "engine/object/object_id.h"
 #include "engine/variant/array.h"
 #include "engine/variant/callable.h"
 #include "engine/variant/color.h"
 #include "engine/variant/dictionary.h"
 #include "engine/variant/node_path.h"
-#include "engine/object/object_id.h"
 #include "engine/variant/packed_arrays.h"
 #include "engine/variant/rect2.h"
 #include "engine/variant/string.h"
@@ -79,8 +79,7 @@ class Variant {
   Variant(std::nullptr_t) {}
   Variant(bool value) : data_(value) {}
   template <std::integral T>
-    requires(!std::same_as<T, bool>)
-  Variant(T value) : data_(static_cast<int64_t>(value)) {}
+  requires(!std::same_as<T, bool>) Variant(T value) : data_(static_cast<int64_t>(value)) {}
   template <std::floating_point T>
   Variant(T value) : data_(static_cast<double>(value)) {}
   Variant(const char* value) : data_(String(value)) {}
@@ -99,8 +98,8 @@ class Variant {
   // A null object is nil.
   Variant(Object* object);
   template <class T>
-    requires(std::is_base_of_v<Object, T> && !std::is_same_v<T, Object>)
-  Variant(T* object) : Variant(static_cast<Object*>(const_cast<std::remove_const_t<T>*>(object))) {}
+  requires(std::is_base_of_v<Object, T> && !std::is_same_v<T, Object>) Variant(T* object)
+      : Variant(static_cast<Object*>(const_cast<std::remove_const_t<T>*>(object))) {}
   template <class T>
   Variant(const Ref<T>& ref);
 
@@ -152,8 +151,8 @@ class Variant {
   // by text, containers by content, objects by identity.
   friend bool operator==(const Variant& a, const Variant& b);
   template <class T>
-    requires(!std::is_same_v<std::remove_cvref_t<T>, Variant> && std::is_constructible_v<Variant, const T&>)
-  friend bool operator==(const Variant& a, const T& b) {
+  requires(!std::is_same_v<std::remove_cvref_t<T>, Variant> && std::is_constructible_v<Variant, const T&>) friend bool
+  operator==(const Variant& a, const T& b) {
     return a == Variant(b);
   }
 
@@ -169,9 +168,8 @@ class Variant {
     return value == nullptr ? T() : *value;
   }
 
-  std::variant<std::monostate, bool, int64_t, double, String, Vector2, Rect2, Color, StringName,
-               NodePath, internal::ObjectSlot, Callable, Dictionary, Array, PackedByteArray,
-               PackedInt64Array, PackedStringArray>
+  std::variant<std::monostate, bool, int64_t, double, String, Vector2, Rect2, Color, StringName, NodePath,
+               internal::ObjectSlot, Callable, Dictionary, Array, PackedByteArray, PackedInt64Array, PackedStringArray>
       data_;
 };
 

@@ -41,10 +41,26 @@ struct Vector2 {
   constexpr Vector2 operator*(real_t s) const { return Vector2(x * s, y * s); }
   constexpr Vector2 operator/(real_t s) const { return Vector2(x / s, y / s); }
   constexpr Vector2 operator-() const { return Vector2(-x, -y); }
-  Vector2& operator+=(const Vector2& o) { x += o.x; y += o.y; return *this; }
-  Vector2& operator-=(const Vector2& o) { x -= o.x; y -= o.y; return *this; }
-  Vector2& operator*=(real_t s) { x *= s; y *= s; return *this; }
-  Vector2& operator/=(real_t s) { x /= s; y /= s; return *this; }
+  Vector2& operator+=(const Vector2& o) {
+    x += o.x;
+    y += o.y;
+    return *this;
+  }
+  Vector2& operator-=(const Vector2& o) {
+    x -= o.x;
+    y -= o.y;
+    return *this;
+  }
+  Vector2& operator*=(real_t s) {
+    x *= s;
+    y *= s;
+    return *this;
+  }
+  Vector2& operator/=(real_t s) {
+    x /= s;
+    y /= s;
+    return *this;
+  }
   constexpr bool operator==(const Vector2&) const = default;
 };
 

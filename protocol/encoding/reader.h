@@ -40,9 +40,7 @@ namespace kest::protocol {
 class Reader {
  public:
   explicit Reader(std::span<const std::uint8_t> input)
-      : pos_(input.data()),
-        end_(input.data() + input.size()),
-        limit_(end_),
+      : pos_(input.data()), end_(input.data() + input.size()), limit_(end_),
         budget_left_(wire::decode_budget(input.size())) {}
 
   // Reads each value in turn; a record's field list calls this with its fields.
@@ -97,13 +95,15 @@ class Reader {
   // Over-long forms within that limit are accepted.
   template <std::unsigned_integral U>
   [[gnu::always_inline]] U read_varint() {
-    if (pos_ != limit_ && *pos_ < 0x80) [[likely]] return *pos_++;
+    if (pos_ != limit_ && *pos_ < 0x80) [[likely]]
+      return *pos_++;
     return read_multibyte_varint<U>();
   }
 
   [[gnu::always_inline]] bool read_bool() {
     const std::uint8_t byte = read_byte();
-    if (byte > 1) [[unlikely]] fail(DecodeError::BadBool);
+    if (byte > 1) [[unlikely]]
+      fail(DecodeError::BadBool);
     return byte == 1;
   }
 
@@ -129,7 +129,8 @@ class Reader {
   // A variant index, which must be below the number of variants.
   [[gnu::always_inline]] std::uint32_t read_variant_index(std::size_t variant_count) {
     const auto index = read_varint<std::uint32_t>();
-    if (ok() && index >= variant_count) [[unlikely]] fail(DecodeError::Custom);
+    if (ok() && index >= variant_count) [[unlikely]]
+      fail(DecodeError::Custom);
     return ok() ? index : 0;
   }
 
@@ -234,13 +235,15 @@ class Reader {
   // where the input holds eight bytes from their start (most ids and names).
   [[nodiscard]] bool is_short_ascii(std::span<const std::uint8_t> bytes) const {
     const std::size_t n = bytes.size();
-    if (n > sizeof(std::uint64_t) || static_cast<std::size_t>(end_ - bytes.data()) < sizeof(std::uint64_t)) {
+    if (n > sizeof(std::uint64_t) ||
+        static_cast<std::size_t>(end_ - bytes.data()) < sizeof(std::uint64_t)) {
       return false;
     }
     std::uint64_t word = 0;
     std::memcpy(&word, bytes.data(), sizeof word);
     if constexpr (std::endian::native == std::endian::big) word = std::byteswap(word);
-    const std::uint64_t kept = n == sizeof word ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
+    const std::uint64_t kept =
+        n == sizeof word ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
     return (word & kept & 0x8080808080808080u) == 0;
   }
 
@@ -301,7 +304,8 @@ void Reader::read_sequence(V& value) {
   static_assert(!std::is_empty_v<Element>, "sequence elements must take at least one byte");
   const auto count = read_varint<std::uint64_t>();
   if (!ok()) return;
-  if (count < value.size()) value.erase(value.begin() + static_cast<std::ptrdiff_t>(count), value.end());
+  if (count < value.size())
+    value.erase(value.begin() + static_cast<std::ptrdiff_t>(count), value.end());
   const std::size_t room = reservation_for<Element>(count);
   if (room > value.capacity()) {
     if (!charge(room * sizeof(Element))) return;
@@ -404,7 +408,8 @@ decltype(auto) with_index(std::size_t index, F& f) {
   static constexpr auto table = []<std::size_t... I>(std::index_sequence<I...>) {
     return std::array<Call, Count>{
         [](F& g) -> Result { return g(std::integral_constant<std::size_t, I>{}); }...};
-  }(std::make_index_sequence<Count>{});
+  }
+  (std::make_index_sequence<Count>{});
   return table[index](f);
 }
 

@@ -51,7 +51,9 @@ class Writer {
     pos_ = next;
   }
 
-  [[gnu::always_inline]] void write_f32(float value) { write_le(std::bit_cast<std::uint32_t>(value)); }
+  [[gnu::always_inline]] void write_f32(float value) {
+    write_le(std::bit_cast<std::uint32_t>(value));
+  }
 
   void write_bytes(std::span<const std::uint8_t> bytes) {
     write_varint(bytes.size());
@@ -74,7 +76,8 @@ class Writer {
   [[nodiscard]] std::size_t used() const { return static_cast<std::size_t>(pos_ - out_.data()); }
 
   [[gnu::always_inline]] void make_room(std::size_t count) {
-    if (static_cast<std::size_t>(end_ - pos_) < count) [[unlikely]] grow(count);
+    if (static_cast<std::size_t>(end_ - pos_) < count) [[unlikely]]
+      grow(count);
   }
 
   // Widens `out` to hold at least `count` more bytes, and at least as many

@@ -1,10 +1,10 @@
-#include "core/client.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "core/client.h"
 
 namespace kest::core {
 namespace {
@@ -56,8 +56,7 @@ struct OwnerCase {
 };
 
 TEST(OwnerIsLocalPlayer, Rules) {
-  const std::vector<Ship> ships = {ship(kLocal), drone_of(20, kLocal), drone_of(21, 11),
-                                   ship(22)};
+  const std::vector<Ship> ships = {ship(kLocal), drone_of(20, kLocal), drone_of(21, 11), ship(22)};
   const BaseId station{BaseOwner::Player{kLocal}, kLocal};
   const OwnerCase cases[] = {
       {"no local player", std::nullopt, CombatId::Player{kLocal}, false},
@@ -145,16 +144,16 @@ TEST(ShipVisibility, Rules) {
       {"uncloaked enemy", ship(30, 2), true, {ship(kLocal)}, {true, 1.0f}},
       {"stealth alone hides nothing", stealthed, true, {ship(kLocal)}, {true, 1.0f}},
       {"cloaked, no local player", cloaked(ship(30)), false, {ship(kLocal)}, {false, 0.0f}},
-      {"a cloaked drone while no local player is set", cloaked(drone_of(20, kLocal)), false,
-       {ship(kLocal)}, {false, 0.0f}},
-      {"cloaked teammate", cloaked(ship(30, 1)), true, {ship(kLocal, 1)}, {true, 0.4f}},
-      {"cloaked team 0 is no teammate", cloaked(ship(30, 0)), true, {ship(kLocal, 0)},
+      {"a cloaked drone while no local player is set",
+       cloaked(drone_of(20, kLocal)),
+       false,
+       {ship(kLocal)},
        {false, 0.0f}},
+      {"cloaked teammate", cloaked(ship(30, 1)), true, {ship(kLocal, 1)}, {true, 0.4f}},
+      {"cloaked team 0 is no teammate", cloaked(ship(30, 0)), true, {ship(kLocal, 0)}, {false, 0.0f}},
       {"cloaked enemy", cloaked(ship(30, 2)), true, {ship(kLocal, 1)}, {false, 0.0f}},
-      {"cloaked enemy, detector on", cloaked(ship(30, 2)), true,
-       {with_detector(ship(kLocal, 1))}, {true, 0.4f}},
-      {"cloaked team 0, detector on", cloaked(ship(30, 0)), true,
-       {with_detector(ship(kLocal, 0))}, {true, 0.4f}},
+      {"cloaked enemy, detector on", cloaked(ship(30, 2)), true, {with_detector(ship(kLocal, 1))}, {true, 0.4f}},
+      {"cloaked team 0, detector on", cloaked(ship(30, 0)), true, {with_detector(ship(kLocal, 0))}, {true, 0.4f}},
       {"cloaked, local ship gone", cloaked(ship(30, 1)), true, {ship(31, 1)}, {false, 0.0f}},
   };
   for (const auto& c : cases) {
@@ -168,9 +167,7 @@ struct RecordingStationEvents {
   void on_hit(PackedEntityId) { calls.push_back("hit"); }
   void on_destroyed(PackedEntityId) { calls.push_back("destroyed"); }
   void on_turret_fired(PackedEntityId, double) { calls.push_back("turret"); }
-  void on_kill_on_sight_changed(PackedEntityId, const std::vector<std::uint64_t>&) {
-    calls.push_back("kos");
-  }
+  void on_kill_on_sight_changed(PackedEntityId, const std::vector<std::uint64_t>&) { calls.push_back("kos"); }
 };
 
 struct MissingTurretShot {

@@ -45,8 +45,7 @@ TEST(Effect, TagsAndProjectileDamage) {
   for (const char* missile : {"emp1", "disrupter1"}) {
     EXPECT_EQ(registry().get_missile(missile).effect.damage_or_zero(), Effect::Damage{}) << missile;
   }
-  EXPECT_EQ(registry().get_special("mine1").effect.damage_or_zero(),
-            (Effect::Damage{0, 0, 0, 5000}));
+  EXPECT_EQ(registry().get_special("mine1").effect.damage_or_zero(), (Effect::Damage{0, 0, 0, 5000}));
 }
 
 TEST(SpecialDef, CostsInForceUpkeepAndCharges) {
@@ -81,19 +80,17 @@ TEST(ShipDef, MissilesPerBankDropTheRemainder) {
     const char* id;
     std::uint32_t per_bank;
   };
-  for (const Case& c :
-       {Case{"missile_destroyer", 12}, Case{"bird_of_prey", 3}, Case{"alkari_death_wing", 1},
-        Case{"drone", 0}, Case{"large_freighter", 30}}) {
+  for (const Case& c : {Case{"missile_destroyer", 12}, Case{"bird_of_prey", 3}, Case{"alkari_death_wing", 1},
+                        Case{"drone", 0}, Case{"large_freighter", 30}}) {
     EXPECT_EQ(registry().get_ship(c.id).missiles_per_bank(), c.per_bank) << c.id;
   }
   EXPECT_EQ((ShipDef{.missile_capacity = 9, .missile_banks = 0}.missiles_per_bank()), 0u);
 }
 
 TEST(SpecialKind, TextFormsAndCodes) {
-  const char* names[] = {"Flare",        "Pulsar",     "RechargeShield", "RechargeStructure",
-                         "Mines",        "Cloak",      "Detector",       "Stealth",
-                         "RapidMissile", "HardShield", "JumpDrive",      "Drone",
-                         "DroneComputer"};
+  const char* names[] = {"Flare",     "Pulsar",   "RechargeShield", "RechargeStructure", "Mines",
+                         "Cloak",     "Detector", "Stealth",        "RapidMissile",      "HardShield",
+                         "JumpDrive", "Drone",    "DroneComputer"};
   for (std::uint32_t code = 0; code < 13; ++code) {
     const auto kind = one_byte_code_from_index<SpecialKind>(code);
     ASSERT_TRUE(kind.has_value());

@@ -57,8 +57,8 @@ TEST(DefRegistry, LookupsOfKnownAndUnknownIds) {
     EXPECT_NO_THROW(kind.get(registry(), kind.known_id));
     // Ids compare exactly: no case folding, no prefix, no other kind's ids.
     const std::string upper = std::string(kind.known_id) + "X";
-    for (const std::string_view unknown : {std::string_view(""), std::string_view(upper),
-                                           std::string_view(kind.known_id).substr(1)}) {
+    for (const std::string_view unknown :
+         {std::string_view(""), std::string_view(upper), std::string_view(kind.known_id).substr(1)}) {
       EXPECT_FALSE(kind.find(registry(), unknown));
       expect_invalid_id([&] { kind.get(registry(), unknown); });
     }
@@ -99,10 +99,9 @@ TEST(DefRegistry, ListingsDifferBetweenRegistries) {
 }
 
 std::uint64_t price(std::vector<std::string_view> guns, std::vector<std::string_view> turrets = {},
-                    std::vector<std::string_view> missiles = {},
-                    std::vector<std::string_view> specials = {}) {
-  return registry().parts_price("human_scout", "shield1", "capacitor1", "generator1", guns, turrets,
-                                missiles, specials);
+                    std::vector<std::string_view> missiles = {}, std::vector<std::string_view> specials = {}) {
+  return registry().parts_price("human_scout", "shield1", "capacitor1", "generator1", guns, turrets, missiles,
+                                specials);
 }
 
 // The hull with its three modules: 75000 + 750 + 1500 + 1000.
@@ -131,12 +130,9 @@ TEST(DefRegistry, PartsPriceSkipsEmptySlotsAndUnknownMissilesAndSpecials) {
 TEST(DefRegistry, PartsPriceStopsOnUnknownRequiredIds) {
   expect_invalid_id([] { price({"laser", "lazer"}); });
   expect_invalid_id([] { price({}, {"torp1"}); });
-  expect_invalid_id([] {
-    registry().parts_price("human_scout", "shield0", "capacitor1", "generator1", {}, {}, {}, {});
-  });
-  expect_invalid_id([] {
-    registry().parts_price("scout", "shield1", "capacitor1", "generator1", {}, {}, {}, {});
-  });
+  expect_invalid_id(
+      [] { registry().parts_price("human_scout", "shield0", "capacitor1", "generator1", {}, {}, {}, {}); });
+  expect_invalid_id([] { registry().parts_price("scout", "shield1", "capacitor1", "generator1", {}, {}, {}, {}); });
 }
 
 TEST(DefRegistry, PartsPriceWrapsAroundOnOverflow) {
@@ -157,8 +153,7 @@ ShipLoadout scout_loadout() {
 }
 
 // mass_driver x2, shield3, capacitor3, generator4, mirv3, cloak1.
-constexpr std::uint64_t kScoutLoadoutPrice =
-    75000 + 2 * 23500 + 25500 + 13000 + 35000 + 5500 + 500000;
+constexpr std::uint64_t kScoutLoadoutPrice = 75000 + 2 * 23500 + 25500 + 13000 + 35000 + 5500 + 500000;
 
 TEST(DefRegistry, LoadoutPriceIgnoresQuantitiesAndCargo) {
   ShipLoadout loadout = scout_loadout();
@@ -172,8 +167,7 @@ TEST(DefRegistry, LoadoutPriceIgnoresQuantitiesAndCargo) {
 
 TEST(DefRegistry, ShipValueSumsTheFittedParts) {
   const Ship ship = Ship::from_loadout(7, ShipOrigin::Ai, "pirate", 0,
-                                       ShipLoadout::best_for_ship(registry(), "human_scout"),
-                                       registry(), 0.0f, 0.0f);
+                                       ShipLoadout::best_for_ship(registry(), "human_scout"), registry(), 0.0f, 0.0f);
   EXPECT_EQ(registry().ship_value(ship), kScoutLoadoutPrice - 500000);
   EXPECT_EQ(registry().find_ship_value(ship), kScoutLoadoutPrice - 500000);
 }
@@ -182,12 +176,9 @@ TEST(DefRegistry, ShipValueSumsTheFittedParts) {
 // absent where the strict ones would stop.
 TEST(DefRegistry, CheckedSumsAreAbsentForUnknownRequiredIds) {
   const std::vector<std::function<void(ShipLoadout&)>> breakages = {
-      [](ShipLoadout& l) { l.ship_def_id = "ghost"; },
-      [](ShipLoadout& l) { l.shield_id = "shield0"; },
-      [](ShipLoadout& l) { l.capacitor_id = ""; },
-      [](ShipLoadout& l) { l.generator_id = "generator12"; },
-      [](ShipLoadout& l) { l.guns[1] = "lasr"; },
-      [](ShipLoadout& l) { l.turrets.push_back("torp1"); },
+      [](ShipLoadout& l) { l.ship_def_id = "ghost"; }, [](ShipLoadout& l) { l.shield_id = "shield0"; },
+      [](ShipLoadout& l) { l.capacitor_id = ""; },     [](ShipLoadout& l) { l.generator_id = "generator12"; },
+      [](ShipLoadout& l) { l.guns[1] = "lasr"; },      [](ShipLoadout& l) { l.turrets.push_back("torp1"); },
   };
   for (std::size_t i = 0; i < breakages.size(); ++i) {
     SCOPED_TRACE(i);

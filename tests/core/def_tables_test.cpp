@@ -183,9 +183,7 @@ TEST(DefTables, WeaponEffectsAndTurnRates) {
   }
   EXPECT_EQ(homing, degrees.size());
   for (const auto& [id, deg] : degrees) {
-    EXPECT_EQ(registry().get_missile(id).turn_rate,
-              static_cast<float>(deg * std::numbers::pi / 180.0))
-        << id;
+    EXPECT_EQ(registry().get_missile(id).turn_rate, static_cast<float>(deg * std::numbers::pi / 180.0)) << id;
     EXPECT_EQ(registry().get_missile(id).homing, 1) << id;
   }
   EXPECT_EQ(registry().get_missile("emp1").effect, Effect(Effect::Emp{3}));
@@ -217,35 +215,21 @@ TEST(DefTables, ModuleRowsMatchTheTables) {
                                                          .regen_cost_per_second = 305,
                                                          .upkeep_per_second = 600,
                                                          .tier = 8}));
+  EXPECT_EQ(registry().get_capacitor("capacitor1"),
+            (CapacitorDef{.id = "capacitor1", .name = "Capacitor I", .cost = 1500, .capacity = 200, .tier = 0}));
+  EXPECT_EQ(registry().get_capacitor("capacitor8"),
+            (CapacitorDef{.id = "capacitor8", .name = "Capacitor VIII", .cost = 535000, .capacity = 1425, .tier = 7}));
+  EXPECT_EQ(registry().get_capacitor("capacitor10"),
+            (CapacitorDef{.id = "capacitor10", .name = "Capacitor X", .cost = 1435000, .capacity = 2150, .tier = 9}));
   EXPECT_EQ(
-      registry().get_capacitor("capacitor1"),
-      (CapacitorDef{
-          .id = "capacitor1", .name = "Capacitor I", .cost = 1500, .capacity = 200, .tier = 0}));
-  EXPECT_EQ(registry().get_capacitor("capacitor8"), (CapacitorDef{.id = "capacitor8",
-                                                                  .name = "Capacitor VIII",
-                                                                  .cost = 535000,
-                                                                  .capacity = 1425,
-                                                                  .tier = 7}));
-  EXPECT_EQ(registry().get_capacitor("capacitor10"), (CapacitorDef{.id = "capacitor10",
-                                                                   .name = "Capacitor X",
-                                                                   .cost = 1435000,
-                                                                   .capacity = 2150,
-                                                                   .tier = 9}));
-  EXPECT_EQ(registry().get_generator("generator1"), (GeneratorDef{.id = "generator1",
-                                                                  .name = "Generator I",
-                                                                  .cost = 1000,
-                                                                  .energy_per_second = 100,
-                                                                  .tier = 0}));
-  EXPECT_EQ(registry().get_generator("generator7"), (GeneratorDef{.id = "generator7",
-                                                                  .name = "Generator VII",
-                                                                  .cost = 335500,
-                                                                  .energy_per_second = 540,
-                                                                  .tier = 6}));
-  EXPECT_EQ(registry().get_generator("generator11"), (GeneratorDef{.id = "generator11",
-                                                                   .name = "Generator XI",
-                                                                   .cost = 1250000,
-                                                                   .energy_per_second = 1155,
-                                                                   .tier = 10}));
+      registry().get_generator("generator1"),
+      (GeneratorDef{.id = "generator1", .name = "Generator I", .cost = 1000, .energy_per_second = 100, .tier = 0}));
+  EXPECT_EQ(
+      registry().get_generator("generator7"),
+      (GeneratorDef{.id = "generator7", .name = "Generator VII", .cost = 335500, .energy_per_second = 540, .tier = 6}));
+  EXPECT_EQ(registry().get_generator("generator11"),
+            (GeneratorDef{
+                .id = "generator11", .name = "Generator XI", .cost = 1250000, .energy_per_second = 1155, .tier = 10}));
 }
 
 // Ids run kind1 .. kindN, tier is the row index, and cost and performance
@@ -262,10 +246,8 @@ TEST(DefTables, ModuleTiersFollowTheIdsAndRiseInValue) {
     }
   };
   check(registry().iter_shields(), "shield", [](const ShieldDef& d) { return d.capacity; });
-  check(registry().iter_capacitors(), "capacitor",
-        [](const CapacitorDef& d) { return d.capacity; });
-  check(registry().iter_generators(), "generator",
-        [](const GeneratorDef& d) { return d.energy_per_second; });
+  check(registry().iter_capacitors(), "capacitor", [](const CapacitorDef& d) { return d.capacity; });
+  check(registry().iter_generators(), "generator", [](const GeneratorDef& d) { return d.energy_per_second; });
   EXPECT_EQ(registry().find_shield("shield0"), nullptr);
 }
 
@@ -485,25 +467,24 @@ TEST(DefTables, SquadBaseAndTradeGoodRowsMatchTheTables) {
                           .aux_byte_c = 5,
                           .aux_byte_d = 90}));
   EXPECT_EQ(registry().get_squad_base("starbase"),
-            (SquadBaseDef{
-                .id = "starbase",
-                .name = "Starbase",
-                .shield_id = "shield1",
-                .missile_ids = {"seek1", "seek2", "seek3"},
-                .turret_mounts = {{-39, 1}, {18, -32}, {17, 35}, {27, 1}, {-17, -26}, {-17, 26}},
-                .cost = 0,
-                .shield_capacity_factor = 10,
-                .shield_regen_factor = 16,
-                .aux_a = 1,
-                .max_structure = 300000,
-                .aux_b = 2,
-                .destroy_value = 20000,
-                .radius = 50,
-                .aux_flag = 1,
-                .aux_byte_a = 0,
-                .aux_byte_b = 9,
-                .aux_byte_c = 6,
-                .aux_byte_d = 90}));
+            (SquadBaseDef{.id = "starbase",
+                          .name = "Starbase",
+                          .shield_id = "shield1",
+                          .missile_ids = {"seek1", "seek2", "seek3"},
+                          .turret_mounts = {{-39, 1}, {18, -32}, {17, 35}, {27, 1}, {-17, -26}, {-17, 26}},
+                          .cost = 0,
+                          .shield_capacity_factor = 10,
+                          .shield_regen_factor = 16,
+                          .aux_a = 1,
+                          .max_structure = 300000,
+                          .aux_b = 2,
+                          .destroy_value = 20000,
+                          .radius = 50,
+                          .aux_flag = 1,
+                          .aux_byte_a = 0,
+                          .aux_byte_b = 9,
+                          .aux_byte_c = 6,
+                          .aux_byte_d = 90}));
   EXPECT_EQ(registry().get_squad_base("squad_base1").cost, 23000000u);
   EXPECT_EQ(registry().get_squad_base("team_base").aux_byte_b, 6);
 

@@ -224,13 +224,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, DroneBehaviourTest,
                                            std::nullopt,
                                            {DroneMode::Return, -1.0F, 1.0F, false, true}},
                              // Slot behind the drone: the error wraps the short way round.
-                             BehaviourCase{
-                                 "ErrorWrapsTheShortWay",
-                                 drone_at(2, 1000, 1, 3.0F, DroneMode::Return),
-                                 ship_at(kOwnerId, 0, 0),
-                                 std::nullopt,
-                                 {DroneMode::Return, 2.0F * (std::atan2(-1.0F, -960.0F) - 3.0F + kTwoPi),
-                                  1.0F, false, true}}),
+                             BehaviourCase{"ErrorWrapsTheShortWay",
+                                           drone_at(2, 1000, 1, 3.0F, DroneMode::Return),
+                                           ship_at(kOwnerId, 0, 0),
+                                           std::nullopt,
+                                           {DroneMode::Return, 2.0F * (std::atan2(-1.0F, -960.0F) - 3.0F + kTwoPi),
+                                            1.0F, false, true}}),
                          cases::case_name);
 
 TEST(DroneAiTest, OrbitAdvancesAndSlotsStaySpreadEvenly) {
@@ -282,13 +281,13 @@ TEST_P(DisabledDroneTest, DriftsOrIsLost) {
   EXPECT_EQ(after.disabled_timer, c.timer);  // the ship step counts it down
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DisabledDroneTest,
-    testing::Values(DisabledCase{"NearKeepsMode", 900.0F, 1.0F, true, DroneMode::Attack},
-                    DisabledCase{"NearReturnsWhenTimerEnds", 900.0F, 0.25F, true, DroneMode::Return},
-                    DisabledCase{"AtLeashSurvives", 1000.0F, 1.0F, true, DroneMode::Attack},
-                    DisabledCase{"FarIsLost", 1100.0F, 0.25F, false, DroneMode::Attack}),
-    cases::case_name);
+INSTANTIATE_TEST_SUITE_P(Cases, DisabledDroneTest,
+                         testing::Values(DisabledCase{"NearKeepsMode", 900.0F, 1.0F, true, DroneMode::Attack},
+                                         DisabledCase{"NearReturnsWhenTimerEnds", 900.0F, 0.25F, true,
+                                                      DroneMode::Return},
+                                         DisabledCase{"AtLeashSurvives", 1000.0F, 1.0F, true, DroneMode::Attack},
+                                         DisabledCase{"FarIsLost", 1100.0F, 0.25F, false, DroneMode::Attack}),
+                         cases::case_name);
 
 TEST(DroneAiTest, DronesWithoutOwnerOrDefinitionAreLeftAlone) {
   Ship orphan = drone_at(2, 40, -25, 0, DroneMode::Return);

@@ -55,11 +55,8 @@ TEST(SaturatingCast, ThirtyTwoBitAtItsLimits) {
   // 2^32 and 2^31 are exact in f32; the next float below each is in range.
   const float below_2_32 = std::nextafter(4294967296.0f, 0.0f);
   const float below_2_31 = std::nextafter(2147483648.0f, 0.0f);
-  expect_casts<std::uint32_t>({{kNaN, 0},
-                               {kInf, 4294967295u},
-                               {4294967296.0f, 4294967295u},
-                               {below_2_32, 4294967040u},
-                               {-0.5f, 0}});
+  expect_casts<std::uint32_t>(
+      {{kNaN, 0}, {kInf, 4294967295u}, {4294967296.0f, 4294967295u}, {below_2_32, 4294967040u}, {-0.5f, 0}});
   expect_casts<std::int32_t>({{kNaN, 0},
                               {-kInf, std::numeric_limits<std::int32_t>::min()},
                               {2147483648.0f, std::numeric_limits<std::int32_t>::max()},
@@ -74,12 +71,11 @@ TEST(SaturatingCast, SixtyFourBitFromFloatAndDouble) {
                                {1.8446744e19f, std::numeric_limits<std::uint64_t>::max()},
                                {16500.7f, 16500},
                                {-1.0f, 0}});
-  expect_casts<std::int64_t>({{9.3e18f, std::numeric_limits<std::int64_t>::max()},
-                              {-9.3e18f, std::numeric_limits<std::int64_t>::min()}});
+  expect_casts<std::int64_t>(
+      {{9.3e18f, std::numeric_limits<std::int64_t>::max()}, {-9.3e18f, std::numeric_limits<std::int64_t>::min()}});
   EXPECT_EQ(saturating_cast<std::uint64_t>(18446744073709549568.0),
             18446744073709549568ull);  // the largest double below 2^64
-  EXPECT_EQ(saturating_cast<std::uint64_t>(18446744073709551616.0),
-            std::numeric_limits<std::uint64_t>::max());
+  EXPECT_EQ(saturating_cast<std::uint64_t>(18446744073709551616.0), std::numeric_limits<std::uint64_t>::max());
   EXPECT_EQ(saturating_cast<std::int64_t>(std::nan("")), 0);
 }
 

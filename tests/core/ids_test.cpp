@@ -79,8 +79,7 @@ TEST(CombatId, FromPackedTakesTheTypeFromTheLowBits) {
   EXPECT_EQ(CombatId::from_packed(0), CombatId{});
   EXPECT_EQ(CombatId::from_packed((42ull << 2) | 1), CombatId::Player{42});
   EXPECT_EQ(CombatId::from_packed((42ull << 2) | 3), CombatId::Ai{42});
-  EXPECT_EQ(CombatId::from_packed((3145757ull << 2) | 2),
-            (CombatId::Station{{BaseOwner::Player{7}, 3}}));
+  EXPECT_EQ(CombatId::from_packed((3145757ull << 2) | 2), (CombatId::Station{{BaseOwner::Player{7}, 3}}));
   EXPECT_EQ(CombatId::from_packed((42ull << 2) | 0), CombatId{});
 }
 

@@ -131,8 +131,7 @@ TEST(ShipLoadout, EveryShipGetsModulesWithinItsLimits) {
 }
 
 TEST(ShipLoadout, UnknownShipStops) {
-  expect_fatal([] { ShipLoadout::best_for_ship(registry(), "Human_Scout"); },
-               "Invalid definition ID.");
+  expect_fatal([] { ShipLoadout::best_for_ship(registry(), "Human_Scout"); }, "Invalid definition ID.");
   expect_fatal([] { ShipLoadout::starter_for_ship(registry(), ""); }, "Invalid definition ID.");
 }
 
@@ -168,14 +167,13 @@ TEST(ShipLoadout, EmptyCandidateSetsStopWithTheirKind) {
   r.insert(MissileDef{.id = "emp", .effect = Effect::Emp{99}});
   expect_fatal(both, "no damage missile exists in registry");
   r.insert(MissileDef{.id = "torp", .effect = Effect::Damage{0, 0, 0, 1}});
-  EXPECT_EQ(ShipLoadout::starter_for_ship(r, "hull"),
-            (ShipLoadout{.ship_def_id = "hull",
-                         .shield_id = "s",
-                         .capacitor_id = "c",
-                         .generator_id = "n",
-                         .guns = {"g"},
-                         .turrets = {"g"},
-                         .missiles = {{"torp", 3}, {"torp", 3}}}));
+  EXPECT_EQ(ShipLoadout::starter_for_ship(r, "hull"), (ShipLoadout{.ship_def_id = "hull",
+                                                                   .shield_id = "s",
+                                                                   .capacitor_id = "c",
+                                                                   .generator_id = "n",
+                                                                   .guns = {"g"},
+                                                                   .turrets = {"g"},
+                                                                   .missiles = {{"torp", 3}, {"torp", 3}}}));
 }
 
 template <class Def>
@@ -190,10 +188,8 @@ std::vector<std::string> ids_in_map_order(const DefMap<Def>& map) {
 TEST(ShipLoadout, TiesGoToTheLastForBestAndTheFirstForStarter) {
   DefRegistry r = DefRegistry::empty();
   r.insert(hull_with_limits(1));
-  for (const char* id : {"top_a", "top_b", "top_c"})
-    r.insert(GunDef{.id = id, .cost = 9, .tier = 1});
-  for (const char* id : {"low_a", "low_b", "low_c"})
-    r.insert(GunDef{.id = id, .cost = 2, .tier = 0});
+  for (const char* id : {"top_a", "top_b", "top_c"}) r.insert(GunDef{.id = id, .cost = 9, .tier = 1});
+  for (const char* id : {"low_a", "low_b", "low_c"}) r.insert(GunDef{.id = id, .cost = 2, .tier = 0});
   r.insert(GunDef{.id = "beyond_limit", .cost = 1, .tier = 2});
   r.insert(GunDef{.id = "cheaper_top", .cost = 8, .tier = 1});
   r.insert(ShieldDef{.id = "s"});

@@ -14,9 +14,7 @@ struct NamedCase {
   std::string name;  // letters, digits and underscores, as test names allow
 };
 
-inline std::ostream& operator<<(std::ostream& out, const NamedCase& named) {
-  return out << named.name;
-}
+inline std::ostream& operator<<(std::ostream& out, const NamedCase& named) { return out << named.name; }
 
 // The name generator of INSTANTIATE_TEST_SUITE_P.
 inline constexpr auto case_name = [](const auto& info) { return info.param.name; };

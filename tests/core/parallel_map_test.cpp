@@ -52,8 +52,8 @@ TEST(ParallelMapTest, CallsEachIndexExactlyOnce) {
 
 TEST(ParallelMapTest, OneWorkerStaysOnTheCallingThread) {
   const auto caller = std::this_thread::get_id();
-  const auto threads =
-      parallel_map(100, [](std::size_t) { return std::this_thread::get_id(); }, 1);
+  const auto threads = parallel_map(
+      100, [](std::size_t) { return std::this_thread::get_id(); }, 1);
   for (const auto& id : threads) EXPECT_EQ(id, caller);
 }
 
@@ -74,8 +74,7 @@ TEST(ParallelMapTest, CallersWithDifferentWorkerCountsDoNotChangeEachOthersPool)
     const auto self = std::this_thread::get_id();
     for (int round = 0; round < kRounds; ++round) {
       const auto threads = parallel_map(128, waiting_thread_id, 1);
-      serial_left_its_thread |=
-          std::any_of(threads.begin(), threads.end(), [&](auto id) { return id != self; });
+      serial_left_its_thread |= std::any_of(threads.begin(), threads.end(), [&](auto id) { return id != self; });
     }
   });
   std::thread pooled_caller([&] {
@@ -98,8 +97,11 @@ TEST(ParallelMapTest, EmptyRangeAndResultsWithoutDefaultConstructor) {
     std::size_t value;
   };
   for (std::size_t workers : {1u, 4u}) {
-    EXPECT_TRUE(parallel_map(0, [](std::size_t i) { return NoDefault(i); }, workers).empty());
-    const auto results = parallel_map(3, [](std::size_t i) { return NoDefault(i * 2); }, workers);
+    EXPECT_TRUE(parallel_map(
+                    0, [](std::size_t i) { return NoDefault(i); }, workers)
+                    .empty());
+    const auto results = parallel_map(
+        3, [](std::size_t i) { return NoDefault(i * 2); }, workers);
     ASSERT_EQ(results.size(), 3u);
     EXPECT_EQ(results[2].value, 4u);
   }

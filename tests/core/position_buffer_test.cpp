@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+
 #include "named_case.h"
 
 namespace kest::core {
@@ -56,38 +57,34 @@ const std::vector<PoseSample> kLine = {pose(0, 0, 0, 100, 1000), pose(100, 0, 0,
 
 INSTANTIATE_TEST_SUITE_P(
     SampleAt, SampleTest,
-    testing::Values(SampleCase{"Midway", kLine, 1500, pose(50, 0, 0, 100, 1500)},
-                    SampleCase{"AtOldestStartsItsInterpolation", kLine, 1000, pose(0, 0, 0, 100, 1000)},
-                    SampleCase{"BeforeOldestKeepsItsOwnTime", kLine, 400, pose(0, 0, 0, 100, 1000)},
-                    SampleCase{"AfterNewestDeadReckons", kLine, 2500, pose(150, 0, 0, 100, 2500)},
-                    SampleCase{"AtNewestDeadReckonsNoDistance", kLine, 2000, pose(100, 0, 0, 100, 2000)},
-                    SampleCase{"DeadReckonsAlongTheHeading",
-                               {pose(10, 20, 1.5707964F, 40, 0)},
-                               500,
-                               pose(10, 40, 1.5707964F, 40, 500)},
-                    SampleCase{"SpeedIsInterpolated",
-                               {pose(0, 0, 0, 10, 0), pose(0, 0, 0, 30, 100)},
-                               25,
-                               pose(0, 0, 0, 15, 25)},
-                    SampleCase{"HeadingTakesTheShortWayRound",
-                               {pose(0, 0, 3.0F, 0, 1000), pose(0, 0, -3.0F, 0, 2000)},
-                               1500,
-                               pose(0, 0, 3.1415927F, 0, 1500)},
-                    SampleCase{"HeadingTakesTheShortWayRoundTheOtherWay",
-                               {pose(0, 0, -3.0F, 0, 1000), pose(0, 0, 3.0F, 0, 2000)},
-                               1500,
-                               pose(0, 0, -3.1415927F, 0, 1500)},
-                    // Samples stay in push order: the walk stops at the first later one.
-                    SampleCase{"UnsortedSamplesAreWalkedInPushOrder",
-                               {pose(0, 0, 0, 0, 1000), pose(200, 0, 0, 0, 3000), pose(900, 0, 0, 0, 2000)},
-                               2500,
-                               pose(150, 0, 0, 0, 2500)},
-                    // A far-out heading difference is reduced by whole turns: 100 turns
-                    // plus 0.5 rad becomes 0.5 rad, of which half is applied.
-                    SampleCase{"FarOutHeadingDifference",
-                               {pose(0, 0, 0, 0, 0), pose(0, 0, 100 * 6.2831855F + 0.5F, 0, 100)},
-                               50,
-                               pose(0, 0, 0.25F, 0, 50)}),
+    testing::Values(
+        SampleCase{"Midway", kLine, 1500, pose(50, 0, 0, 100, 1500)},
+        SampleCase{"AtOldestStartsItsInterpolation", kLine, 1000, pose(0, 0, 0, 100, 1000)},
+        SampleCase{"BeforeOldestKeepsItsOwnTime", kLine, 400, pose(0, 0, 0, 100, 1000)},
+        SampleCase{"AfterNewestDeadReckons", kLine, 2500, pose(150, 0, 0, 100, 2500)},
+        SampleCase{"AtNewestDeadReckonsNoDistance", kLine, 2000, pose(100, 0, 0, 100, 2000)},
+        SampleCase{
+            "DeadReckonsAlongTheHeading", {pose(10, 20, 1.5707964F, 40, 0)}, 500, pose(10, 40, 1.5707964F, 40, 500)},
+        SampleCase{"SpeedIsInterpolated", {pose(0, 0, 0, 10, 0), pose(0, 0, 0, 30, 100)}, 25, pose(0, 0, 0, 15, 25)},
+        SampleCase{"HeadingTakesTheShortWayRound",
+                   {pose(0, 0, 3.0F, 0, 1000), pose(0, 0, -3.0F, 0, 2000)},
+                   1500,
+                   pose(0, 0, 3.1415927F, 0, 1500)},
+        SampleCase{"HeadingTakesTheShortWayRoundTheOtherWay",
+                   {pose(0, 0, -3.0F, 0, 1000), pose(0, 0, 3.0F, 0, 2000)},
+                   1500,
+                   pose(0, 0, -3.1415927F, 0, 1500)},
+        // Samples stay in push order: the walk stops at the first later one.
+        SampleCase{"UnsortedSamplesAreWalkedInPushOrder",
+                   {pose(0, 0, 0, 0, 1000), pose(200, 0, 0, 0, 3000), pose(900, 0, 0, 0, 2000)},
+                   2500,
+                   pose(150, 0, 0, 0, 2500)},
+        // A far-out heading difference is reduced by whole turns: 100 turns
+        // plus 0.5 rad becomes 0.5 rad, of which half is applied.
+        SampleCase{"FarOutHeadingDifference",
+                   {pose(0, 0, 0, 0, 0), pose(0, 0, 100 * 6.2831855F + 0.5F, 0, 100)},
+                   50,
+                   pose(0, 0, 0.25F, 0, 50)}),
     cases::case_name);
 
 TEST(PositionBufferTest, EmptyBufferHasNoPose) {
@@ -171,8 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
         SampleCase{"JustReachingBackSamplesAtTheOldest", kEarly, 300, pose(0, 0, 0, 0, 100), 200},
         SampleCase{"SamplesDelayBeforeNow", kEarly, 800, pose(50, 0, 0, 0, 600), 200},
         SampleCase{"NoDelaySamplesNow", kEarly, 600, pose(50, 0, 0, 0, 600), 0},
-        SampleCase{
-            "DelayedPastTheNewestDeadReckons", {pose(0, 0, 0, 10, 100)}, 2300, pose(20, 0, 0, 10, 2100), 200},
+        SampleCase{"DelayedPastTheNewestDeadReckons", {pose(0, 0, 0, 10, 100)}, 2300, pose(20, 0, 0, 10, 2100), 200},
         // oldest + delay saturates instead of wrapping to 4, which would
         // sample at a wrapped 106.
         SampleCase{"SaturatingAddition",

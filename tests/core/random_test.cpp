@@ -1,12 +1,12 @@
 #include "core/platform/random.h"
 
-#include "core/util/seeded_hash.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "core/util/seeded_hash.h"
 
 namespace kest::core {
 namespace {

@@ -16,9 +16,8 @@ namespace kest::core {
 namespace {
 
 const std::vector<std::string> kHumanDenied = {
-    "drone_computer", "cloak1",         "cloak2",      "cloak3",      "rapid_missile1",
-    "rapid_missile2", "rapid_missile3", "hardshield1", "hardshield2", "hardshield3",
-    "jump_drive",     "drone2",         "drone3"};
+    "drone_computer", "cloak1",      "cloak2",      "cloak3",     "rapid_missile1", "rapid_missile2", "rapid_missile3",
+    "hardshield1",    "hardshield2", "hardshield3", "jump_drive", "drone2",         "drone3"};
 
 TEST(ShipDefTable, ShipRowsMatchTheTable) {
   const std::vector<ShipDef> expected = {
@@ -78,9 +77,8 @@ TEST(ShipDefTable, ShipRowsMatchTheTable) {
        .turret_slots = 1},
       {.id = "tuskan_avenger",
        .name = "Tuskan Avenger",
-       .denied_specials = {"drone_computer", "cloak1", "cloak2", "cloak3", "rapid_missile1",
-                           "rapid_missile2", "rapid_missile3", "jump_drive", "drone1", "drone2",
-                           "drone3"},
+       .denied_specials = {"drone_computer", "cloak1", "cloak2", "cloak3", "rapid_missile1", "rapid_missile2",
+                           "rapid_missile3", "jump_drive", "drone1", "drone2", "drone3"},
        .gun_mounts = {{-5, -22}, {5, -22}},
        .turret_mounts = {{2, -10}, {2, 10}},
        .missile_mounts = {{-9, -21}, {8, -21}},
@@ -134,14 +132,13 @@ TEST(ShipDefTable, ShipRowsMatchTheTable) {
        .turret_slots = 4},
       {.id = "drone",
        .name = "Drone",
-       .denied_specials = {"cloak1",      "cloak2",         "cloak3",         "stealth1",
-                           "stealth2",    "stealth3",       "restruct1",      "restruct2",
-                           "restruct3",   "reshield1",      "reshield2",      "reshield3",
-                           "mine1",       "mine2",          "mine3",          "flare1",
-                           "flare2",      "flare3",         "pulsar1",        "pulsar2",
-                           "pulsar3",     "rapid_missile1", "rapid_missile2", "rapid_missile3",
-                           "hardshield1", "hardshield2",    "hardshield3",    "jump_drive",
-                           "drone1",      "drone2",         "drone3"},
+       .denied_specials = {"cloak1",      "cloak2",         "cloak3",         "stealth1",       "stealth2",
+                           "stealth3",    "restruct1",      "restruct2",      "restruct3",      "reshield1",
+                           "reshield2",   "reshield3",      "mine1",          "mine2",          "mine3",
+                           "flare1",      "flare2",         "flare3",         "pulsar1",        "pulsar2",
+                           "pulsar3",     "rapid_missile1", "rapid_missile2", "rapid_missile3", "hardshield1",
+                           "hardshield2", "hardshield3",    "jump_drive",     "drone1",         "drone2",
+                           "drone3"},
        .gun_mounts = {{-1, -9}, {1, -9}},
        .turret_mounts = {},
        .missile_mounts = {{0, 0}},
@@ -217,9 +214,8 @@ TEST(ShipDefTable, ShipTableInvariantsHold) {
       EXPECT_EQ(def.turn_rate, static_cast<float>(degrees * std::numbers::pi / 180.0)) << id;
     }
   }
-  EXPECT_EQ(capital, (std::set<std::string>{"large_freighter", "super_freighter", "armed_freighter",
-                                            "light_destroyer", "missile_destroyer", "bird_of_prey",
-                                            "desolator", "carrier"}));
+  EXPECT_EQ(capital, (std::set<std::string>{"large_freighter", "super_freighter", "armed_freighter", "light_destroyer",
+                                            "missile_destroyer", "bird_of_prey", "desolator", "carrier"}));
   EXPECT_EQ(carriers, std::set<std::string>{"carrier"});
   EXPECT_EQ(not_for_sale, std::set<std::string>{"drone"});
 }

@@ -105,14 +105,12 @@ TEST_P(GridAgainstBruteForceTest, QueriesCoverTheCircle) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, GridAgainstBruteForceTest,
-                         testing::Values(LayoutCase{"DefaultMap", 1, 26, 200.0F, 400},
-                                         LayoutCase{"DefaultMapCrowded", 2, 26, 200.0F, 3000},
-                                         LayoutCase{"OneCell", 3, 1, 200.0F, 50},
-                                         LayoutCase{"FractionalCellSize", 4, 7, 33.5F, 500},
-                                         LayoutCase{"WideMap", 5, 81, 200.0F, 2000},
-                                         LayoutCase{"FewLargeCells", 6, 3, 1000.0F, 5}),
-                         cases::case_name);
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, GridAgainstBruteForceTest,
+    testing::Values(LayoutCase{"DefaultMap", 1, 26, 200.0F, 400}, LayoutCase{"DefaultMapCrowded", 2, 26, 200.0F, 3000},
+                    LayoutCase{"OneCell", 3, 1, 200.0F, 50}, LayoutCase{"FractionalCellSize", 4, 7, 33.5F, 500},
+                    LayoutCase{"WideMap", 5, 81, 200.0F, 2000}, LayoutCase{"FewLargeCells", 6, 3, 1000.0F, 5}),
+    cases::case_name);
 
 TEST(SpatialGridTest, RebuildIndexesByTruncation) {
   SpatialGrid grid(26, 200.0F);
@@ -192,8 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
     Sizes, MapSizeTest,
     testing::Values(MapSizeCase{"Default", 5000.0F, 26, 4999.0F},
                     MapSizeCase{"LargestWithFullCells", 204600.0F, 1024, 204599.0F},
-                    MapSizeCase{"JustBeyond", 204601.0F, 1024, 204600.0F},
-                    MapSizeCase{"Huge", 1e30F, 1024, 9.9e29F},
+                    MapSizeCase{"JustBeyond", 204601.0F, 1024, 204600.0F}, MapSizeCase{"Huge", 1e30F, 1024, 9.9e29F},
                     MapSizeCase{"LargestFinite", std::numeric_limits<float>::max(), 1024, 3e38F},
                     MapSizeCase{"Infinite", kInf, 1024, 1e21F}, MapSizeCase{"NotANumber", kNaN, 1, 150.0F},
                     MapSizeCase{"Negative", -5000.0F, 1, kNaN}, MapSizeCase{"Zero", 0.0F, 1, kNaN}),

@@ -19,8 +19,8 @@ const DefRegistry& registry() {
   return defs;
 }
 
-ShipLoadout loadout(std::string hull, std::vector<std::string> guns,
-                    std::vector<SlotData> missiles = {}, std::vector<SlotData> specials = {}) {
+ShipLoadout loadout(std::string hull, std::vector<std::string> guns, std::vector<SlotData> missiles = {},
+                    std::vector<SlotData> specials = {}) {
   ShipLoadout l;
   l.ship_def_id = std::move(hull);
   l.shield_id = "shield1";
@@ -52,18 +52,15 @@ TEST(ShipFromLoadout, OneGunSlotPerMountWithLaserForMissingGuns) {
       {"missile_destroyer", {"ion_blast"}, {}},
   };
   for (const auto& c : cases) {
-    const Ship ship =
-        Ship::from_loadout(1, ShipOrigin::Local, "a", 1, loadout(c.hull, c.fitted), registry(), 0, 0);
+    const Ship ship = Ship::from_loadout(1, ShipOrigin::Local, "a", 1, loadout(c.hull, c.fitted), registry(), 0, 0);
     EXPECT_EQ(gun_ids(ship.guns), c.expected) << c.hull;
   }
 }
 
 TEST(ShipFromLoadout, BuildsAFullShipAtRest) {
-  ShipLoadout fit = loadout("human_freighter", {"mass_driver"}, {{"seek1", 4}},
-                            {{"flare1", 0}, {"cloak1", 3}});
+  ShipLoadout fit = loadout("human_freighter", {"mass_driver"}, {{"seek1", 4}}, {{"flare1", 0}, {"cloak1", 3}});
   fit.turrets = {""};
-  const Ship ship =
-      Ship::from_loadout(42, ShipOrigin::Remote, "Vega", 3, fit, registry(), 100.5f, -7.0f);
+  const Ship ship = Ship::from_loadout(42, ShipOrigin::Remote, "Vega", 3, fit, registry(), 100.5f, -7.0f);
 
   EXPECT_EQ(ship.id, 42u);
   EXPECT_EQ(ship.origin, ShipOrigin::Remote);
@@ -82,9 +79,8 @@ TEST(ShipFromLoadout, BuildsAFullShipAtRest) {
   EXPECT_EQ(ship.guns[1], (GunSlot{"laser", 8.0f, -14.0f, 0.0f, 0.0f}));
   EXPECT_EQ(ship.turrets, (std::vector<GunSlot>{{"laser", -2.0f, 0.0f, 0.0f, 0.0f}}));
   EXPECT_EQ(ship.missile_banks, (std::vector<MissileBank>{{"seek1", 4, 0.0f, 0.0f}}));
-  EXPECT_EQ(ship.specials, (std::vector<SpecialSlot>{
-                               {"flare1", SpecialKind::Flare, 999, 999, 999.0f, 0.0f},
-                               {"cloak1", SpecialKind::Cloak, 3, 3, 999.0f, 0.0f}}));
+  EXPECT_EQ(ship.specials, (std::vector<SpecialSlot>{{"flare1", SpecialKind::Flare, 999, 999, 999.0f, 0.0f},
+                                                     {"cloak1", SpecialKind::Cloak, 3, 3, 999.0f, 0.0f}}));
 
   EXPECT_EQ(ship.ai, AiState{});
   EXPECT_EQ(ship.ai.ai_timer, 3.0f);
@@ -162,10 +158,10 @@ TEST(ShipResetAt, PutsAnyShipBackIntoPlayKeepingIdentityAndFitting) {
   const Ship before = ship;
   ship.reset_at(registry(), 300.0f, 400.0f, 1.5f);
 
-  Ship expected = Ship::from_loadout(7, ShipOrigin::Ai, "worn", 2,
-                                     loadout("human_scout", {}, {{"seek1", 6}, {"seek1", 6}},
-                                             {{"cloak1", 2}, {"detector1", 0}}),
-                                     registry(), 300.0f, 400.0f);
+  Ship expected =
+      Ship::from_loadout(7, ShipOrigin::Ai, "worn", 2,
+                         loadout("human_scout", {}, {{"seek1", 6}, {"seek1", 6}}, {{"cloak1", 2}, {"detector1", 0}}),
+                         registry(), 300.0f, 400.0f);
   expected.heading = 1.5f;
   for (auto& slot : expected.guns) slot.timer = 99.0f;
   for (auto& bank : expected.missile_banks) bank.timer = 99.0f;
@@ -200,7 +196,7 @@ TEST(ShipResetAt, EveryBankGetsTheHullsMissilesPerBank) {
     std::uint32_t ammo;
   };
   const Case cases[] = {
-      {"alkari_death_wing", 4, 1},  // capacity 6 over 4 banks
+      {"alkari_death_wing", 4, 1},   // capacity 6 over 4 banks
       {"missile_destroyer", 2, 12},  // 50 over 4 banks, whatever the fitted count
       {"drone", 1, 0},
   };
@@ -363,9 +359,8 @@ TEST(PlayerEntry, ModuleInventoryHashesTheServersKeysFromASeedOfItsOwn) {
 
 TEST(GameStateNew, EmptyWithCountersAtZeroAndDeepCopies) {
   GameState state;
-  EXPECT_TRUE(state.players.empty() && state.ships.empty() && state.projectiles.empty() &&
-              state.stations.empty() && state.position_buffers.empty() && state.debris.empty() &&
-              state.id_map.empty());
+  EXPECT_TRUE(state.players.empty() && state.ships.empty() && state.projectiles.empty() && state.stations.empty() &&
+              state.position_buffers.empty() && state.debris.empty() && state.id_map.empty());
   EXPECT_EQ(state.next_debris_id + state.tick_count + state.time_ms, 0u);
 
   GameState filled = three_ships();

@@ -6,14 +6,14 @@
 #include <cmath>
 
 #include "core/platform/random.h"
-#include "tick_test_support.h"
 #include "named_case.h"
+#include "tick_test_support.h"
 
 namespace kest::core::testing {
 namespace {
 
-SpecialDef device(std::string id, SpecialKind kind, float energy_cost, float cooldown,
-                  float interval = 1.0f, float chance = 1.0f, float duration = 0.0f) {
+SpecialDef device(std::string id, SpecialKind kind, float energy_cost, float cooldown, float interval = 1.0f,
+                  float chance = 1.0f, float duration = 0.0f) {
   SpecialDef def;
   def.id = std::move(id);
   def.name = def.id;
@@ -50,8 +50,7 @@ TEST_F(SpecialsTest, CloakSwitchesOnWithAnEventAndOffWithout) {
   ship().shot_counter = 7;
   const auto on = press(slot);
   ASSERT_EQ(on.size(), 1u);
-  const TickEvent::SpecialActivation expected{FireId{BaseOwner::Player{1}, 7}, ai(1), "t_cloak",
-                                              1000, 1000, 0, 0};
+  const TickEvent::SpecialActivation expected{FireId{BaseOwner::Player{1}, 7}, ai(1), "t_cloak", 1000, 1000, 0, 0};
   EXPECT_EQ(on[0], expected);
   EXPECT_TRUE(ship().cloak_active);
   EXPECT_FALSE(ship().stealth_active);
@@ -349,7 +348,7 @@ TEST_F(SpecialsTest, HeldSlotIndicesOutsideTheListCountAsNoSlot) {
   ship().cloak_slot = 3;
   ship().missile_banks = {MissileBank{kMissile, 1, 0.0f, 1.0f}};
   run();
-  EXPECT_FLOAT_EQ(ship().energy, 1000.0f);  // nothing drains
+  EXPECT_FLOAT_EQ(ship().energy, 1000.0f);               // nothing drains
   EXPECT_FLOAT_EQ(ship().missile_banks[0].timer, 0.1f);  // no rapid reload
   EXPECT_EQ(press(slot).size(), 1u);
   EXPECT_EQ(ship().detector_slot, std::optional<std::uint32_t>(slot));

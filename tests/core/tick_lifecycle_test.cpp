@@ -15,9 +15,8 @@ class LifecycleTest : public TickTest {
  protected:
   // A "human_scout" of its best loadout (value 201000), out of structure.
   Ship dying_scout(std::uint64_t id, ShipOrigin origin) {
-    Ship ship = Ship::from_loadout(id, origin, "Scout", 1,
-                                   ShipLoadout::best_for_ship(registry, "human_scout"), registry,
-                                   1000, 1000);
+    Ship ship = Ship::from_loadout(id, origin, "Scout", 1, ShipLoadout::best_for_ship(registry, "human_scout"),
+                                   registry, 1000, 1000);
     ship.structure = 0.0f;
     return ship;
   }
@@ -30,8 +29,8 @@ TEST_F(LifecycleTest, KillAmountIsTheBountyPlusATenthPercentOfTheShipsValue) {
     std::int32_t expected;
   };
   constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-  for (const Case& c : {Case{"bounty", 50, 251}, Case{"no_player", std::nullopt, 201},
-                        Case{"saturates", kMax - 47, kMax}}) {
+  for (const Case& c :
+       {Case{"bounty", 50, 251}, Case{"no_player", std::nullopt, 201}, Case{"saturates", kMax - 47, kMax}}) {
     state = GameState{};
     state.ships.push_back(dying_scout(1, ShipOrigin::Local));
     state.ships[0].last_attacker = ai(4);
@@ -96,17 +95,14 @@ TEST_F(LifecycleTest, DeathsComeInListOrderWithTheirStationListUpdates) {
   state.projectiles.push_back(missile);
 
   const auto events = run();
-  const std::vector<std::size_t> order = {
-      kind_of<TickEvent::ShipDestroyed>(), kind_of<TickEvent::KillCredit>(),
-      kind_of<TickEvent::StationAggro>(),  kind_of<TickEvent::ShipDestroyed>(),
-      kind_of<TickEvent::KillCredit>(),    kind_of<TickEvent::StationAggro>()};
+  const std::vector<std::size_t> order = {kind_of<TickEvent::ShipDestroyed>(), kind_of<TickEvent::KillCredit>(),
+                                          kind_of<TickEvent::StationAggro>(),  kind_of<TickEvent::ShipDestroyed>(),
+                                          kind_of<TickEvent::KillCredit>(),    kind_of<TickEvent::StationAggro>()};
   ASSERT_EQ(kinds_of(events), order);
   EXPECT_EQ(std::get<TickEvent::ShipDestroyed>(events[0]).debris_id, 0u);
   EXPECT_EQ(std::get<TickEvent::ShipDestroyed>(events[3]).debris_id, 1u);
-  EXPECT_EQ(std::get<TickEvent::StationAggro>(events[2]),
-            (TickEvent::StationAggro{state.stations[0].id, {3}}));
-  EXPECT_EQ(std::get<TickEvent::StationAggro>(events[5]),
-            (TickEvent::StationAggro{state.stations[1].id, {}}));
+  EXPECT_EQ(std::get<TickEvent::StationAggro>(events[2]), (TickEvent::StationAggro{state.stations[0].id, {3}}));
+  EXPECT_EQ(std::get<TickEvent::StationAggro>(events[5]), (TickEvent::StationAggro{state.stations[1].id, {}}));
   EXPECT_FALSE(std::get<ProjectileKind::Missile>(state.projectiles[0].kind).target);
 }
 
@@ -142,15 +138,13 @@ TEST_F(LifecycleTest, WrecksAgeOutAndTheOldestGoBeyondTheCap) {
   state.time_ms = 1000 + kWreckLifetimeMs;
   EXPECT_TRUE(run(0.0f).empty());
   state.time_ms += 1;
-  EXPECT_EQ(events_of<TickEvent::DebrisRemoved>(run(0.0f)),
-            (std::vector<TickEvent::DebrisRemoved>{{1}}));
+  EXPECT_EQ(events_of<TickEvent::DebrisRemoved>(run(0.0f)), (std::vector<TickEvent::DebrisRemoved>{{1}}));
   EXPECT_TRUE(state.debris.empty());
 
   for (std::uint64_t id = 0; id <= kMaxWrecks; ++id) {
     state.debris.push_back(Debris{id + 10, 0, kHull, 0, 0, 0, state.time_ms});
   }
-  EXPECT_EQ(events_of<TickEvent::DebrisRemoved>(run(0.0f)),
-            (std::vector<TickEvent::DebrisRemoved>{{10}}));
+  EXPECT_EQ(events_of<TickEvent::DebrisRemoved>(run(0.0f)), (std::vector<TickEvent::DebrisRemoved>{{10}}));
   EXPECT_EQ(state.debris.size(), kMaxWrecks);
   EXPECT_EQ(state.debris.front().id, 11u);
 }

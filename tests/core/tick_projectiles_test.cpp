@@ -63,8 +63,7 @@ TEST_F(ProjectilesTest, EachKindMovesAndAgesItsOwnWay) {
 }
 
 TEST_F(ProjectilesTest, MissileTurnsTheShortWayWithinItsTurnLimit) {
-  state.ships.push_back(test_ship(5, 1000.0f + 100.0f * std::cos(-3.0f),
-                                  1000.0f + 100.0f * std::sin(-3.0f), 1));
+  state.ships.push_back(test_ship(5, 1000.0f + 100.0f * std::cos(-3.0f), 1000.0f + 100.0f * std::sin(-3.0f), 1));
   struct Case {
     float turn_rate, expected_heading;
   };
@@ -81,11 +80,10 @@ TEST_F(ProjectilesTest, MissileLosesAHiddenOrVanishedTargetUnlessItsOwnerDetects
     bool target_cloaked, target_dead, owner_detector;
     bool keeps_target;
   };
-  for (const Case c : {Case{"visible", false, false, false, true},
-                       Case{"cloaked", true, false, false, false},
-                       Case{"cloaked_owner_detects", true, false, true, true},
-                       Case{"dead_target", false, true, false, false},
-                       Case{"dead_target_owner_detects", false, true, true, true}}) {
+  for (const Case c :
+       {Case{"visible", false, false, false, true}, Case{"cloaked", true, false, false, false},
+        Case{"cloaked_owner_detects", true, false, true, true}, Case{"dead_target", false, true, false, false},
+        Case{"dead_target_owner_detects", false, true, true, true}}) {
     state = GameState{};
     state.ships.push_back(test_ship(1, 500, 500, 2));
     state.ships.push_back(test_ship(5, 1500, 1000, 1));
@@ -124,24 +122,22 @@ Projectile flare_of(const CombatId& owner, std::uint32_t seq, float timer, float
 
 TEST_F(ProjectilesTest, PulsingFlareDrawsOffMissilesAimedAtItsOwnerAnywhere) {
   state.ships.push_back(test_ship(5, 1000, 1000, 1));
-  state.projectiles = {flare_of(ai(5), 9, 0.5f, 1.0f),
-                       missile_at(ai(2), 1, 100, 100, 0, ai(5), 0),
-                       missile_at(ai(2), 2, 4900, 4900, 0, ai(6), 0),
-                       missile_at(ai(3), 3, 2500, 100, 0, ai(5), 0)};
+  state.projectiles = {flare_of(ai(5), 9, 0.5f, 1.0f), missile_at(ai(2), 1, 100, 100, 0, ai(5), 0),
+                       missile_at(ai(2), 2, 4900, 4900, 0, ai(6), 0), missile_at(ai(3), 3, 2500, 100, 0, ai(5), 0)};
   std::vector<TickEvent> events;
   expire_projectiles(state, events);
   ASSERT_EQ(events.size(), 1u);
   const auto& retarget = std::get<TickEvent::FlareRetarget>(events[0]);
   EXPECT_EQ(retarget.flare_id, state.projectiles[0].fire_id);
-  EXPECT_EQ(retarget.missiles, (std::vector<FireId>{state.projectiles[1].fire_id,
-                                                    state.projectiles[3].fire_id}));
+  EXPECT_EQ(retarget.missiles, (std::vector<FireId>{state.projectiles[1].fire_id, state.projectiles[3].fire_id}));
   EXPECT_FALSE(missile_of(state.projectiles[1]).target);
   EXPECT_EQ(missile_of(state.projectiles[2]).target, ai(6));
   EXPECT_FALSE(missile_of(state.projectiles[3]).target);
 }
 
 TEST_F(ProjectilesTest, EveryPulsingFlareDrawsOncePerMissileAimedAtItsOwner) {
-  state.projectiles = {flare_of(ai(5), 1, 0.5f, 0.0f), flare_of(ai(5), 2, 0.9f, 0.0f),
+  state.projectiles = {flare_of(ai(5), 1, 0.5f, 0.0f),
+                       flare_of(ai(5), 2, 0.9f, 0.0f),
                        flare_of(ai(5), 3, 1.5f, 0.0f),  // not about to pulse
                        missile_at(ai(2), 1, 100, 100, 0, ai(5), 0),
                        missile_at(ai(2), 2, 100, 100, 0, ai(5), 0),
@@ -226,8 +222,7 @@ TEST_F(ProjectilesTest, GrowingPulsarDisablesAShipOnce) {
   EXPECT_FLOAT_EQ(state.ships[0].disabled_timer, 3.0f);
   run(0.5f);  // ring 170: already struck
   EXPECT_FLOAT_EQ(state.ships[0].disabled_timer, 2.5f);
-  EXPECT_EQ(std::get<ProjectileKind::Pulsar>(state.projectiles[0].kind).hit,
-            (std::vector<CombatId>{ai(1)}));
+  EXPECT_EQ(std::get<ProjectileKind::Pulsar>(state.projectiles[0].kind).hit, (std::vector<CombatId>{ai(1)}));
 }
 
 }  // namespace

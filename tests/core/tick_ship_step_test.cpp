@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "tick_test_support.h"
 #include "named_case.h"
+#include "tick_test_support.h"
 
 namespace kest::core::testing {
 namespace {
@@ -49,18 +49,17 @@ TEST_P(ShipMotionTest, FollowsInput) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShipMotionTest,
-    ::testing::Values(
-        MotionCase{"thrust", 0, 0, 0, 1, false, 0, 0.1f, 5, 0, 0.5f},
-        MotionCase{"afterburner_doubles", 0, 0, 0, 1, true, 0, 0.1f, 10, 0, 1.0f},
-        MotionCase{"capped_at_max", 98, 0, 0, 1, false, 0, 0.1f, 100, 0, 10.0f},
-        MotionCase{"afterburner_speed_at_max", 100, 0, 0, 0, true, 0, 0.1f, 150, 0, 15.0f},
-        MotionCase{"released_afterburner_caps", 150, 0, 0, 0, false, 0, 0.1f, 100, 0, 10.0f},
-        MotionCase{"braking_not_doubled", 20, 0, 0, -1, true, 0, 0.1f, 15, 0, 1.5f},
-        MotionCase{"never_negative", 2, 0, 0, -1, false, 0, 0.1f, 0, 0, 0.0f},
-        MotionCase{"turn_at_rest", 0, 0, 1, 0, false, 0, 0.1f, 0, 0.1f, 0},
-        MotionCase{"turn_loss_at_max_speed", 100, 0, 1, 0, false, 0, 0.1f, 100, 0.05f, 0},
-        MotionCase{"heading_wraps", 0, 3.1f, 1, 0, false, 0, 0.2f, 0, 3.3f - 6.2831855f, 0},
-        MotionCase{"disabled_drifts", 50, 0, 1, 1, true, 1.0f, 0.1f, 50, 0, 5.0f}),
+    ::testing::Values(MotionCase{"thrust", 0, 0, 0, 1, false, 0, 0.1f, 5, 0, 0.5f},
+                      MotionCase{"afterburner_doubles", 0, 0, 0, 1, true, 0, 0.1f, 10, 0, 1.0f},
+                      MotionCase{"capped_at_max", 98, 0, 0, 1, false, 0, 0.1f, 100, 0, 10.0f},
+                      MotionCase{"afterburner_speed_at_max", 100, 0, 0, 0, true, 0, 0.1f, 150, 0, 15.0f},
+                      MotionCase{"released_afterburner_caps", 150, 0, 0, 0, false, 0, 0.1f, 100, 0, 10.0f},
+                      MotionCase{"braking_not_doubled", 20, 0, 0, -1, true, 0, 0.1f, 15, 0, 1.5f},
+                      MotionCase{"never_negative", 2, 0, 0, -1, false, 0, 0.1f, 0, 0, 0.0f},
+                      MotionCase{"turn_at_rest", 0, 0, 1, 0, false, 0, 0.1f, 0, 0.1f, 0},
+                      MotionCase{"turn_loss_at_max_speed", 100, 0, 1, 0, false, 0, 0.1f, 100, 0.05f, 0},
+                      MotionCase{"heading_wraps", 0, 3.1f, 1, 0, false, 0, 0.2f, 0, 3.3f - 6.2831855f, 0},
+                      MotionCase{"disabled_drifts", 50, 0, 1, 1, true, 1.0f, 0.1f, 50, 0, 5.0f}),
     cases::case_name);
 
 TEST_F(ShipStepTest, ShieldRegeneratesAtAnEnergyCostOrCostsUpkeepWhenFull) {
@@ -68,8 +67,8 @@ TEST_F(ShipStepTest, ShieldRegeneratesAtAnEnergyCostOrCostsUpkeepWhenFull) {
   struct Case {
     float shield, energy, expected_shield, expected_energy;
   };
-  for (const Case c : {Case{100, 500, 100, 499.5f}, Case{50, 500, 51, 498}, Case{50, 1, 50, 1},
-                       Case{100, 0.2f, 100, 0}}) {
+  for (const Case c :
+       {Case{100, 500, 100, 499.5f}, Case{50, 500, 51, 498}, Case{50, 1, 50, 1}, Case{100, 0.2f, 100, 0}}) {
     state = GameState{};
     Ship ship = test_ship(1, 1000, 1000, 1);
     ship.shield_id = "regen_shield";
@@ -177,20 +176,19 @@ TEST_P(ShipHitFilterTest, OnlyHostileShotsOfOthersHit) {
   EXPECT_EQ(events_of<TickEvent::GunHit>(run()).size(), c.hits ? 1u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ShipHitFilterTest,
-    ::testing::Values(
-        FilterCase{"hostile", 1, ShipOrigin::Ai, ai(2), 2, true},
-        FilterCase{"same_team", 1, ShipOrigin::Ai, ai(2), 1, false},
-        FilterCase{"team_zero_hits_team_zero", 0, ShipOrigin::Ai, ai(2), 0, true},
-        FilterCase{"shot_of_no_team", 1, ShipOrigin::Ai, ai(2), 255, false},
-        FilterCase{"ship_of_no_team", 255, ShipOrigin::Ai, ai(2), 2, false},
-        FilterCase{"own_player_shot", 0, ShipOrigin::Remote, player(7), 0, false},
-        FilterCase{"own_ai_shot", 0, ShipOrigin::Ai, ai(7), 0, false},
-        FilterCase{"player_7_shot_on_ai_ship_7", 0, ShipOrigin::Ai, player(7), 0, true},
-        FilterCase{"station_shot", 1, ShipOrigin::Ai,
-                   CombatId::Station{BaseId{BaseOwner::Zone{1}, 7}}, 2, true}),
-    cases::case_name);
+INSTANTIATE_TEST_SUITE_P(Cases, ShipHitFilterTest,
+                         ::testing::Values(FilterCase{"hostile", 1, ShipOrigin::Ai, ai(2), 2, true},
+                                           FilterCase{"same_team", 1, ShipOrigin::Ai, ai(2), 1, false},
+                                           FilterCase{"team_zero_hits_team_zero", 0, ShipOrigin::Ai, ai(2), 0, true},
+                                           FilterCase{"shot_of_no_team", 1, ShipOrigin::Ai, ai(2), 255, false},
+                                           FilterCase{"ship_of_no_team", 255, ShipOrigin::Ai, ai(2), 2, false},
+                                           FilterCase{"own_player_shot", 0, ShipOrigin::Remote, player(7), 0, false},
+                                           FilterCase{"own_ai_shot", 0, ShipOrigin::Ai, ai(7), 0, false},
+                                           FilterCase{"player_7_shot_on_ai_ship_7", 0, ShipOrigin::Ai, player(7), 0,
+                                                      true},
+                                           FilterCase{"station_shot", 1, ShipOrigin::Ai,
+                                                      CombatId::Station{BaseId{BaseOwner::Zone{1}, 7}}, 2, true}),
+                         cases::case_name);
 
 TEST_F(ShipStepTest, ShipWithoutStructureOrDeadIsNotStepped) {
   for (const bool dead : {true, false}) {
@@ -254,8 +252,8 @@ class TargetSelectionTest : public ShipStepTest {
     add_ship(test_ship(11, 1300, 1000, 2));
     add_ship(test_ship(12, 1000, 1200, 2));
   }
-  std::optional<std::uint32_t> step_with(std::optional<std::uint32_t> current,
-                                         std::optional<std::uint32_t> select, std::int8_t cycle) {
+  std::optional<std::uint32_t> step_with(std::optional<std::uint32_t> current, std::optional<std::uint32_t> select,
+                                         std::int8_t cycle) {
     state.ships[0].target_id = current;
     state.ships[0].input.select_target = select;
     state.ships[0].input.target_cycle = cycle;

@@ -59,10 +59,8 @@ TEST_F(StationTest, OnlyHostileShotsOfOthersHit) {
     std::uint8_t team;
     bool hits;
   };
-  for (const Case& c : {Case{"own", station_id(), 0, false},
-                        Case{"same_team_station", same_team_station, 1, false},
-                        Case{"team_zero_station", same_team_station, 0, true},
-                        Case{"hostile_ship", ai(7), 2, true},
+  for (const Case& c : {Case{"own", station_id(), 0, false}, Case{"same_team_station", same_team_station, 1, false},
+                        Case{"team_zero_station", same_team_station, 0, true}, Case{"hostile_ship", ai(7), 2, true},
                         Case{"no_team", ai(7), 255, false}}) {
     state.projectiles = {test_shot(c.owner, 0, c.team, 1030, 1000)};
     EXPECT_EQ(events_of<TickEvent::GunHit>(run()).size(), c.hits ? 1u : 0u) << c.name;
@@ -76,8 +74,7 @@ TEST_F(StationTest, ThreeHitsWithinFiveSecondsPutTheAttackerOnTheList) {
     return run(dt);
   };
   // Hits at clock 0.1, 2.1 and 4.1: the third lists the attacker.
-  EXPECT_EQ(events_of<TickEvent::StationAggro>(hit_once(0.1f)).at(0).kill_on_sight,
-            std::vector<std::uint64_t>{});
+  EXPECT_EQ(events_of<TickEvent::StationAggro>(hit_once(0.1f)).at(0).kill_on_sight, std::vector<std::uint64_t>{});
   hit_once(2.0f);
   const auto listed = events_of<TickEvent::StationAggro>(hit_once(2.0f));
   ASSERT_EQ(listed.size(), 1u);
@@ -103,8 +100,7 @@ TEST_F(StationTest, FatalHitDestroysAndLeavesLaterShotsInFlight) {
                        test_shot(ai(5), 2, 2, 1002, 1000)};
   const auto events = run();
   const std::vector<std::size_t> order = {kind_of<TickEvent::GunHit>(), kind_of<TickEvent::GunHit>(),
-                                          kind_of<TickEvent::StationDestroyed>(),
-                                          kind_of<TickEvent::StationAggro>()};
+                                          kind_of<TickEvent::StationDestroyed>(), kind_of<TickEvent::StationAggro>()};
   ASSERT_EQ(kinds_of(events), order);
   const auto& destroyed = std::get<TickEvent::StationDestroyed>(events[2]);
   const TickEvent::StationDestroyed expected{station().id, player(9), kBase, 1000, 1000, 77, 4, 1};
@@ -134,9 +130,7 @@ class StationTurretTest : public StationTest {
     StationTest::SetUp();
     station().turrets = {GunSlot{kGun, 4, -6, 0, 0}};
   }
-  std::vector<TickEvent::GunFired> shots(float dt = 0.1f) {
-    return events_of<TickEvent::GunFired>(run(dt));
-  }
+  std::vector<TickEvent::GunFired> shots(float dt = 0.1f) { return events_of<TickEvent::GunFired>(run(dt)); }
 };
 
 TEST_F(StationTurretTest, WaitsReadyUntilATargetIsInRangeThenLeadsIt) {
@@ -178,13 +172,11 @@ TEST_F(StationTurretTest, IgnoresHiddenFriendlyAndTeamZeroShipsUnlessListed) {
     std::uint8_t ship_team, station_team;
     bool cloaked, listed, fires;
   };
-  for (const Case& c : {Case{"enemy", 2, 1, false, false, true},
-                        Case{"friend", 1, 1, false, false, false},
-                        Case{"cloaked_enemy", 2, 1, true, false, false},
-                        Case{"team_zero_ship", 0, 1, false, false, false},
-                        Case{"team_zero_station", 2, 0, false, false, false},
-                        Case{"listed_friend", 1, 1, false, true, true},
-                        Case{"listed_but_cloaked", 1, 1, true, true, false}}) {
+  for (const Case& c :
+       {Case{"enemy", 2, 1, false, false, true}, Case{"friend", 1, 1, false, false, false},
+        Case{"cloaked_enemy", 2, 1, true, false, false}, Case{"team_zero_ship", 0, 1, false, false, false},
+        Case{"team_zero_station", 2, 0, false, false, false}, Case{"listed_friend", 1, 1, false, true, true},
+        Case{"listed_but_cloaked", 1, 1, true, true, false}}) {
     state.ships = {test_ship(7, 1100, 1000, c.ship_team)};
     state.ships[0].cloak_active = c.cloaked;
     station().team = c.station_team;

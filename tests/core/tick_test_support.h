@@ -53,10 +53,9 @@ inline DefRegistry test_registry() {
   registry.insert(ShieldDef{kShield, "Test Shield", 0, 100.0f, 0.0f, 0.0f, 0.0f, 0});
   registry.insert(CapacitorDef{kCapacitor, "Test Capacitor", 0, 1000.0f, 0});
   registry.insert(GeneratorDef{kGenerator, "Test Generator", 0, 0.0f, 0});
-  registry.insert(GunDef{kGun, "Test Gun", 0, Effect::Damage{0, 0, 0, 100}, 10.0f, 2.0f, 0.5f,
-                         100.0f, 2.0f, 0});
-  registry.insert(MissileDef{kMissile, "Test Missile", 0, Effect::Damage{0, 0, 0, 300}, 50.0f,
-                             1.0f, 4.0f, 1.0f, 3.0f, 1});
+  registry.insert(GunDef{kGun, "Test Gun", 0, Effect::Damage{0, 0, 0, 100}, 10.0f, 2.0f, 0.5f, 100.0f, 2.0f, 0});
+  registry.insert(
+      MissileDef{kMissile, "Test Missile", 0, Effect::Damage{0, 0, 0, 300}, 50.0f, 1.0f, 4.0f, 1.0f, 3.0f, 1});
   SquadBaseDef base;
   base.id = kBase;
   base.name = "Test Base";
@@ -71,8 +70,7 @@ inline DefRegistry test_registry() {
 // A live ship of the test hull at (x, y) facing +x, at rest, full shield
 // (100), structure 1000 and energy 1000, with one test gun and no other
 // slots.
-inline Ship test_ship(std::uint64_t id, float x, float y, std::uint8_t team,
-                      ShipOrigin origin = ShipOrigin::Ai) {
+inline Ship test_ship(std::uint64_t id, float x, float y, std::uint8_t team, ShipOrigin origin = ShipOrigin::Ai) {
   Ship ship;
   ship.id = id;
   ship.origin = origin;
@@ -109,8 +107,8 @@ inline Station test_station(std::uint32_t seq, float x, float y, std::uint8_t te
 
 // A gun shot of `owner` with the test gun's values, at rest unless a speed
 // is given.
-inline Projectile test_shot(const CombatId& owner, std::uint32_t seq, std::uint8_t team, float x,
-                            float y, float heading = 0.0f, float speed = 0.0f) {
+inline Projectile test_shot(const CombatId& owner, std::uint32_t seq, std::uint8_t team, float x, float y,
+                            float heading = 0.0f, float speed = 0.0f) {
   Projectile shot;
   shot.fire_id = FireId{BaseOwner::Player{owner.packed_id()}, seq};
   shot.def_id = kGun;

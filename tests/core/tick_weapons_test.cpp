@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "tick_test_support.h"
 #include "named_case.h"
+#include "tick_test_support.h"
 
 namespace kest::core::testing {
 namespace {
@@ -28,8 +28,7 @@ TEST_F(WeaponsTest, ForwardGunFiresFromItsMountAndThePaidShotJoinsAtTheEnd) {
   shooter().shot_counter = 41;
   const auto fired = events_of<TickEvent::GunFired>(run());
   ASSERT_EQ(fired.size(), 1u);
-  const TickEvent::GunFired expected{FireId{BaseOwner::Player{1}, 41}, ai(1), kGun, 1020, 1000,
-                                     100, 0, false};
+  const TickEvent::GunFired expected{FireId{BaseOwner::Player{1}, 41}, ai(1), kGun, 1020, 1000, 100, 0, false};
   EXPECT_EQ(fired[0], expected);
   EXPECT_EQ(shooter().shot_counter, 42u);
   EXPECT_FLOAT_EQ(shooter().energy, 990.0f);
@@ -53,8 +52,7 @@ TEST_F(WeaponsTest, ForwardGunFiresFromItsMountAndThePaidShotJoinsAtTheEnd) {
 TEST_F(WeaponsTest, UnaffordableGunIsSkippedAndTheNextTried) {
   registry.insert(GunDef{"six", "Six", 0, Effect::Damage{}, 6.0f, 1.0f, 0.5f, 100.0f, 1.0f, 0});
   registry.insert(GunDef{"free", "Free", 0, Effect::Damage{}, 0.0f, 1.0f, 0.5f, 100.0f, 1.0f, 0});
-  shooter().guns = {GunSlot{"six", 0, 0, 0, 0}, GunSlot{"six", 0, 0, 0, 0},
-                    GunSlot{"free", 0, 0, 0, 0}};
+  shooter().guns = {GunSlot{"six", 0, 0, 0, 0}, GunSlot{"six", 0, 0, 0, 0}, GunSlot{"free", 0, 0, 0, 0}};
   shooter().energy = 10.0f;
   shooter().input.fire_gun = true;
   const auto fired = events_of<TickEvent::GunFired>(run());
@@ -100,18 +98,16 @@ TEST_P(TurretLeadTest, LeadsTheLockedTarget) {
   EXPECT_FLOAT_EQ(fired[0].speed, 110.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TurretLeadTest,
-    ::testing::Values(
-        // Crossing at half the shot speed: the classic 30 degree lead.
-        LeadCase{"crossing", 1.5707964f, 50.0f, 0.5235988f},
-        // As fast as the shot and approaching: the linear solution, aim at
-        // (50, 66.67) from the shooter.
-        LeadCase{"equal_speed", std::atan2(0.8f, -0.6f), 100.0f, std::atan2(66.66667f, 50.0f)},
-        // Receding faster than the shot: no positive time, aim straight.
-        LeadCase{"receding_faster", 0.0f, 200.0f, 0.0f},
-        LeadCase{"at_rest", 0.0f, 0.0f, 0.0f}),
-    cases::case_name);
+INSTANTIATE_TEST_SUITE_P(Cases, TurretLeadTest,
+                         ::testing::Values(
+                             // Crossing at half the shot speed: the classic 30 degree lead.
+                             LeadCase{"crossing", 1.5707964f, 50.0f, 0.5235988f},
+                             // As fast as the shot and approaching: the linear solution, aim at
+                             // (50, 66.67) from the shooter.
+                             LeadCase{"equal_speed", std::atan2(0.8f, -0.6f), 100.0f, std::atan2(66.66667f, 50.0f)},
+                             // Receding faster than the shot: no positive time, aim straight.
+                             LeadCase{"receding_faster", 0.0f, 200.0f, 0.0f}, LeadCase{"at_rest", 0.0f, 0.0f, 0.0f}),
+                         cases::case_name);
 
 TEST_F(WeaponsTest, TurretsUseTheAimAngleWithoutATargetAndStaySilentWithoutEither) {
   shooter().guns.clear();

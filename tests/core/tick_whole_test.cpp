@@ -88,8 +88,7 @@ TEST_F(WholeTickTest, DuelEndsWithTheWreckAndTheKillCredit) {
   const auto fired = events_of<TickEvent::GunFired>(all);
   for (std::size_t i = 0; i < hits.size(); ++i) EXPECT_EQ(hits[i].fire_id, fired[i].fire_id);
   EXPECT_EQ(kinds_of(all).back(), kind_of<TickEvent::KillCredit>());
-  EXPECT_EQ(events_of<TickEvent::KillCredit>(all).at(0),
-            (TickEvent::KillCredit{player(2), player(1), 0}));
+  EXPECT_EQ(events_of<TickEvent::KillCredit>(all).at(0), (TickEvent::KillCredit{player(2), player(1), 0}));
   EXPECT_EQ(events_of<TickEvent::ShipDestroyed>(all).size(), 1u);
   EXPECT_EQ(state.debris.size(), 1u);
 }
@@ -125,7 +124,7 @@ TEST_F(WholeTickTest, UnknownDefinitionStopsTheTickAndLeavesAStateTheNextTickRun
   }
   EXPECT_EQ(state.tick_count, 0u);
   EXPECT_EQ(state.time_ms, 500u);
-  EXPECT_EQ(state.ships.size(), 4u);  // the three drones joined
+  EXPECT_EQ(state.ships.size(), 4u);        // the three drones joined
   EXPECT_EQ(state.projectiles.size(), 1u);  // so did the paid shot
   expect_whole(state);
 
@@ -232,13 +231,12 @@ TEST(TickDeterminismTest, BusyZoneEndsInThePinnedSnapshot) {
     for (const std::size_t kind : kinds_of(events)) kinds.push_back(static_cast<std::uint8_t>(kind));
     const std::vector<std::uint8_t> snapshot = protocol::encode_snapshot(state);
     const Result result{fnv1a(snapshot), snapshot.size(), fnv1a(kinds), events.size()};
-    EXPECT_TRUE(result == kPinned)
-        << "The busy zone's tick result moved (" << workers << " workers): {0x" << std::hex
-        << result.snapshot_hash << "ull, " << std::dec << result.snapshot_size << ", 0x"
-        << std::hex << result.event_kinds_hash << "ull, " << std::dec << result.event_count
-        << "}.\nIf the change is meant to alter the simulation, set kPinned in "
-           "tests/core/tick_whole_test.cpp to these values and say in the commit message "
-           "why the result moved.";
+    EXPECT_TRUE(result == kPinned) << "The busy zone's tick result moved (" << workers << " workers): {0x" << std::hex
+                                   << result.snapshot_hash << "ull, " << std::dec << result.snapshot_size << ", 0x"
+                                   << std::hex << result.event_kinds_hash << "ull, " << std::dec << result.event_count
+                                   << "}.\nIf the change is meant to alter the simulation, set kPinned in "
+                                      "tests/core/tick_whole_test.cpp to these values and say in the commit message "
+                                      "why the result moved.";
   }
 }
 

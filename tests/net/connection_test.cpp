@@ -58,13 +58,13 @@ TEST_P(HandshakeFailureTest, EndsInOneErrorEventWithItsCause) {
   EXPECT_EQ(count(Kind::GameError), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PeerAnswers, HandshakeFailureTest,
-    ::testing::Values(
-        HandshakeFailure{"WithAnotherVersion", Fault::BadHandshake, "protocol version mismatch: local 0.1 != peer 0.2"},
-        HandshakeFailure{"WithOneByteThenCloses", Fault::OneByteThenClose, "version read failed: early eof"},
-        HandshakeFailure{"Never", Fault::Silence, "version read failed: timed out"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(PeerAnswers, HandshakeFailureTest,
+                         ::testing::Values(HandshakeFailure{"WithAnotherVersion", Fault::BadHandshake,
+                                                            "protocol version mismatch: local 0.1 != peer 0.2"},
+                                           HandshakeFailure{"WithOneByteThenCloses", Fault::OneByteThenClose,
+                                                            "version read failed: early eof"},
+                                           HandshakeFailure{"Never", Fault::Silence, "version read failed: timed out"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConnectionTest, ARefusedConnectionGivesOnlyAnErrorEvent) {
   const auto port = testbed.zone().port();
@@ -180,18 +180,22 @@ TEST_F(ConnectionTest, EventsOfAReplacedConnectionNeverReachTheNewOne) {
   zone().set_handshake_fault(Fault::None);
   connect_connected();
   // The first task's timeout error comes later and is stale.
-  EXPECT_TRUE(eventually([&] {
-    for (auto& event : core.take_status()) events.push_back(event);
-    return core.stale_events() == 1;
-  }, 5s));
+  EXPECT_TRUE(eventually(
+      [&] {
+        for (auto& event : core.take_status()) events.push_back(event);
+        return core.stale_events() == 1;
+      },
+      5s));
   EXPECT_EQ(count(Kind::GameError), 0u);
   EXPECT_EQ(count(Kind::GameConnected), 1u);
   EXPECT_EQ(count(Kind::GameDisconnected), 0u);
   // The new connection still works.
   EXPECT_TRUE(core.send(Channel::Game, Payload{9}));
-  EXPECT_TRUE(zone().log().wait_until([](const auto& frames) {
-    return std::any_of(frames.begin(), frames.end(), [](const auto& f) { return f.payload == Payload{9}; });
-  }, wait_limit));
+  EXPECT_TRUE(zone().log().wait_until(
+      [](const auto& frames) {
+        return std::any_of(frames.begin(), frames.end(), [](const auto& f) { return f.payload == Payload{9}; });
+      },
+      wait_limit));
 }
 
 struct AuthTarget {
@@ -203,8 +207,11 @@ struct AuthTarget {
 
 TEST_F(ConnectionTest, TheAuthPortChoosesTlsAndPlainCredentialsOffThisMachineAreFlagged) {
   const AuthTarget targets[] = {
-      {"127.0.0.1", 2125, false, false}, {"localhost", 2125, false, false}, {"::1", 2125, false, false},
-      {"kest-auth.invalid", 2125, false, true}, {"kest-auth.invalid", 2126, true, false},
+      {"127.0.0.1", 2125, false, false},
+      {"localhost", 2125, false, false},
+      {"::1", 2125, false, false},
+      {"kest-auth.invalid", 2125, false, true},
+      {"kest-auth.invalid", 2126, true, false},
       {"127.0.0.1", 2126, true, false},
   };
   for (const auto& target : targets) {

@@ -1,9 +1,9 @@
 // Cutting received bytes into frames, and framing outbound payloads.
+#include "client/net/framing.h"
+
 #include <gtest/gtest.h>
 
 #include <numeric>
-
-#include "client/net/framing.h"
 
 namespace kest::client::net {
 namespace {

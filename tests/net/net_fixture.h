@@ -78,15 +78,17 @@ class SocketFixture : public ::testing::Test {
     return events;
   }
   std::size_t count(Kind kind) const {
-    return static_cast<std::size_t>(std::count_if(events.begin(), events.end(),
-                                                  [&](const SocketStatus& e) { return e.kind == kind; }));
+    return static_cast<std::size_t>(
+        std::count_if(events.begin(), events.end(), [&](const SocketStatus& e) { return e.kind == kind; }));
   }
   bool server_received(const testbed::FrameServer& server, std::size_t frames) const {
-    return server.log().wait_until([&](const auto& all) {
-      return static_cast<std::size_t>(std::count_if(all.begin(), all.end(), [](const auto& f) {
-               return f.direction == testbed::Direction::Received;
-             })) >= frames;
-    }, wait_limit);
+    return server.log().wait_until(
+        [&](const auto& all) {
+          return static_cast<std::size_t>(std::count_if(all.begin(), all.end(), [](const auto& f) {
+                   return f.direction == testbed::Direction::Received;
+                 })) >= frames;
+        },
+        wait_limit);
   }
   std::string zone_address() { return "127.0.0.1:" + std::to_string(testbed.zone().port()); }
 

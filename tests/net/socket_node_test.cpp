@@ -84,7 +84,8 @@ TEST_F(SocketNodeTest, ConnectingWithoutARuntimeIsAFailedCall) {
 
 TEST_F(SocketNodeTest, ConnectionFailuresAndLossesAreReportedEachFrame) {
   socket->call("connect_game", godot::String("127.0.0.1"), int64_t{70000});
-  ASSERT_TRUE(frames_until([&] { return log.contains(LogKind::ERROR, "Game connection failed: 127.0.0.1:70000: invalid port value"); }));
+  ASSERT_TRUE(frames_until(
+      [&] { return log.contains(LogKind::ERROR, "Game connection failed: 127.0.0.1:70000: invalid port value"); }));
 
   socket->connect_game("127.0.0.1", testbed.zone().port());
   ASSERT_TRUE(eventually([&] { return testbed.zone().transport().open_sessions() == 1; }));
@@ -96,8 +97,9 @@ TEST_F(SocketNodeTest, PlainCredentialsToAnotherMachineAreWarnedAbout) {
   socket->connect_auth("127.0.0.1", 2125);
   EXPECT_FALSE(log.contains(LogKind::WARNING, "not encrypted"));
   socket->connect_auth("kest-auth.invalid", 2125);
-  EXPECT_TRUE(log.contains(LogKind::WARNING,
-                           "Auth connection to kest-auth.invalid:2125 is not encrypted: credentials will travel in the clear"));
+  EXPECT_TRUE(
+      log.contains(LogKind::WARNING,
+                   "Auth connection to kest-auth.invalid:2125 is not encrypted: credentials will travel in the clear"));
   socket->connect_auth("kest-auth.invalid", 2126);  // TLS
   EXPECT_EQ(log.count(LogKind::WARNING, "not encrypted"), 1u);
 }
@@ -109,9 +111,10 @@ TEST_F(SocketNodeTest, SendsAreCountedAndRatesPublishedOnceASecond) {
   socket->call("send_game", godot::PackedByteArray{1, 2, 3});
   socket->send_game(godot::PackedByteArray{});
   testbed.zone().push(protocol::server_msg::ServerText{"x"});
-  ASSERT_TRUE(testbed.zone().transport().log().wait_until(
-      [](const auto& frames) { return frames.size() >= 3; }, wait_limit));
-  ASSERT_TRUE(frames_until([&] { return socket->core().stats().rx_packets == 1 && socket->core().stats().flushes >= 1; }));
+  ASSERT_TRUE(
+      testbed.zone().transport().log().wait_until([](const auto& frames) { return frames.size() >= 3; }, wait_limit));
+  ASSERT_TRUE(
+      frames_until([&] { return socket->core().stats().rx_packets == 1 && socket->core().stats().flushes >= 1; }));
   EXPECT_EQ(socket->rx_kbps(), 0.0);
   const float elapsed = socket->core().stats().elapsed + 1.0f;
   tree->process_frame(1.0);

@@ -2,11 +2,11 @@
 // for the test: a good host, a wrong host, an unknown authority, an expired
 // certificate, and a server that hangs up.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
-#include <unistd.h>
 
 #include "client/net/server_name.h"
 #include "client/net/tls_client.h"
@@ -45,11 +45,11 @@ std::uint16_t next_even_port() {
 
 std::unique_ptr<testbed::FrameServer> start_tls_server(const PemPair& certificate) {
   for (int attempt = 0; attempt < 64; ++attempt) {
-    auto server = std::make_unique<testbed::FrameServer>(
-        testbed::ServerOptions{.port = next_even_port(),
-                               .tls_certificate = certificate.certificate,
-                               .tls_private_key = certificate.private_key},
-        [](std::uint64_t, const testbed::Bytes&) {});
+    auto server =
+        std::make_unique<testbed::FrameServer>(testbed::ServerOptions{.port = next_even_port(),
+                                                                      .tls_certificate = certificate.certificate,
+                                                                      .tls_private_key = certificate.private_key},
+                                               [](std::uint64_t, const testbed::Bytes&) {});
     if (server->start()) return server;
   }
   return nullptr;
@@ -128,14 +128,26 @@ TEST_P(TlsRefusalTest, EndsInAnAuthErrorBeforeAnyVersionByteIsSent) {
 INSTANTIATE_TEST_SUITE_P(
     Server, TlsRefusalTest,
     ::testing::Values(
-        Refusal{"ForAnotherHost", {.common_name = "elsewhere.example", .dns_names = {"elsewhere.example"}, .ip_addresses = {}}, false,
-                "localhost", "hostname mismatch"},
-        Refusal{"ForAnotherAddress", {.common_name = "elsewhere", .dns_names = {}, .ip_addresses = {"127.0.0.2"}}, false,
-                "127.0.0.1", "IP address mismatch"},
+        Refusal{"ForAnotherHost",
+                {.common_name = "elsewhere.example", .dns_names = {"elsewhere.example"}, .ip_addresses = {}},
+                false,
+                "localhost",
+                "hostname mismatch"},
+        Refusal{"ForAnotherAddress",
+                {.common_name = "elsewhere", .dns_names = {}, .ip_addresses = {"127.0.0.2"}},
+                false,
+                "127.0.0.1",
+                "IP address mismatch"},
         Refusal{"FromAnUnknownAuthority", for_localhost(), true, "localhost", "unable to get local issuer certificate"},
         Refusal{"Expired",
-                {.common_name = "localhost", .dns_names = {"localhost"}, .ip_addresses = {}, .valid_from = -48h, .valid_until = -24h},
-                false, "localhost", "certificate has expired"}),
+                {.common_name = "localhost",
+                 .dns_names = {"localhost"},
+                 .ip_addresses = {},
+                 .valid_from = -48h,
+                 .valid_until = -24h},
+                false,
+                "localhost",
+                "certificate has expired"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TlsTest, TheCompiledInRootsDoNotTrustATestAuthority) {
@@ -187,10 +199,14 @@ TEST(TlsServerName, DnsNamesAndAddressesAreAcceptedAndAnythingElseIsInvalid) {
     std::optional<ServerNameKind> kind;
   };
   const Case cases[] = {
-      {"localhost", ServerNameKind::Dns},       {"auth.kest.example", ServerNameKind::Dns},
-      {"127.0.0.1", ServerNameKind::IpAddress}, {"::1", ServerNameKind::IpAddress},
-      {"bad host", std::nullopt},               {"-lead.example", std::nullopt},
-      {"", std::nullopt},                       {"a..b", std::nullopt},
+      {"localhost", ServerNameKind::Dns},
+      {"auth.kest.example", ServerNameKind::Dns},
+      {"127.0.0.1", ServerNameKind::IpAddress},
+      {"::1", ServerNameKind::IpAddress},
+      {"bad host", std::nullopt},
+      {"-lead.example", std::nullopt},
+      {"", std::nullopt},
+      {"a..b", std::nullopt},
       {"1.2.3.999", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(classify_server_name(c.host), c.kind) << c.host;

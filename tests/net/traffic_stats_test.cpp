@@ -1,7 +1,7 @@
 // The traffic rates published once a second.
-#include <gtest/gtest.h>
-
 #include "client/net/traffic_stats.h"
+
+#include <gtest/gtest.h>
 
 namespace kest::client::net {
 namespace {

@@ -37,13 +37,12 @@ TEST(AccountResponseTest, GoldenResponses) {
   account.ships = {std::nullopt, ShipLoadout{"human_scout", "", "", "", {}, {}, {}, {}, {}}};
   account.selected_ship = 1;
   account.last_zone = "z";
-  expect_golden_response(
-      account_response::ZoneTokenValid{"u", 2, account, 1},
-      cat({{0x16, 0x01, 'u', 0x02},
-           {0xd0, 0x0f, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},  // numbers, squad, leader, email
-           {0x02, 0x00, 0x01, 0x0b, 'h', 'u', 'm', 'a', 'n', '_', 's', 'c', 'o', 'u', 't'},
-           {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},  // rest of the loadout
-           {0x00, 0x01, 0x01, 0x01, 'z', 0x00, 0x01}}));
+  expect_golden_response(account_response::ZoneTokenValid{"u", 2, account, 1},
+                         cat({{0x16, 0x01, 'u', 0x02},
+                              {0xd0, 0x0f, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},  // numbers, squad, leader, email
+                              {0x02, 0x00, 0x01, 0x0b, 'h', 'u', 'm', 'a', 'n', '_', 's', 'c', 'o', 'u', 't'},
+                              {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},  // rest of the loadout
+                              {0x00, 0x01, 0x01, 0x01, 'z', 0x00, 0x01}}));
 }
 
 TEST(AccountResponseTest, FailuresAtEveryDepth) {
@@ -51,16 +50,10 @@ TEST(AccountResponseTest, FailuresAtEveryDepth) {
       {"empty payload", {}, DecodeError::UnexpectedEnd},
       {"index 27", {0x1b}, DecodeError::Custom},
       {"index varint too wide", {0xff, 0xff, 0xff, 0xff, 0x10}, DecodeError::BadVarint},
-      {"account email tag 2",
-       {0x00, 0x07, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02},
-       DecodeError::BadOption},
-      {"treaties base_hostile 2",
-       {0x0f, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02},
-       DecodeError::BadBool},
+      {"account email tag 2", {0x00, 0x07, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02}, DecodeError::BadOption},
+      {"treaties base_hostile 2", {0x0f, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02}, DecodeError::BadBool},
       {"squad role index 4", {0x0f, 0x00, 0x01, 0x00, 0x04}, DecodeError::Custom},
-      {"zone entry online 2",
-       {0x09, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02},
-       DecodeError::BadBool},
+      {"zone entry online 2", {0x09, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02}, DecodeError::BadBool},
       {"base id owner index 4", {0x12, 0x04}, DecodeError::Custom},
       {"hangar loadout id not UTF-8",
        {0x00, 0x07, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x01, 0x01, 0xed, 0xa0},
@@ -83,9 +76,7 @@ TEST_P(AccountResponseRoundTripTest, EveryFieldSurvives) { GetParam().check(); }
 INSTANTIATE_TEST_SUITE_P(AllVariants, AccountResponseRoundTripTest,
                          ::testing::ValuesIn(alternative_round_trips<AccountResponse>()));
 
-TEST(AccountResponseTest, FamilyHasTwentySevenVariants) {
-  EXPECT_EQ(std::variant_size_v<AccountResponse>, 27u);
-}
+TEST(AccountResponseTest, FamilyHasTwentySevenVariants) { EXPECT_EQ(std::variant_size_v<AccountResponse>, 27u); }
 
 }  // namespace
 }  // namespace kest::protocol

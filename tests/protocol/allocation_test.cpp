@@ -49,21 +49,17 @@ TEST(AllocationTest, HugeCountsAndLengthsAreRefusedBeforeAnyLargeAllocation) {
   const std::vector<HugeCountCase> cases = {
       {"sequence of a million with two elements", cat({kMillion, {0x01, 0x02}}),
        &decode_as<std::vector<std::uint32_t>>},
-      {"sequence of 2^64-1", cat({kMaxCount, {0x01, 0x02}}),
-       &decode_as<std::vector<std::uint64_t>>},
+      {"sequence of 2^64-1", cat({kMaxCount, {0x01, 0x02}}), &decode_as<std::vector<std::uint64_t>>},
       {"string of 2^64-1 bytes", cat({kMaxCount, {'a', 'b'}}), &decode_as<std::string>},
-      {"byte vector of a million", cat({kMillion, {0x01, 0x02}}),
-       &decode_as<std::vector<std::uint8_t>>},
-      {"ordered map of 2^64-1", cat({kMaxCount, {0x01, 0x02}}),
-       &decode_as<std::map<std::uint8_t, std::uint8_t>>},
+      {"byte vector of a million", cat({kMillion, {0x01, 0x02}}), &decode_as<std::vector<std::uint8_t>>},
+      {"ordered map of 2^64-1", cat({kMaxCount, {0x01, 0x02}}), &decode_as<std::map<std::uint8_t, std::uint8_t>>},
       {"hash map of 2^64-1", cat({kMaxCount, {0x01, 0x02}}),
        &decode_as<std::unordered_map<std::uint64_t, std::string>>},
       {"player list of a million", cat({{0x09}, kMillion, {0x01, 0x00, 0x00, 0x00, 0x00, 0x00}}),
        &decode_as<ServerMsg>},
       {"snapshot bytes of 2^64-1", cat({{0x15}, kMaxCount, {0x01}}), &decode_as<ServerMsg>},
       {"zone list of a million", cat({{0x09}, kMillion, {0x01}}), &decode_as<AccountResponse>},
-      {"hangar of a million", cat({{0x00, 0x01}, Bytes(8, 0x00), kMillion, {0x00}}),
-       &decode_as<AccountResponse>},
+      {"hangar of a million", cat({{0x00, 0x01}, Bytes(8, 0x00), kMillion, {0x00}}), &decode_as<AccountResponse>},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -111,9 +107,7 @@ Bytes count_bytes(std::uint64_t count) { return encode_value(count); }
 Bytes zero_run(std::uint64_t count) { return cat({count_bytes(count), Bytes(count, 0x00)}); }
 
 // A player account whose hangar is `slots` empty slots.
-Bytes account_with_empty_slots(std::uint64_t slots) {
-  return cat({Bytes(8, 0x00), zero_run(slots), Bytes(4, 0x00)});
-}
+Bytes account_with_empty_slots(std::uint64_t slots) { return cat({Bytes(8, 0x00), zero_run(slots), Bytes(4, 0x00)}); }
 
 // A snapshot of nothing but `count` empty position rings, keyed 0 to count - 1.
 Bytes snapshot_of_empty_rings(std::uint64_t count) {
@@ -149,18 +143,14 @@ std::optional<DecodeError> snapshot_error_of(const Bytes& payload) {
 TEST(AllocationTest, TruthfulPayloadsThatWouldHoldTooMuchAreRefusedWithinTheBudget) {
   const std::vector<BudgetCase> cases = {
       {"LoginOk with eight million empty hangar slots",
-       cat({{0x00, 0x01}, account_with_empty_slots(8'000'000), {0x00}}),
-       &decode_error_of<AccountResponse>},
-      {"ZoneInfo with two million empty names",
-       cat({{0x0a, 0x00}, Bytes(16, 0x00), {0x00}, zero_run(2'000'000)}),
+       cat({{0x00, 0x01}, account_with_empty_slots(8'000'000), {0x00}}), &decode_error_of<AccountResponse>},
+      {"ZoneInfo with two million empty names", cat({{0x0a, 0x00}, Bytes(16, 0x00), {0x00}, zero_run(2'000'000)}),
        &decode_error_of<ServerMsg>},
-      {"client variant 42 with two million empty strings",
-       cat({{0x2a, 0x00, 0x00}, zero_run(2'000'000)}), &decode_error_of<ClientMsg>},
+      {"client variant 42 with two million empty strings", cat({{0x2a, 0x00, 0x00}, zero_run(2'000'000)}),
+       &decode_error_of<ClientMsg>},
       {"auth variant 4 whose account has 300,000 empty hangar slots",
-       cat({{0x04, 0x00, 0x00}, account_with_empty_slots(300'000), {0x00}}),
-       &decode_error_of<AuthRequest>},
-      {"snapshot of 100,000 empty position rings", snapshot_of_empty_rings(100'000),
-       &snapshot_error_of},
+       cat({{0x04, 0x00, 0x00}, account_with_empty_slots(300'000), {0x00}}), &decode_error_of<AuthRequest>},
+      {"snapshot of 100,000 empty position rings", snapshot_of_empty_rings(100'000), &snapshot_error_of},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -29,14 +29,15 @@ std::vector<GoldenCase<AuthRequest>> golden_cases() {
   const Bytes account_bytes{0x01, 0x00, 0x02, 0x00, 0x00,  // funds and the four counters
                             0x00, 0x00, 0x00,              // squad, leader, e-mail absent
                             0x02, 0x00, 0x01,              // two slots, the first empty
-                            0x01, 's', 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-                            0x01, 0x01, 'o', 0x02,         // the hauler's cargo
-                            0x00,                          // no capital ship
-                            0x01,                          // selected slot
-                            0x00, 0x01, 0x01, 'x'};        // last zone and station
+                            0x01, 's',  0x00, 0x00, 0x00, 0x00, 0x00,
+                            0x00, 0x00, 0x01, 0x01, 'o',  0x02,  // the hauler's cargo
+                            0x00,                                // no capital ship
+                            0x01,                                // selected slot
+                            0x00, 0x01, 0x01, 'x'};              // last zone and station
 
   return {
-      {"Login with one-letter name and password", ar::Login{.username = "a", .password = "b"},
+      {"Login with one-letter name and password",
+       ar::Login{.username = "a", .password = "b"},
        {0x00, 0x01, 'a', 0x01, 'b'}},
       {"Signup with an empty password",
        ar::Signup{.username = "bob", .password = "", .email = "b@x"},
@@ -47,32 +48,29 @@ std::vector<GoldenCase<AuthRequest>> golden_cases() {
       {"Variant4 carrying an account", ar::Variant4{{"u", "p", account, 5}},
        cat({{0x04, 0x01, 'u', 0x01, 'p'}, account_bytes, {0x05}})},
       {"RequestZoneList", ar::RequestZoneList{}, {0x05}},
-      {"TransferFunds of -1 to player 7", ar::TransferFunds{.target_id = 7, .amount = -1},
-       {0x07, 0x07, 0x01}},
-      {"AddBounty of 250 on player 1", ar::AddBounty{.target_id = 1, .amount = 250},
-       {0x08, 0x01, 0xf4, 0x03}},
+      {"TransferFunds of -1 to player 7", ar::TransferFunds{.target_id = 7, .amount = -1}, {0x07, 0x07, 0x01}},
+      {"AddBounty of 250 on player 1", ar::AddBounty{.target_id = 1, .amount = 250}, {0x08, 0x01, 0xf4, 0x03}},
       {"SquadLeave", ar::SquadLeave{}, {0x0b}},
       {"SquadRequestInfo", ar::SquadRequestInfo{.squad_name = "Red"}, {0x0d, 0x03, 'R', 'e', 'd'}},
       {"Variant19", ar::Variant19{{{"a"}, {}, 255}}, {0x13, 0x01, 0x01, 'a', 0x00, 0xff}},
       {"RequestZoneToken for zone 200", ar::RequestZoneToken{.zone_id = 200}, {0x15, 0xc8, 0x01}},
-      {"Variant23 on a private channel", ar::Variant23{{5, chat_channel::Private{42}, "hi"}},
+      {"Variant23 on a private channel",
+       ar::Variant23{{5, chat_channel::Private{42}, "hi"}},
        {0x17, 0x05, 0x01, 0x2a, 0x02, 'h', 'i'}},
-      {"Variant24 with the largest u16", ar::Variant24{{1, "a", "", 65535}},
+      {"Variant24 with the largest u16",
+       ar::Variant24{{1, "a", "", 65535}},
        {0x18, 0x01, 0x01, 'a', 0x00, 0xff, 0xff, 0x03}},
   };
 }
 
-TEST(AuthRequestGolden, HandWrittenPayloads) {
-  expect_golden_cases(golden_cases(), decode_auth_request);
-}
+TEST(AuthRequestGolden, HandWrittenPayloads) { expect_golden_cases(golden_cases(), decode_auth_request); }
 
 TEST(AuthRequestDecode, FailsWithTheKindOfTheFirstBadValue) {
   expect_error_cases<AuthRequest>({
       {"empty payload", {}, DecodeError::UnexpectedEnd},
       {"index past the last variant", {0x19}, DecodeError::Custom},
       {"user name not UTF-8", {0x00, 0x01, 0xff, 0x00}, DecodeError::BadUtf8},
-      {"u16 whose third byte is too large", {0x18, 0x00, 0x00, 0x00, 0xff, 0xff, 0x04},
-       DecodeError::BadVarint},
+      {"u16 whose third byte is too large", {0x18, 0x00, 0x00, 0x00, 0xff, 0xff, 0x04}, DecodeError::BadVarint},
       {"channel past the last", {0x17, 0x00, 0x07}, DecodeError::Custom},
       {"account e-mail tag of 2",
        {0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02},
@@ -81,8 +79,8 @@ TEST(AuthRequestDecode, FailsWithTheKindOfTheFirstBadValue) {
        {0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x02},
        DecodeError::BadOption},
       {"gun id of a hangar ship not UTF-8",
-       {0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x01, 0x00, 0x00,
-        0x00, 0x00, 0x01, 0x01, 0x80},
+       {0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+        0x00, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x01, 0x01, 0x80},
        DecodeError::BadUtf8},
   });
 }

@@ -85,8 +85,7 @@ TEST(VarintTest, U64LimitsAndForms) {
       {{0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x7f}, (std::uint64_t{1} << 56) - 1},
       {{0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x01}, std::uint64_t{1} << 56},
       {{0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x01}, std::uint64_t{1} << 63},
-      {{0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x01},
-       std::numeric_limits<std::uint64_t>::max()},
+      {{0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x01}, std::numeric_limits<std::uint64_t>::max()},
       {{0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x02}, {}, bad},
       {{0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x81}, {}, bad},
       {{0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x01}, {}, bad},
@@ -136,10 +135,8 @@ TEST(ZigzagTest, SignedExtremes) {
   });
   check_varints<std::int64_t>({
       {{0x01}, -1},
-      {{0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x01},
-       std::numeric_limits<std::int64_t>::min()},
-      {{0xfe, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x01},
-       std::numeric_limits<std::int64_t>::max()},
+      {{0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x01}, std::numeric_limits<std::int64_t>::min()},
+      {{0xfe, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x01}, std::numeric_limits<std::int64_t>::max()},
   });
 }
 
@@ -224,18 +221,14 @@ TEST(ContainerTest, SequencesBytesArraysAndMaps) {
   expect_golden<std::vector<std::uint32_t>>({1, 300}, {0x02, 0x01, 0xac, 0x02});
   expect_golden<std::vector<std::uint8_t>>({0x00, 0xff}, {0x02, 0x00, 0xff});
   expect_golden<std::array<std::uint16_t, 3>>({1, 2, 300}, {0x01, 0x02, 0xac, 0x02});
-  expect_golden<std::map<std::uint8_t, std::string>>({{1, "a"}, {2, ""}},
-                                                     {0x02, 0x01, 0x01, 'a', 0x02, 0x00});
+  expect_golden<std::map<std::uint8_t, std::string>>({{1, "a"}, {2, ""}}, {0x02, 0x01, 0x01, 'a', 0x02, 0x00});
   expect_decode_error<std::vector<std::uint32_t>>({0x03, 0x01, 0x02}, DecodeError::UnexpectedEnd);
   expect_decode_error<std::vector<std::uint8_t>>({0x03, 0x01, 0x02}, DecodeError::UnexpectedEnd);
   // A count far beyond the input ends with the elements that are there.
-  expect_decode_error<std::vector<std::uint32_t>>({0xc0, 0x84, 0x3d, 0x01, 0x02},
-                                                  DecodeError::UnexpectedEnd);
+  expect_decode_error<std::vector<std::uint32_t>>({0xc0, 0x84, 0x3d, 0x01, 0x02}, DecodeError::UnexpectedEnd);
   // The first failing element decides the kind, even with a lying count.
-  expect_decode_error<std::vector<std::string>>({0xff, 0x01, 0x01, 'a', 0x01, 0x80},
-                                                DecodeError::BadUtf8);
-  expect_decode_error<std::vector<std::optional<std::uint8_t>>>({0xff, 0x01, 0x00, 0x07},
-                                                                DecodeError::BadOption);
+  expect_decode_error<std::vector<std::string>>({0xff, 0x01, 0x01, 'a', 0x01, 0x80}, DecodeError::BadUtf8);
+  expect_decode_error<std::vector<std::optional<std::uint8_t>>>({0xff, 0x01, 0x00, 0x07}, DecodeError::BadOption);
 }
 
 TEST(ContainerTest, MapKeepsTheLastValueOfADuplicateKey) {
@@ -283,12 +276,10 @@ TEST(DecodeTest, ReaderStopsAtTheFirstFailure) {
 }
 
 TEST(DecodeErrorTest, TextsOfEveryKind) {
-  EXPECT_EQ(decode_error_text(DecodeError::UnexpectedEnd),
-            "Hit the end of buffer, expected more data");
+  EXPECT_EQ(decode_error_text(DecodeError::UnexpectedEnd), "Hit the end of buffer, expected more data");
   EXPECT_EQ(decode_error_text(DecodeError::BadBool), "Found a bool that wasn't 0 or 1");
   EXPECT_EQ(decode_error_text(DecodeError::BadUtf8), "Tried to parse invalid utf-8");
-  EXPECT_EQ(decode_error_text(DecodeError::BadOption),
-            "Found an Option discriminant that wasn't 0 or 1");
+  EXPECT_EQ(decode_error_text(DecodeError::BadOption), "Found an Option discriminant that wasn't 0 or 1");
   EXPECT_NE(decode_error_text(DecodeError::BadVarint).find("varint"), std::string_view::npos);
   EXPECT_NE(decode_error_text(DecodeError::Custom).find("eserializ"), std::string_view::npos);
 }

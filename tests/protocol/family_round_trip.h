@@ -39,7 +39,8 @@ std::vector<NamedCheck> alternative_round_trips() {
   const auto names = alternative_names<Family>();
   return [&names]<std::size_t... I>(std::index_sequence<I...>) {
     return std::vector<NamedCheck>{{names[I], &check_alternative_round_trip<Family, I>}...};
-  }(std::make_index_sequence<std::variant_size_v<Family>>{});
+  }
+  (std::make_index_sequence<std::variant_size_v<Family>>{});
 }
 
 }  // namespace kest::protocol

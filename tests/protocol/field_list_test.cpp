@@ -120,9 +120,8 @@ template <class T>
 void check_records_of() {
   if constexpr (wire::VariantLike<T>) {
     using Tagged = wire::variant_base_t<T>;
-    []<std::size_t... I>(std::index_sequence<I...>) {
-      (check_record<std::variant_alternative_t<I, Tagged>>(), ...);
-    }(std::make_index_sequence<std::variant_size_v<Tagged>>{});
+    []<std::size_t... I>(std::index_sequence<I...>) { (check_record<std::variant_alternative_t<I, Tagged>>(), ...); }
+    (std::make_index_sequence<std::variant_size_v<Tagged>>{});
   } else {
     check_record<T>();
   }
@@ -134,24 +133,18 @@ void check_all(Records<T...>) {
 }
 
 using WireRecords =
-    Records<core::SlotData, core::ShipLoadout, core::BaseId, core::BaseOwner, core::CombatId,
-            ChatChannel, PlayerAccount, ZoneEntry, ZoneObjectKind, ZoneObject, LeaderboardEntry,
-            SquadMember, SquadTreaties, TradeListing, PlayerInfo, HitInfo, DronePose, ServerMsg,
-            AccountResponse, ClientMsg, AuthRequest>;
+    Records<core::SlotData, core::ShipLoadout, core::BaseId, core::BaseOwner, core::CombatId, ChatChannel,
+            PlayerAccount, ZoneEntry, ZoneObjectKind, ZoneObject, LeaderboardEntry, SquadMember, SquadTreaties,
+            TradeListing, PlayerInfo, HitInfo, DronePose, ServerMsg, AccountResponse, ClientMsg, AuthRequest>;
 
 using StateRecords =
-    Records<core::PoseSample, core::PositionBuffer, core::GunSlot, core::MissileBank,
-            core::SpecialSlot, core::AiState, core::ShipController, core::ShipInput, core::Ship,
-            core::AggroEntry, core::Station, core::ProjectileKind, core::Projectile, core::Debris,
-            core::PlayerEntry, core::GameState>;
+    Records<core::PoseSample, core::PositionBuffer, core::GunSlot, core::MissileBank, core::SpecialSlot, core::AiState,
+            core::ShipController, core::ShipInput, core::Ship, core::AggroEntry, core::Station, core::ProjectileKind,
+            core::Projectile, core::Debris, core::PlayerEntry, core::GameState>;
 
-TEST(FieldListTest, EveryWireRecordListsEachMemberOnceInDeclarationOrder) {
-  check_all(WireRecords{});
-}
+TEST(FieldListTest, EveryWireRecordListsEachMemberOnceInDeclarationOrder) { check_all(WireRecords{}); }
 
-TEST(FieldListTest, EveryStateRecordListsEachMemberOnceInDeclarationOrder) {
-  check_all(StateRecords{});
-}
+TEST(FieldListTest, EveryStateRecordListsEachMemberOnceInDeclarationOrder) { check_all(StateRecords{}); }
 
 // The counting itself, on records whose count is known.
 struct ThreeMembers {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/busy_state.h"
 #include "protocol/state_fields.h"
+#include "tests/support/busy_state.h"
 #include "tests/support/recording_allocator.h"
 #include "tests/support/snapshot_zone.h"
 #include "wire_test_support.h"
@@ -38,9 +38,7 @@ std::vector<Segment> small_snapshot() {
       {"players", {0x01, 0x07}},
       {"player.id name team", {0x07, 0x02, 'A', 'l', 0x02}},
       {"player.counters funds", {0x01, 0x06, 0x00, 0x02, 0x03}},
-      {"player.hangar",
-       {0x01, 0x01, 's', 0x00, 0x00, 0x00, 0x01, 0x01, 'g', 0x00, 0x01, 0x01, 'm', 0x03, 0x00,
-        0x00}},
+      {"player.hangar", {0x01, 0x01, 's', 0x00, 0x00, 0x00, 0x01, 0x01, 'g', 0x00, 0x01, 0x01, 'm', 0x03, 0x00, 0x00}},
       {"player.selected_slot", {0x01}},
       {"player.module_inventory", {0x01, 0x03, 'g', 'u', 'n', 0x01, 0x05, 'l', 'a', 's', 'e', 'r'}},
       {"player.optional texts", {0x01, 0x01, 'S', 0x00, 0x00, 0x00, 0x01, 0x02, 'B', 'a'}},
@@ -56,8 +54,7 @@ std::vector<Segment> small_snapshot() {
       {"ship.guns", cat({{0x01, 0x05, 'l', 'a', 's', 'e', 'r'}, f_one, f_minus_one, f0, f_half})},
       {"ship.turrets", {0x00}},
       {"ship.missile_banks", cat({{0x01, 0x05, 's', 'e', 'e', 'k', '2', 0x04}, f0, f_two})},
-      {"ship.specials",
-       cat({{0x01, 0x06, 'c', 'l', 'o', 'a', 'k', '1', 0x05, 0x02, 0x03}, f0, f_one})},
+      {"ship.specials", cat({{0x01, 0x06, 'c', 'l', 'o', 'a', 'k', '1', 0x05, 0x02, 0x03}, f0, f_one})},
       {"ship.cloak_special_id", {0x01, 0x06, 'c', 'l', 'o', 'a', 'k', '1'}},
       {"ship.flags", {0x00, 0x01, 0x00, 0x00, 0x01}},
       {"ship.upkeep timers", cat({f_one, f0, f0, f0, f0, f0, f0, f0})},
@@ -79,16 +76,22 @@ std::vector<Segment> small_snapshot() {
       {"ship.drone_orbit slot count respawn", cat({f0, {0x01, 0x02}, f0})},
       {"ship.last_attacker", {0x01, 0x02, 0x03, 0x07, 0x03}},
       {"ship.shot_counter", {0x80, 0x01}},
-      {"ship.input",
-       cat({f_minus_one, f_one, {0x01, 0x00, 0x01, 0x00, 0x01, 0xff, 0x01}, f_half, {0x00}})},
+      {"ship.input", cat({f_minus_one, f_one, {0x01, 0x00, 0x01, 0x00, 0x01, 0xff, 0x01}, f_half, {0x00}})},
       {"ship.keys", {0x02, 'S', 'U'}},
 
       {"projectiles", {0x02}},
-      {"missile.fire_id def_id owner team",
-       {0x01, 0x09, 0x01, 0x05, 's', 'e', 'e', 'k', '2', 0x01, 0x09, 0x02}},
-      {"missile.motion",
-       cat({f_one, f0, f0, {0x00, 0x00, 0xc8, 0x42}, f0, {0x00, 0x00, 0xa0, 0x40}, f0,
-            {0x00, 0x00, 0x20, 0x41}, f0, f0, f0})},
+      {"missile.fire_id def_id owner team", {0x01, 0x09, 0x01, 0x05, 's', 'e', 'e', 'k', '2', 0x01, 0x09, 0x02}},
+      {"missile.motion", cat({f_one,
+                              f0,
+                              f0,
+                              {0x00, 0x00, 0xc8, 0x42},
+                              f0,
+                              {0x00, 0x00, 0xa0, 0x40},
+                              f0,
+                              {0x00, 0x00, 0x20, 0x41},
+                              f0,
+                              f0,
+                              f0})},
       {"missile.kind", cat({{0x01, 0x01, 0x03, 0x4d}, f_two})},
       {"pulsar.fire_id def_id owner team", {0x00, 0x00, 0x00, 0x00, 0xff}},
       {"pulsar.motion", cat({f0, f0, f0, f0, {0xff, 0xff, 0x7f, 0x7f}, f0, f0, f0, f0, f0, f0})},
@@ -107,8 +110,7 @@ std::vector<Segment> small_snapshot() {
       {"station.clock shot_counter", cat({f0, {0x00}})},
 
       {"position_buffers", {0x01, 0x09}},
-      {"buffer.samples",
-       cat({{0x02}, f_one, f0, f0, f0, {0xe8, 0x07}, f_two, f0, f0, f0, {0xd0, 0x0f}})},
+      {"buffer.samples", cat({{0x02}, f_one, f0, f0, f0, {0xe8, 0x07}, f_two, f0, f0, f0, {0xd0, 0x0f}})},
       {"buffer.head", {0x01}},
       {"buffer.count", {0x02}},
 
@@ -131,8 +133,7 @@ Bytes join(const std::vector<Segment>& segments) {
 Bytes replaced(const std::vector<Segment>& replacements, const std::string& last = "") {
   auto segments = small_snapshot();
   const auto find = [&](const std::string& label) {
-    const auto it = std::find_if(segments.begin(), segments.end(),
-                                 [&](const Segment& s) { return s.label == label; });
+    const auto it = std::find_if(segments.begin(), segments.end(), [&](const Segment& s) { return s.label == label; });
     EXPECT_NE(it, segments.end()) << label;
     return it;
   };
@@ -200,8 +201,14 @@ core::GameState small_state() {
   ship.drone_count = 2;
   ship.last_attacker = CombatId::Station{BaseId{BaseOwner::Zone{7}, 3}};
   ship.shot_counter = 128;
-  ship.input = {.turn = -1.0f, .thrust = 1.0f, .fire_gun = true, .fire_missile = false,
-                .activate_special = 0, .afterburner = true, .target_cycle = -1, .aim = 0.5f,
+  ship.input = {.turn = -1.0f,
+                .thrust = 1.0f,
+                .fire_gun = true,
+                .fire_missile = false,
+                .activate_special = 0,
+                .afterburner = true,
+                .target_cycle = -1,
+                .aim = 0.5f,
                 .select_target = std::nullopt};
   ship.keys = "SU";
   state.ships.push_back(ship);
@@ -277,8 +284,7 @@ void expect_same_state(const core::GameState& a, const core::GameState& b) {
   EXPECT_TRUE(same_entries(a.players, b.players));
   EXPECT_TRUE(a.ships == b.ships);
   EXPECT_TRUE(a.projectiles == b.projectiles);
-  EXPECT_TRUE(std::equal(a.stations.begin(), a.stations.end(), b.stations.begin(),
-                         b.stations.end(), same_station));
+  EXPECT_TRUE(std::equal(a.stations.begin(), a.stations.end(), b.stations.begin(), b.stations.end(), same_station));
   EXPECT_TRUE(same_entries(a.position_buffers, b.position_buffers));
   EXPECT_TRUE(a.debris == b.debris);
   EXPECT_EQ(a.next_debris_id, b.next_debris_id);
@@ -358,8 +364,7 @@ TEST(SnapshotDecode, BadValuesFailAtEveryDepth) {
       {"player.module_inventory", {0x01, 0x01, 0xfe, 0x00}, DecodeError::BadUtf8},
       {"ship.keys", {0x02, 0xff, 'U'}, DecodeError::BadUtf8},
       {"ship.target_id", {0x01, 0xff, 0xff, 0xff, 0xff, 0x1f}, DecodeError::BadVarint},
-      {"tick_count", {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x02},
-       DecodeError::BadVarint},
+      {"tick_count", {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x02}, DecodeError::BadVarint},
       {"tick_count", {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x01}, std::nullopt},
       {"ship.name team", {0x02, 'B', 'o', 0x00}, std::nullopt},
   });
@@ -381,8 +386,7 @@ TEST(SnapshotDecode, RepeatedMapKeysKeepTheLastEntry) {
     first_entry.insert(first_entry.end(), segments[i].bytes.begin(), segments[i].bytes.end());
     segments[i].bytes.clear();
   }
-  const Bytes second_entry =
-      cat({{0x07, 0x03, 'Z', 'e', 'd'}, Bytes(first_entry.begin() + 4, first_entry.end())});
+  const Bytes second_entry = cat({{0x07, 0x03, 'Z', 'e', 'd'}, Bytes(first_entry.begin() + 4, first_entry.end())});
   segments[0].bytes = cat({{0x02, 0x07}, first_entry, {0x07}, second_entry});
   const auto decoded = decode_snapshot(join(segments));
   ASSERT_TRUE(decoded.has_value()) << decoded.error();
@@ -400,8 +404,7 @@ TEST(SnapshotDecode, RefusesActiveSlotsOutsideTheSpecialList) {
       {"ship.rapid_missile_slot", {0x01, 0x00}, std::nullopt},
       {"ship.cloak_slot", {0x00}, std::nullopt},
       // The step ignores an activation slot outside the list, so it may travel.
-      {"ship.input",
-       cat({f0, f0, {0x00, 0x00, 0x01, 0x07, 0x00, 0x00, 0x00, 0x00}}), std::nullopt},
+      {"ship.input", cat({f0, f0, {0x00, 0x00, 0x01, 0x07, 0x00, 0x00, 0x00, 0x00}}), std::nullopt},
   });
 }
 
@@ -426,24 +429,16 @@ TEST(SnapshotDecode, RefusesPositionBuffersThatAreNotARing) {
     std::uint8_t count;
     std::optional<DecodeError> error;
   } cases[] = {
-      {0, 0, 0, std::nullopt},
-      {0, 1, 0, DecodeError::Custom},
-      {2, 1, 2, std::nullopt},
-      {2, 0, 2, DecodeError::Custom},
-      {2, 1, 3, DecodeError::Custom},
-      {2, 1, 64, DecodeError::Custom},
-      {64, 63, 64, std::nullopt},
-      {64, 5, 64, std::nullopt},
-      {64, 64, 64, DecodeError::Custom},
-      {64, 5, 63, DecodeError::Custom},
-      {65, 5, 65, DecodeError::Custom},
+      {0, 0, 0, std::nullopt},          {0, 1, 0, DecodeError::Custom},   {2, 1, 2, std::nullopt},
+      {2, 0, 2, DecodeError::Custom},   {2, 1, 3, DecodeError::Custom},   {2, 1, 64, DecodeError::Custom},
+      {64, 63, 64, std::nullopt},       {64, 5, 64, std::nullopt},        {64, 64, 64, DecodeError::Custom},
+      {64, 5, 63, DecodeError::Custom}, {65, 5, 65, DecodeError::Custom},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.samples << " samples, head " << int{c.head}
-                                      << ", count " << int{c.count});
+    SCOPED_TRACE(::testing::Message() << c.samples << " samples, head " << int{c.head} << ", count " << int{c.count});
     const auto decoded = decode_snapshot(replaced({{"buffer.samples", pose_samples(c.samples, c.samples)},
-                                          {"buffer.head", {c.head}},
-                                          {"buffer.count", {c.count}}}));
+                                                   {"buffer.head", {c.head}},
+                                                   {"buffer.count", {c.count}}}));
     if (c.error) {
       ASSERT_FALSE(decoded.has_value());
       EXPECT_EQ(decoded.error(), *c.error);
@@ -470,15 +465,12 @@ TEST(SnapshotDecode, HugeCountsNeverSizeAnAllocation) {
   } cases[] = {
       {"players", cat({trillion, {0x07}}), "player.session_timestamp", DecodeError::UnexpectedEnd},
       {"ships", trillion, "ship.keys", DecodeError::UnexpectedEnd},
-      {"ship.guns", cat({million, {0x05, 'l', 'a', 's', 'e', 'r'}, f_one, f_minus_one, f0, f_half}),
-       "ship.guns", DecodeError::UnexpectedEnd},
-      {"player.module_inventory",
-       cat({million, {0x03, 'g', 'u', 'n', 0x01, 0x05, 'l', 'a', 's', 'e', 'r'}}),
+      {"ship.guns", cat({million, {0x05, 'l', 'a', 's', 'e', 'r'}, f_one, f_minus_one, f0, f_half}), "ship.guns",
+       DecodeError::UnexpectedEnd},
+      {"player.module_inventory", cat({million, {0x03, 'g', 'u', 'n', 0x01, 0x05, 'l', 'a', 's', 'e', 'r'}}),
        "player.module_inventory", DecodeError::UnexpectedEnd},
-      {"station.aggro", cat({trillion, {0x09, 0x02}, f_one}), "station.aggro",
-       DecodeError::UnexpectedEnd},
-      {"pulsar.kind", cat({{0x04}, f0, f_one, f0, million, {0x01, 0x01}}), "pulsar.kind",
-       DecodeError::UnexpectedEnd},
+      {"station.aggro", cat({trillion, {0x09, 0x02}, f_one}), "station.aggro", DecodeError::UnexpectedEnd},
+      {"pulsar.kind", cat({{0x04}, f0, f_one, f0, million, {0x01, 0x01}}), "pulsar.kind", DecodeError::UnexpectedEnd},
       {"id_map", cat({trillion, {0x01, 0x02}}), "id_map", DecodeError::UnexpectedEnd},
       {"buffer.samples", pose_samples(1'000'000, 3), "buffer.samples", DecodeError::UnexpectedEnd},
       // More samples than a ring holds, all of them there: refused before any

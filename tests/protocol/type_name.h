@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "protocol/encoding/wire_traits.h"
-
 #include "protocol/unnamed_variant.h"
 
 namespace kest::protocol {
@@ -59,7 +58,8 @@ std::vector<std::string> alternative_names() {
   using Tagged = wire::variant_base_t<T>;
   return []<std::size_t... I>(std::index_sequence<I...>) {
     return std::vector<std::string>{short_type_name<std::variant_alternative_t<I, Tagged>>()...};
-  }(std::make_index_sequence<std::variant_size_v<Tagged>>{});
+  }
+  (std::make_index_sequence<std::variant_size_v<Tagged>>{});
 }
 
 }  // namespace kest::protocol

@@ -21,8 +21,7 @@ inline core::GameState busy_state() {
     player.id = id;
     state.players.emplace(id, player);
   }
-  const core::ShipController controllers[] = {core::ShipController::Player{},
-                                              core::ShipController::Ai{},
+  const core::ShipController controllers[] = {core::ShipController::Player{}, core::ShipController::Ai{},
                                               core::ShipController::Drone{42}};
   for (std::uint64_t i = 0; i < 6; ++i) {
     auto ship = sample_value<core::Ship>();
@@ -37,10 +36,10 @@ inline core::GameState busy_state() {
     ship.rapid_missile_slot = std::nullopt;
     state.ships.push_back(ship);
   }
-  const core::ProjectileKind kinds[] = {
-      core::ProjectileKind::Gun{}, sample_value<core::ProjectileKind::Missile>(),
-      sample_value<core::ProjectileKind::Mine>(), sample_value<core::ProjectileKind::Flare>(),
-      sample_value<core::ProjectileKind::Pulsar>()};
+  const core::ProjectileKind kinds[] = {core::ProjectileKind::Gun{}, sample_value<core::ProjectileKind::Missile>(),
+                                        sample_value<core::ProjectileKind::Mine>(),
+                                        sample_value<core::ProjectileKind::Flare>(),
+                                        sample_value<core::ProjectileKind::Pulsar>()};
   for (const auto& kind : kinds) {
     auto projectile = sample_value<core::Projectile>();
     projectile.kind = kind;

@@ -23,17 +23,13 @@
 
 namespace kest::core::testing {
 
-inline float busy_map_size(std::size_t ships) {
-  return 5000.0f * std::sqrt(static_cast<float>(ships) / 100.0f);
-}
+inline float busy_map_size(std::size_t ships) { return 5000.0f * std::sqrt(static_cast<float>(ships) / 100.0f); }
 
-inline GameState busy_zone(const DefRegistry& registry, std::size_t ship_count,
-                           std::uint64_t seed) {
-  constexpr std::array hulls = {"human_scout", "feral_raider", "tuskan_interceptor",
+inline GameState busy_zone(const DefRegistry& registry, std::size_t ship_count, std::uint64_t seed) {
+  constexpr std::array hulls = {"human_scout",   "feral_raider",   "tuskan_interceptor",
                                 "alkari_chaser", "feral_marauder", "tuskan_avenger"};
-  constexpr std::array devices = {"flare2",    "cloak1", "stealth1", "detector2", "drone2",
-                                  "mine1",     "pulsar1", "rapid_missile1", "reshield1",
-                                  "hardshield1"};
+  constexpr std::array devices = {"flare2", "cloak1",  "stealth1",       "detector2", "drone2",
+                                  "mine1",  "pulsar1", "rapid_missile1", "reshield1", "hardshield1"};
   const float map = busy_map_size(ship_count);
   std::mt19937_64 random(seed);
   std::uniform_real_distribution<float> place(0.0f, map);
@@ -46,9 +42,8 @@ inline GameState busy_zone(const DefRegistry& registry, std::size_t ship_count,
     ShipLoadout loadout = ShipLoadout::best_for_ship(registry, hulls[random() % hulls.size()]);
     loadout.specials.push_back(SlotData{devices[random() % devices.size()], 0});
     const ShipOrigin origin = i % 10 == 0 ? ShipOrigin::Remote : ShipOrigin::Ai;
-    Ship ship = Ship::from_loadout(id, origin, "pilot " + std::to_string(id),
-                                   static_cast<std::uint8_t>(team(random)), loadout, registry,
-                                   place(random), place(random));
+    Ship ship = Ship::from_loadout(id, origin, "pilot " + std::to_string(id), static_cast<std::uint8_t>(team(random)),
+                                   loadout, registry, place(random), place(random));
     ship.heading = angle(random);
     ship.speed = 40.0f + 0.01f * static_cast<float>(random() % 4000);
     if (origin == ShipOrigin::Remote) {
@@ -119,10 +114,8 @@ inline void drive_busy_zone(GameState& state, std::uint64_t step) {
     input.afterburner = phase % 13 < 3;
     input.fire_gun = phase % 6 < 3;
     input.fire_missile = phase % 20 < 2;
-    input.activate_special =
-        phase % 40 == 0 ? std::optional<std::uint32_t>(0) : std::optional<std::uint32_t>();
-    input.aim = phase % 3 == 0 ? std::optional<float>(0.1f * static_cast<float>(phase % 60))
-                               : std::optional<float>();
+    input.activate_special = phase % 40 == 0 ? std::optional<std::uint32_t>(0) : std::optional<std::uint32_t>();
+    input.aim = phase % 3 == 0 ? std::optional<float>(0.1f * static_cast<float>(phase % 60)) : std::optional<float>();
     const Ship& neighbour = state.ships[(i + 1 + phase % 3) % state.ships.size()];
     ship.target_id = static_cast<std::uint32_t>(neighbour.id);
     // Cycling is a player's key: only the first ship uses it.
@@ -133,9 +126,8 @@ inline void drive_busy_zone(GameState& state, std::uint64_t step) {
 // Ticks `state` `steps` times with the busy zone's inputs, 50 ms apart from
 // the 100th second on, the calling thread's generator restarted from
 // `random_seed` first; returns every event in order.
-inline std::vector<TickEvent> run_busy_zone(GameState& state, const DefRegistry& registry,
-                                            const SimConfig& config, std::uint64_t steps,
-                                            std::uint64_t random_seed) {
+inline std::vector<TickEvent> run_busy_zone(GameState& state, const DefRegistry& registry, const SimConfig& config,
+                                            std::uint64_t steps, std::uint64_t random_seed) {
   seed_thread_random(random_seed);
   std::vector<TickEvent> events;
   for (std::uint64_t step = 0; step < steps; ++step) {

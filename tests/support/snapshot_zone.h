@@ -29,10 +29,9 @@ inline core::GameState snapshot_zone(std::size_t ship_count) {
     const auto loadout = core::ShipLoadout::best_for_ship(registry, def);
     const float x = static_cast<float>(i % 50) * 100.0f;
     const float y = static_cast<float>(i / 50) * 100.0f;
-    auto origin = i == 0 ? core::ShipOrigin::Local : i % 3 == 0 ? core::ShipOrigin::Ai
-                                                                : core::ShipOrigin::Remote;
-    auto ship = core::Ship::from_loadout(id, origin, "Pilot " + std::to_string(i),
-                                         static_cast<std::uint8_t>(i % 4), loadout, registry, x, y);
+    auto origin = i == 0 ? core::ShipOrigin::Local : i % 3 == 0 ? core::ShipOrigin::Ai : core::ShipOrigin::Remote;
+    auto ship = core::Ship::from_loadout(id, origin, "Pilot " + std::to_string(i), static_cast<std::uint8_t>(i % 4),
+                                         loadout, registry, x, y);
     ship.heading = 0.25f * static_cast<float>(i % 25);
     ship.speed = 120.0f;
     ship.shot_counter = static_cast<std::uint32_t>(i * 37);
@@ -54,8 +53,7 @@ inline core::GameState snapshot_zone(std::size_t ship_count) {
   }
   for (std::size_t i = 0; i < 2 * ship_count; ++i) {
     core::Projectile shot;
-    shot.fire_id = core::BaseId{core::BaseOwner::Player{1000 + i % ship_count},
-                                static_cast<std::uint32_t>(i)};
+    shot.fire_id = core::BaseId{core::BaseOwner::Player{1000 + i % ship_count}, static_cast<std::uint32_t>(i)};
     shot.def_id = "laser";
     shot.owner = core::CombatId::Player{1000 + i % ship_count};
     shot.x = static_cast<float>(i);

@@ -74,7 +74,8 @@ WorldPoint slot_point(const Ship& drone, const Ship& owner, float ring_radius, f
                         owner.y + std::sin(owner.heading) * owner.speed * kLeadSeconds};
   const float offset = static_cast<float>(drone.drone_slot) /
                        static_cast<float>(std::max<std::uint8_t>(drone.drone_count, 1)) * kTwoPi;
-  return {lead.x + ring_radius * std::cos(orbit + offset), lead.y + ring_radius * std::sin(orbit + offset)};
+  return {lead.x + ring_radius * std::cos(orbit + offset),
+          lead.y + ring_radius * std::sin(orbit + offset)};
 }
 
 DroneCommand attack(const Ship& drone, const Ship& owner, const Target& target) {
@@ -135,7 +136,8 @@ void disabled_frame(Ship& drone, const Ship& owner, float orbit, float dt) {
   drone.input = ShipInput{};
 }
 
-void steer_drone(std::span<Ship> ships, const DefRegistry& registry, const ListedDrone& listed, float dt) {
+void steer_drone(std::span<Ship> ships, const DefRegistry& registry, const ListedDrone& listed,
+                 float dt) {
   Ship& drone = ships[listed.ship_index];
   const Ship* owner_ship = first_ship_with_id(ships, listed.owner_id);
   if (owner_ship == nullptr) return;
@@ -162,8 +164,8 @@ void steer_drone(std::span<Ship> ships, const DefRegistry& registry, const Liste
 
 }  // namespace
 
-std::vector<ListedDrone> list_drones(std::span<const Ship> ships, std::size_t first, std::size_t last,
-                                     std::optional<std::uint64_t> owner_filter) {
+std::vector<ListedDrone> list_drones(std::span<const Ship> ships, std::size_t first,
+                                     std::size_t last, std::optional<std::uint64_t> owner_filter) {
   std::vector<ListedDrone> drones;
   last = std::min(last, ships.size());
   for (std::size_t i = first; i < last; ++i) {

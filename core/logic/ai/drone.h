@@ -38,7 +38,7 @@ void drone_behaviour(std::span<Ship> ships, const DefRegistry& registry,
 
 // The live drones among ships[first, last) (cut to the list), in list order,
 // with their owner ids; with a filter only those of that owner.
-std::vector<ListedDrone> list_drones(std::span<const Ship> ships, std::size_t first, std::size_t last,
-                                     std::optional<std::uint64_t> owner_filter);
+std::vector<ListedDrone> list_drones(std::span<const Ship> ships, std::size_t first,
+                                     std::size_t last, std::optional<std::uint64_t> owner_filter);
 
 }  // namespace kest::core

@@ -38,7 +38,8 @@ void gather_nearby_projectiles(const ObservationContext& context, const Ship& sh
 
 }  // namespace
 
-void observe_ship(const ObservationContext& context, std::size_t index, ShipObservation& observation) {
+void observe_ship(const ObservationContext& context, std::size_t index,
+                  ShipObservation& observation) {
   const Ship& ship = context.state.ships[index];
   observation.live = ship.is_live();
   if (!observation.live) return;
@@ -102,19 +103,15 @@ std::vector<TargetKeyIndex::Entry> standing_station_keys(std::span<const Station
 
 TargetBoard::TargetBoard(std::span<const ShipObservation> observations,
                          std::span<const Station> stations)
-    : observations_(observations),
-      stations_(stations),
-      ship_keys_(live_ship_keys(observations)),
+    : observations_(observations), stations_(stations), ship_keys_(live_ship_keys(observations)),
       station_keys_(standing_station_keys(stations)) {}
 
-bool TargetBoard::ship_qualifies(const ShipAppearance& observer,
-                                 const ShipAppearance& ship) const {
+bool TargetBoard::ship_qualifies(const ShipAppearance& observer, const ShipAppearance& ship) const {
   return ship.id != observer.id && teams_hostile(observer.team, ship.team) &&
          (!ship.hidden || observer.detector);
 }
 
-bool TargetBoard::station_qualifies(const ShipAppearance& observer,
-                                    const Station& station) const {
+bool TargetBoard::station_qualifies(const ShipAppearance& observer, const Station& station) const {
   if (!is_standing(station)) return false;
   const auto& listed = station.kill_on_sight;
   return std::find(listed.begin(), listed.end(), observer.id) != listed.end() ||

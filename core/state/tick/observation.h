@@ -92,8 +92,7 @@ class TargetBoard {
  public:
   // Both lists must outlive the board and keep their contents while it is
   // used.
-  TargetBoard(std::span<const ShipObservation> observations,
-              std::span<const Station> stations);
+  TargetBoard(std::span<const ShipObservation> observations, std::span<const Station> stations);
 
   // The observer's first candidate with this target id: ships in list order
   // before stations.

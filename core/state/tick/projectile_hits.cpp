@@ -142,7 +142,8 @@ void hit_ships_second_pass(GameState& state, const DefRegistry& registry, const 
       if (!strikable(ship, projectile.team)) continue;
       if (marks.is_marked(index)) continue;
       const float reach = pulsar->ring_radius + registry.get_ship(ship.ship_def_id).radius;
-      if (!(std::sqrt(distance_squared({projectile.x, projectile.y}, {ship.x, ship.y})) <= reach)) continue;
+      if (!(std::sqrt(distance_squared({projectile.x, projectile.y}, {ship.x, ship.y})) <= reach))
+        continue;
       ship.disabled_timer = kPulsarDisableTime;
       const CombatId struck = ship.combat_id();
       pulsar->hit.push_back(struck);

@@ -48,8 +48,11 @@ GuidanceLookup guidance_lookup(const GameState& state) {
     if (!ship.is_live()) continue;
     const auto found = lookup.find(ship.combat_id());
     if (found == lookup.end()) continue;
-    found->second = GuidanceEntry{true, {ship.x, ship.y}, true,
-                                  ship.cloak_active || ship.stealth_active, ship.detector_active};
+    found->second = GuidanceEntry{true,
+                                  {ship.x, ship.y},
+                                  true,
+                                  ship.cloak_active || ship.stealth_active,
+                                  ship.detector_active};
   }
   for (const Station& station : state.stations) {
     if (!(station.structure > 0.0f)) continue;

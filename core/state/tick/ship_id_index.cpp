@@ -10,7 +10,8 @@ void ShipIdIndex::rebuild(std::span<const Ship> ships) {
   for (std::size_t i = 0; i < ships.size(); ++i) entries_.emplace_back(ships[i].id, i);
   // Ship lists usually keep ascending ids (drones join with higher ones), so
   // the list order is mostly the sorted order already.
-  if (!std::is_sorted(entries_.begin(), entries_.end())) std::sort(entries_.begin(), entries_.end());
+  if (!std::is_sorted(entries_.begin(), entries_.end()))
+    std::sort(entries_.begin(), entries_.end());
 }
 
 std::span<const std::pair<std::uint64_t, std::size_t>> ShipIdIndex::all(std::uint64_t id) const {

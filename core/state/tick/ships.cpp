@@ -61,8 +61,8 @@ void move(Ship& ship, const ShipDef& hull, float dt) {
 // The generator fills the capacitor; the shield regenerates at an energy
 // cost, or costs upkeep while full.
 void recharge(Ship& ship, const ShipDefs& defs, float dt) {
-  ship.energy = std::min(ship.energy + defs.generator.energy_per_second * dt,
-                         defs.capacitor.capacity);
+  ship.energy =
+      std::min(ship.energy + defs.generator.energy_per_second * dt, defs.capacitor.capacity);
   const ShieldDef& shield = defs.shield;
   if (ship.shield < shield.capacity) {
     const float regen_cost = shield.regen_cost_per_second * dt;
@@ -105,9 +105,10 @@ std::optional<std::uint32_t> cycle_target(const Ship& ship, std::vector<TargetCa
                      return !std::isnan(da) && (std::isnan(db) || da < db);
                    });
   const auto current =
-      ship.target_id ? std::find_if(candidates.begin(), candidates.end(),
-                                    [&ship](const TargetCandidate& c) { return c.id == *ship.target_id; })
-                     : candidates.end();
+      ship.target_id
+          ? std::find_if(candidates.begin(), candidates.end(),
+                         [&ship](const TargetCandidate& c) { return c.id == *ship.target_id; })
+          : candidates.end();
   if (current == candidates.end()) return candidates.front().id;
   const std::size_t count = candidates.size();
   const auto k = static_cast<std::size_t>(current - candidates.begin());
@@ -131,8 +132,8 @@ void take_hits(ShipStepContext& context, Ship& ship, const ShipDef& hull,
   for (const std::uint32_t index : observation.nearby_projectiles) {
     Projectile& projectile = context.state.projectiles[index];
     if (projectile.is_spent()) continue;
-    const bool seen_by_shooter = local && observation.seen_pose &&
-                                 projectile.owner == CombatId{CombatId::Player{*local}};
+    const bool seen_by_shooter =
+        local && observation.seen_pose && projectile.owner == CombatId{CombatId::Player{*local}};
     const WorldPoint at = seen_by_shooter ? *observation.seen_pose : WorldPoint{ship.x, ship.y};
     const float reach = hull.radius + projectile.radius;
     if (!(distance_squared({projectile.x, projectile.y}, at) <= reach * reach)) continue;
@@ -154,8 +155,7 @@ void take_hits(ShipStepContext& context, Ship& ship, const ShipDef& hull,
 }
 
 bool weapons_blocked(const Ship& ship) {
-  return ship.structure <= 0.0f || ship.disabled_timer > 0.0f ||
-         ship.weapons_disabled_timer > 0.0f;
+  return ship.structure <= 0.0f || ship.disabled_timer > 0.0f || ship.weapons_disabled_timer > 0.0f;
 }
 
 }  // namespace

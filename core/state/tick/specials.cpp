@@ -25,7 +25,9 @@ constexpr std::uint64_t kFirstDroneId = 50000;
 constexpr float kDroneRingSpacing = 14.0f;
 constexpr const char* kDroneShipDef = "drone";
 
-bool cooling_down(const SpecialSlot& slot) { return slot.reload > 0.0f && slot.timer < slot.reload; }
+bool cooling_down(const SpecialSlot& slot) {
+  return slot.reload > 0.0f && slot.timer < slot.reload;
+}
 
 void restart_cooldown(SpecialSlot& slot, const SpecialDef& def) {
   slot.timer = 0.0f;
@@ -67,14 +69,13 @@ void announce(const ShipStepContext& context, Ship& ship, const SpecialDef& def,
 
 ProjectileKind special_projectile_kind(SpecialKind kind, const SpecialDef& def) {
   switch (kind) {
-    case SpecialKind::Flare:
-      return ProjectileKind::Flare{def.chance, def.interval, 0.0f};
+    case SpecialKind::Flare: return ProjectileKind::Flare{def.chance, def.interval, 0.0f};
     case SpecialKind::Pulsar: {
-      const float growth = def.duration > 0.0f ? (def.end_radius - def.radius) / def.duration : 0.0f;
+      const float growth =
+          def.duration > 0.0f ? (def.end_radius - def.radius) / def.duration : 0.0f;
       return ProjectileKind::Pulsar{def.radius, growth, def.end_radius, {}};
     }
-    default:
-      return ProjectileKind::Mine{true, kMineArmTime};
+    default: return ProjectileKind::Mine{true, kMineArmTime};
   }
 }
 
@@ -90,8 +91,9 @@ void drop_projectile(const ShipStepContext& context, Ship& ship, SpecialSlot& sl
   announce(context, ship, def, ship.speed, fire_id);
   const float heading = slot.kind == SpecialKind::Mines ? 0.0f : ship.heading;
   const Launch launch{fire_id, ship.combat_id(), ship.team, {ship.x, ship.y}, heading, 0.0f};
-  context.output.new_projectiles.push_back(launched_projectile(
-      launch, def.id, def.duration, def.radius, def.effect, special_projectile_kind(slot.kind, def)));
+  context.output.new_projectiles.push_back(
+      launched_projectile(launch, def.id, def.duration, def.radius, def.effect,
+                          special_projectile_kind(slot.kind, def)));
 }
 
 // A press while the device runs from a slot of the list: its own slot
@@ -155,7 +157,7 @@ float recharge_rate(const SpecialDef& def) {
   const auto* recharge = std::get_if<Effect::Recharge>(&def.effect);
   if (recharge == nullptr) return 0.0f;
   return recharge->shield_per_energy > 0.0f ? recharge->shield_per_energy
-                                             : recharge->structure_per_energy;
+                                            : recharge->structure_per_energy;
 }
 
 // All the ship's energy goes into shield or structure; every slot of the same
@@ -181,9 +183,17 @@ DroneLaunch drone_launch_of(const Ship& ship, const SpecialDef& def) {
   const bool computer = std::any_of(ship.specials.begin(), ship.specials.end(), [](const auto& s) {
     return s.kind == SpecialKind::DroneComputer;
   });
-  return DroneLaunch{ship.combat_id(), ship.id,      ship.name,  ship.ship_def_id,
-                     ship.x,           ship.y,       ship.heading, ship.speed,
-                     ship.team,        computer,     std::max<std::uint32_t>(def.charges, 1)};
+  return DroneLaunch{ship.combat_id(),
+                     ship.id,
+                     ship.name,
+                     ship.ship_def_id,
+                     ship.x,
+                     ship.y,
+                     ship.heading,
+                     ship.speed,
+                     ship.team,
+                     computer,
+                     std::max<std::uint32_t>(def.charges, 1)};
 }
 
 // Ends the device when its energy runs short at an upkeep check.
@@ -219,7 +229,8 @@ void keep_cloak(const ShipStepContext& context, Ship& ship, const CapacitorDef& 
   }
 }
 
-const SpecialDef* running_device(const DefRegistry& registry, bool active, const SpecialSlot* slot) {
+const SpecialDef* running_device(const DefRegistry& registry, bool active,
+                                 const SpecialSlot* slot) {
   return active && slot != nullptr ? &registry.get_special(slot->def_id) : nullptr;
 }
 
@@ -256,19 +267,11 @@ std::optional<DroneLaunch> activate_special(const ShipStepContext& context, Ship
   switch (slot.kind) {
     case SpecialKind::Flare:
     case SpecialKind::Pulsar:
-    case SpecialKind::Mines:
-      drop_projectile(context, ship, slot, def, cost);
-      break;
+    case SpecialKind::Mines: drop_projectile(context, ship, slot, def, cost); break;
     case SpecialKind::Cloak:
-    case SpecialKind::Stealth:
-      toggle_cloak(context, ship, *index, slot, def);
-      break;
-    case SpecialKind::Detector:
-      toggle_detector(context, ship, *index, slot, def);
-      break;
-    case SpecialKind::RapidMissile:
-      toggle_rapid_missile(context, ship, *index, def);
-      break;
+    case SpecialKind::Stealth: toggle_cloak(context, ship, *index, slot, def); break;
+    case SpecialKind::Detector: toggle_detector(context, ship, *index, slot, def); break;
+    case SpecialKind::RapidMissile: toggle_rapid_missile(context, ship, *index, def); break;
     case SpecialKind::HardShield:
       if (ship.hardshield_timer <= 0.0f && ship.invuln_timer <= 0.0f && !cooling_down(slot) &&
           ship.energy >= cost) {
@@ -298,8 +301,7 @@ std::optional<DroneLaunch> activate_special(const ShipStepContext& context, Ship
     case SpecialKind::RechargeStructure:
       recharge_from_energy(context, ship, slot, def, defs);
       break;
-    case SpecialKind::DroneComputer:
-      break;
+    case SpecialKind::DroneComputer: break;
   }
   return std::nullopt;
 }
@@ -338,12 +340,11 @@ void launch_drones(ShipStepContext& context, const DroneLaunch& launch) {
 
   for (std::uint32_t i = 0; i < launch.count; ++i) {
     while (taken.contains(next_id)) ++next_id;
-    const float angle = launch.heading + (static_cast<float>(i) / static_cast<float>(launch.count)) *
-                                             kTwoPi;
-    Ship drone = Ship::from_loadout(next_id, ShipOrigin::Ai,
-                                    launch.name + " Drone " + std::to_string(i + 1), launch.team,
-                                    loadout, registry, launch.x + ring * std::cos(angle),
-                                    launch.y + ring * std::sin(angle));
+    const float angle =
+        launch.heading + (static_cast<float>(i) / static_cast<float>(launch.count)) * kTwoPi;
+    Ship drone = Ship::from_loadout(
+        next_id, ShipOrigin::Ai, launch.name + " Drone " + std::to_string(i + 1), launch.team,
+        loadout, registry, launch.x + ring * std::cos(angle), launch.y + ring * std::sin(angle));
     taken.insert(next_id);
     drone.controller = ShipController::Drone{launch.id};
     drone.heading = launch.heading;

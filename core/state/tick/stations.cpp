@@ -119,9 +119,9 @@ void destroy(StationStep& step, Station& station, const Projectile& fatal) {
   station.structure = 0.0f;
   station.kill_on_sight.clear();
   station.aggro.clear();
-  step.output.events.emplace_back(TickEvent::StationDestroyed{
-      station.id, killer, station.squad_base_id, station.x, station.y, base.destroy_value,
-      fatal.team, old_team});
+  step.output.events.emplace_back(
+      TickEvent::StationDestroyed{station.id, killer, station.squad_base_id, station.x, station.y,
+                                  base.destroy_value, fatal.team, old_team});
 }
 
 bool watched_nearby(const ShipMap& ships, const Station& station, std::uint64_t ship_id) {
@@ -167,10 +167,10 @@ void fire_turrets(StationStep& step, Station& station, StationTargets& targets) 
     turret.timer = 0.0f;
     turret.reload = gun.reload;
     const WorldPoint at{station.x + turret.mount_x, station.y + turret.mount_y};
-    fire_gun_shot(step.output, gun,
-                  Launch{station_fire_id(station), station.combat_id(), station.team, at, angle,
-                         gun.speed},
-                  true);
+    fire_gun_shot(
+        step.output, gun,
+        Launch{station_fire_id(station), station.combat_id(), station.team, at, angle, gun.speed},
+        true);
   }
 }
 
@@ -187,8 +187,9 @@ void launch_missile(StationStep& step, Station& station, StationTargets& targets
   const MissileDef& first = step.registry.get_missile(station.missile_banks.front().def_id);
   const auto target = targets.nearest_within(first.speed * first.lifetime);
   if (!target) return;
-  const auto bank = std::find_if(station.missile_banks.begin(), station.missile_banks.end(),
-                                 [&station](const MissileBank& b) { return bank_ready(station, b); });
+  const auto bank =
+      std::find_if(station.missile_banks.begin(), station.missile_banks.end(),
+                   [&station](const MissileBank& b) { return bank_ready(station, b); });
   if (bank == station.missile_banks.end()) return;
 
   const MissileDef& missile = step.registry.get_missile(bank->def_id);
@@ -200,8 +201,12 @@ void launch_missile(StationStep& step, Station& station, StationTargets& targets
   std::optional<CombatId> homing_target;
   if (missile.homing == 1) homing_target = target->combat_id;
   fire_missile_shot(step.output, missile,
-                    Launch{station_fire_id(station), station.combat_id(), station.team,
-                           {station.x, station.y}, angle, missile.speed},
+                    Launch{station_fire_id(station),
+                           station.combat_id(),
+                           station.team,
+                           {station.x, station.y},
+                           angle,
+                           missile.speed},
                     std::move(homing_target));
 }
 

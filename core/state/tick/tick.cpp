@@ -99,15 +99,14 @@ std::vector<TickEvent> advance(GameState& state, const DefRegistry& registry,
     ship.y = onto_map(ship.y, config.map_size);
   }
   state.tick_count = wrapping_add<std::uint64_t>(state.tick_count, 1);
-  state.time_ms =
-      saturating_add(state.time_ms, saturating_cast<std::uint64_t>(dt * 1000.0f));
+  state.time_ms = saturating_add(state.time_ms, saturating_cast<std::uint64_t>(dt * 1000.0f));
   return std::move(output.events);
 }
 
 }  // namespace
 
-std::vector<TickEvent> tick(GameState& state, const DefRegistry& registry,
-                            const SimConfig& config, float dt) {
+std::vector<TickEvent> tick(GameState& state, const DefRegistry& registry, const SimConfig& config,
+                            float dt) {
   TickScratch& scratch = tick_scratch();
   if (config.workers == 1) return advance(state, registry, config, scratch, dt);
 
@@ -124,7 +123,8 @@ std::vector<TickEvent> tick(GameState& state, const DefRegistry& registry,
   return events;
 }
 
-std::vector<TickEvent> GameState::tick(const DefRegistry& registry, const SimConfig& config, float dt) {
+std::vector<TickEvent> GameState::tick(const DefRegistry& registry, const SimConfig& config,
+                                       float dt) {
   return kest::core::tick(*this, registry, config, dt);
 }
 

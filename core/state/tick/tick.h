@@ -29,7 +29,7 @@ namespace kest::core {
 //
 // A map size that is negative or not a number keeps ships above 0 only;
 // the grids cope with any size.
-std::vector<TickEvent> tick(GameState& state, const DefRegistry& registry,
-                            const SimConfig& config, float dt);
+std::vector<TickEvent> tick(GameState& state, const DefRegistry& registry, const SimConfig& config,
+                            float dt);
 
 }  // namespace kest::core

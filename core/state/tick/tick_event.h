@@ -126,9 +126,9 @@ struct StationDestroyed {
   std::string squad_base_id;
   float x = 0.0f;
   float y = 0.0f;
-  std::uint32_t value = 0;        // the squad base's destroy value
-  std::uint8_t killer_team = 0;   // team of the fatal projectile
-  std::uint8_t old_team = 0;      // the station's team before it fell
+  std::uint32_t value = 0;       // the squad base's destroy value
+  std::uint8_t killer_team = 0;  // team of the fatal projectile
+  std::uint8_t old_team = 0;     // the station's team before it fell
   bool operator==(const StationDestroyed&) const = default;
 };
 
@@ -138,8 +138,8 @@ struct TickEvent
     : std::variant<tick_event::GunFired, tick_event::MissileFired, tick_event::GunHit,
                    tick_event::MissileHit, tick_event::SpecialActivation, tick_event::KillCredit,
                    tick_event::StationAggro, tick_event::FlareRetarget, tick_event::FlareExpired,
-                   tick_event::ProjectileHit, tick_event::ShipDestroyed,
-                   tick_event::DebrisRemoved, tick_event::StationDestroyed> {
+                   tick_event::ProjectileHit, tick_event::ShipDestroyed, tick_event::DebrisRemoved,
+                   tick_event::StationDestroyed> {
   using GunFired = tick_event::GunFired;
   using MissileFired = tick_event::MissileFired;
   using GunHit = tick_event::GunHit;

@@ -18,14 +18,14 @@ bool gun_ready(const GunSlot& slot, float energy, float cost) {
 
 // Pays for the shot and restarts the slot's reload; the launch leaves from
 // the slot's mount, rotated with the ship.
-Launch take_gun_shot(Ship& ship, GunSlot& slot, float cost, float new_reload,
-                     const GunDef& gun, float heading) {
+Launch take_gun_shot(Ship& ship, GunSlot& slot, float cost, float new_reload, const GunDef& gun,
+                     float heading) {
   ship.energy -= cost;
   slot.timer = 0.0f;
   slot.reload = new_reload;
-  const WorldPoint at = MountPoint{slot.mount_x, slot.mount_y}.to_world(ship.x, ship.y,
-                                                                       ship.heading);
-  return Launch{ship.take_fire_id(), ship.combat_id(), ship.team, at, heading,
+  const WorldPoint at =
+      MountPoint{slot.mount_x, slot.mount_y}.to_world(ship.x, ship.y, ship.heading);
+  return Launch{ship.take_fire_id(),   ship.combat_id(), ship.team, at, heading,
                 gun.speed + ship.speed};
 }
 
@@ -36,8 +36,8 @@ bool fire_forward_guns(const ShipStepContext& context, Ship& ship) {
     const float cost = ship.gun_overdrive ? 0.0f : gun.energy_per_shot;
     const float new_reload = ship.gun_overdrive ? gun.reload / kOverdriveReloadDivisor : gun.reload;
     if (!gun_ready(slot, ship.energy, cost)) continue;
-    fire_gun_shot(context.output, gun, take_gun_shot(ship, slot, cost, new_reload, gun, ship.heading),
-                  false);
+    fire_gun_shot(context.output, gun,
+                  take_gun_shot(ship, slot, cost, new_reload, gun, ship.heading), false);
     fired = true;
   }
   return fired;
@@ -84,16 +84,17 @@ bool fire_missiles(const ShipStepContext& context, Ship& ship, const ShipDef& hu
     bank.ammo -= 1;
 
     std::optional<CombatId> target;
-    if (missile.homing != 0 && ship.target_id) target = context.targets.resolve(self, *ship.target_id);
+    if (missile.homing != 0 && ship.target_id)
+      target = context.targets.resolve(self, *ship.target_id);
     const FireId fire_id = ship.take_fire_id();
     const auto& mounts = hull.missile_mounts;
-    const WorldPoint at = mounts.empty()
-                              ? WorldPoint{ship.x, ship.y}
-                              : mounts[index % mounts.size()].to_world(ship.x, ship.y, ship.heading);
-    fire_missile_shot(context.output, missile,
-                      Launch{fire_id, ship.combat_id(), ship.team, at, ship.heading,
-                             missile.speed + ship.speed},
-                      std::move(target));
+    const WorldPoint at =
+        mounts.empty() ? WorldPoint{ship.x, ship.y}
+                       : mounts[index % mounts.size()].to_world(ship.x, ship.y, ship.heading);
+    fire_missile_shot(
+        context.output, missile,
+        Launch{fire_id, ship.combat_id(), ship.team, at, ship.heading, missile.speed + ship.speed},
+        std::move(target));
     last_fired = index;
     if (!ship.rapid_missile_active) break;
   }

@@ -131,12 +131,11 @@ TEST_F(SectorMapTest, TheMapCountsAndDrawsTheClientWorld) {
       record.game_state.stations.push_back(core::Station{});
       record.game_state.stations.back().team = 1;
     }
+    // Fitted ships: the world's frame step drops ships whose definitions it does not know.
     for (uint64_t id : {11u, 12u}) {
-      core::Ship ship;
-      ship.id = id;
-      ship.x = 2500;
-      ship.y = 2500;
-      record.game_state.ships.push_back(ship);
+      record.game_state.ships.push_back(core::Ship::from_loadout(
+          id, core::ShipOrigin::Local, "s" + std::to_string(id), 1,
+          core::ShipLoadout::best_for_ship(record.defs, "human_hornet"), record.defs, 2500.0f, 2500.0f));
     }
     record.client_state.local_player_id = 12;
   });
