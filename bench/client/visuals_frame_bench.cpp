@@ -12,35 +12,16 @@
 #include "client/entities/missile_projectile.h"
 #include "client/entities/ship_visual.h"
 #include "client/entities/station_visual.h"
-#include "client/entry/library_start.h"
 #include "engine/core/logging.h"
-#include "engine/core/main_thread.h"
-#include "engine/extension/extension.h"
 #include "engine/scene/scene_tree.h"
+#include "library_session.h"
 #include "project/scenes/entity_scenes.h"
-#include "project/scenes/project_scenes.h"
 
 namespace {
 
 using godot::Node2D;
 using kest::client::KestShipVisual;
 using kest::client::KestStationVisual;
-
-extern "C" KestBool bench_library_entry(KestInterfaceGetProcAddress get_proc_address, KestLibraryToken library,
-                                        KestInitialization* r_initialization) {
-  return kest::client::start_library(get_proc_address, library, r_initialization);
-}
-
-// The library, started once for the whole program.
-void start_library_once() {
-  static std::unique_ptr<godot::extension::Extension> extension = [] {
-    godot::internal::set_main_thread();
-    auto started = godot::extension::Extension::start(&bench_library_entry);
-    if (!started) std::abort();
-    kest::project::register_project_scenes();
-    return std::move(*started);
-  }();
-}
 
 Node2D* container(godot::SceneTree& tree, const char* name) {
   auto* node = memnew(Node2D);

@@ -7,14 +7,11 @@
 
 #include <memory>
 
-#include "client/entry/library_start.h"
 #include "client/world/kest_world.h"
 #include "client/world/projectiles.h"
 #include "core/logic/ai/drone.h"
-#include "engine/core/main_thread.h"
-#include "engine/extension/extension.h"
 #include "engine/scene/scene_tree.h"
-#include "project/scenes/project_scenes.h"
+#include "library_session.h"
 #include "protocol/snapshot.h"
 #include "tests/support/busy_zone.h"
 
@@ -22,21 +19,6 @@ namespace {
 
 using kest::client::KestWorld;
 using kest::client::world::WorldRecord;
-
-extern "C" KestBool bench_library_entry(KestInterfaceGetProcAddress get_proc_address, KestLibraryToken library,
-                                        KestInitialization* r_initialization) {
-  return kest::client::start_library(get_proc_address, library, r_initialization);
-}
-
-void start_library_once() {
-  static std::unique_ptr<godot::extension::Extension> extension = [] {
-    godot::internal::set_main_thread();
-    auto started = godot::extension::Extension::start(&bench_library_entry);
-    if (!started) std::abort();
-    kest::project::register_project_scenes();
-    return std::move(*started);
-  }();
-}
 
 constexpr int64_t kProjectilesPerShip = 4;
 
