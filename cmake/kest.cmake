@@ -26,7 +26,8 @@ function(kest_add_test name)
   gtest_discover_tests(${name}
     PROPERTIES LABELS ${ARG_LABEL}
     DISCOVERY_TIMEOUT 120
-    DISCOVERY_MODE PRE_TEST)
+    DISCOVERY_MODE PRE_TEST
+    NO_PRETTY_VALUES NO_PRETTY_TYPES)
 endfunction()
 
 # kest_add_bench(<name> SOURCES <files...> LIBS <targets...>)
