@@ -5,6 +5,12 @@ if(KEST_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Debug sections are compressed in objects and programs: every test program
+# links the whole client, and uncompressed debug info made a full build of
+# both presets outgrow a modest disk.
+add_compile_options(-gz)
+add_link_options(-gz)
+
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   # libstdc++ 12 gates std::expected on the C++20 concepts level that clang 16
   # implements but does not yet advertise.
