@@ -8,21 +8,23 @@
 namespace kest::core {
 namespace {
 
+// A replaced record is assigned in place, so only a new id enters the
+// table.
 template <class Def>
-void insert_into(DefMap<Def>& map, Def def) {
+void insert_into(DefTable<Def>& table, Def def) {
   std::string key = def.id;
-  map.insert_or_assign(std::move(key), std::move(def));
+  const auto [entry, added] = table.map.insert_or_assign(std::move(key), std::move(def));
+  if (added) table.index.add(entry->first, entry->second);
 }
 
 template <class Def>
-const Def* find_in(const DefMap<Def>& map, std::string_view id) {
-  const auto found = map.find(id);
-  return found == map.end() ? nullptr : &found->second;
+const Def* find_in(const DefTable<Def>& table, std::string_view id) {
+  return table.index.find(id);
 }
 
 template <class Def>
-const Def& get_from(const DefMap<Def>& map, std::string_view id) {
-  const Def* def = find_in(map, id);
+const Def& get_from(const DefTable<Def>& table, std::string_view id) {
+  const Def* def = find_in(table, id);
   if (def == nullptr) fatal(kInvalidDefinitionId);
   return *def;
 }

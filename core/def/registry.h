@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/def/def_index.h"
 #include "core/def/defs.h"
 #include "core/util/seeded_hash.h"
 
@@ -27,6 +28,32 @@ inline constexpr const char* kInvalidDefinitionId = "Invalid definition ID.";
 // differs from run to run.
 template <class Def>
 using DefMap = SeededStringMap<Def>;
+
+// One kind's definitions: the map that owns them and the flat table its
+// lookups go through.
+template <class Def>
+struct DefTable {
+  DefMap<Def> map;
+  DefIndex<Def> index;
+
+  DefTable() = default;
+  DefTable(const DefTable& other) : map(other.map) { reindex(); }
+  DefTable& operator=(const DefTable& other) {
+    if (this != &other) {
+      map = other.map;
+      reindex();
+    }
+    return *this;
+  }
+  // A moved map keeps its nodes, so the table stays valid.
+  DefTable(DefTable&&) noexcept = default;
+  DefTable& operator=(DefTable&&) noexcept = default;
+
+  void reindex() {
+    index.clear();
+    for (const auto& [id, def] : map) index.add(id, def);
+  }
+};
 
 class DefRegistry {
  public:
@@ -74,14 +101,14 @@ class DefRegistry {
 
   // Every (id, definition) pair of one kind once, in unspecified order.
   // Squad bases have no listing.
-  const DefMap<CapacitorDef>& iter_capacitors() const { return capacitors_; }
-  const DefMap<GeneratorDef>& iter_generators() const { return generators_; }
-  const DefMap<GunDef>& iter_guns() const { return guns_; }
-  const DefMap<MissileDef>& iter_missiles() const { return missiles_; }
-  const DefMap<ShieldDef>& iter_shields() const { return shields_; }
-  const DefMap<ShipDef>& iter_ships() const { return ships_; }
-  const DefMap<SpecialDef>& iter_specials() const { return specials_; }
-  const DefMap<TradeGoodDef>& iter_trade_goods() const { return trade_goods_; }
+  const DefMap<CapacitorDef>& iter_capacitors() const { return capacitors_.map; }
+  const DefMap<GeneratorDef>& iter_generators() const { return generators_.map; }
+  const DefMap<GunDef>& iter_guns() const { return guns_.map; }
+  const DefMap<MissileDef>& iter_missiles() const { return missiles_.map; }
+  const DefMap<ShieldDef>& iter_shields() const { return shields_.map; }
+  const DefMap<ShipDef>& iter_ships() const { return ships_.map; }
+  const DefMap<SpecialDef>& iter_specials() const { return specials_.map; }
+  const DefMap<TradeGoodDef>& iter_trade_goods() const { return trade_goods_.map; }
 
   // Sum of the prices of a ship and its parts, wrapping modulo 2^64. The
   // ship, shield, capacitor and generator ids and every non-empty gun and
@@ -108,15 +135,15 @@ class DefRegistry {
   struct Empty {};
   explicit DefRegistry(Empty) {}
 
-  DefMap<CapacitorDef> capacitors_;
-  DefMap<GeneratorDef> generators_;
-  DefMap<GunDef> guns_;
-  DefMap<MissileDef> missiles_;
-  DefMap<ShieldDef> shields_;
-  DefMap<ShipDef> ships_;
-  DefMap<SpecialDef> specials_;
-  DefMap<SquadBaseDef> squad_bases_;
-  DefMap<TradeGoodDef> trade_goods_;
+  DefTable<CapacitorDef> capacitors_;
+  DefTable<GeneratorDef> generators_;
+  DefTable<GunDef> guns_;
+  DefTable<MissileDef> missiles_;
+  DefTable<ShieldDef> shields_;
+  DefTable<ShipDef> ships_;
+  DefTable<SpecialDef> specials_;
+  DefTable<SquadBaseDef> squad_bases_;
+  DefTable<TradeGoodDef> trade_goods_;
 };
 
 }  // namespace kest::core

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <limits>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -81,6 +82,34 @@ TEST(DefRegistry, SecondInsertOfAnIdReplacesTheFirst) {
   r.insert(TradeGoodDef{"ore", "Rich Ore", 25});
   ASSERT_EQ(r.iter_trade_goods().size(), 1u);
   EXPECT_EQ(r.get_trade_good("ore"), (TradeGoodDef{"ore", "Rich Ore", 25}));
+}
+
+// Many ids, some alike but for their middle bytes or their length, each
+// found as itself after every insert; a copy finds its own records, also
+// once the original is gone.
+TEST(DefRegistry, LookupsFindEveryInsertedIdAndCopiesFindTheirOwn) {
+  std::vector<std::string> ids;
+  for (int i = 0; i < 300; ++i) ids.push_back("good_" + std::to_string(i));
+  for (const char middle : {'a', 'b', 'c'}) ids.push_back(std::string("same_start_") + middle + "_same_end");
+  for (std::size_t length = 0; length <= 17; ++length) ids.push_back(std::string(length, 'x'));
+  auto original = std::make_unique<DefRegistry>(DefRegistry::empty());
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    original->insert(TradeGoodDef{ids[i], ids[i], i});
+    for (std::size_t j = 0; j <= i; ++j) ASSERT_EQ(original->get_trade_good(ids[j]).base_cost, j) << ids[j];
+    EXPECT_EQ(original->find_trade_good(ids[i] + "_"), nullptr);
+  }
+  DefRegistry copy = *original;
+  DefRegistry assigned = DefRegistry::empty();
+  assigned = *original;
+  const TradeGoodDef* in_original = original->find_trade_good("good_7");
+  original.reset();
+  for (const DefRegistry* r : {&copy, &assigned}) {
+    const TradeGoodDef* found = r->find_trade_good("good_7");
+    ASSERT_NE(found, nullptr);
+    EXPECT_NE(found, in_original);
+    EXPECT_EQ(found, &r->iter_trade_goods().at("good_7"));
+    for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(r->get_trade_good(ids[i]).base_cost, i);
+  }
 }
 
 TEST(DefRegistry, ListingsDifferBetweenRegistries) {
