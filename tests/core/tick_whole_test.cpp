@@ -8,6 +8,8 @@
 #include <limits>
 #include <span>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "core/platform/random.h"
 #include "core/util/fatal.h"
@@ -151,6 +153,46 @@ TEST_F(WholeTickTest, UnknownHullFailsTheTickOnTheWorkerPoolToo) {
       EXPECT_EQ(state.ships, before.ships);
       state.ships[ships / 2].ship_def_id = kHull;
       EXPECT_NO_THROW(run());
+    }
+  });
+  fresh.join();
+}
+
+// The first part of every ship step is worked out before any ship steps; an
+// unknown module or device still stops the tick at that ship's step, with
+// the ships before it stepped and it and those after it untouched.
+TEST_F(WholeTickTest, UnknownModuleStopsTheTickAtThatShipsStep) {
+  const std::vector<std::pair<const char*, void (*)(Ship&)>> unknown_ids = {
+      {"shield", [](Ship& ship) { ship.shield_id = "no_such_shield"; }},
+      {"capacitor", [](Ship& ship) { ship.capacitor_id = "no_such_capacitor"; }},
+      {"generator", [](Ship& ship) { ship.generator_id = "no_such_generator"; }},
+      {"cloak", [](Ship& ship) { ship.cloak_special_id = "no_such_cloak"; }},
+      {"detector",
+       [](Ship& ship) {
+         ship.specials = {SpecialSlot{"no_such_detector", SpecialKind::Detector, 0, 0, 0.0f, 0.0f}};
+         ship.detector_active = true;
+         ship.detector_slot = 0;
+       }},
+  };
+  config.workers = 4;
+  std::thread fresh([&] {
+    for (const auto& [what, make_unknown] : unknown_ids) {
+      SCOPED_TRACE(what);
+      state = GameState{};
+      for (std::size_t i = 0; i < 40; ++i) {
+        state.ships.push_back(test_ship(i + 1, 100.0f + 10.0f * static_cast<float>(i), 100, 1));
+        state.ships.back().speed = 50.0f;
+      }
+      make_unknown(state.ships[20]);
+      const GameState before = state;
+      EXPECT_THROW(run(), FatalError);
+      for (std::size_t i = 0; i < 40; ++i) {
+        if (i < 20) {
+          EXPECT_NE(state.ships[i].x, before.ships[i].x) << "ship " << i << " did not step";
+        } else {
+          EXPECT_EQ(state.ships[i], before.ships[i]) << "ship " << i << " changed";
+        }
+      }
     }
   });
   fresh.join();

@@ -69,6 +69,7 @@ void observe_ship(const ObservationContext& context, std::size_t index,
                                           pose.y,
                                           std::cos(pose.heading) * pose.speed,
                                           std::sin(pose.heading) * pose.speed};
+  observation.start = prepare_step(context.registry, ship, hull, context.dt);
 }
 
 void observe_ships(const ObservationContext& context, std::vector<ShipObservation>& observations,

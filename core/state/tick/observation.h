@@ -2,7 +2,8 @@
 
 // The read-only look every ship takes at the state before any ship moves:
 // the projectiles that may hit it, how it appears to the others, and where
-// the local player sees it. The targets a ship may lock or shoot at are the
+// the local player sees it; beside it, the first part of the ship's step,
+// which depends on the ship alone. The targets a ship may lock or shoot at are the
 // same for every observer up to a few filters, so they are gathered once per
 // tick into a shared board instead of once per ship.
 
@@ -17,6 +18,7 @@
 #include "core/spatial.h"
 #include "core/state/game_state.h"
 #include "core/state/sim_config.h"
+#include "core/state/tick/step_start.h"
 #include "core/state/tick/target_key_index.h"
 
 namespace kest::core {
@@ -52,6 +54,9 @@ struct ShipObservation {
   // Where the local player sees this ship; only with a local player set.
   std::optional<WorldPoint> seen_pose;
   ShipAppearance appearance;
+  // The first part of the ship's step, worked out from the ship as it stood;
+  // absent when the registry does not know one of the ids it needs.
+  std::optional<StepStart> start;
 };
 
 struct TargetCandidate {
@@ -70,10 +75,11 @@ struct ObservationContext {
   const DefRegistry& registry;
   const SimConfig& config;
   const SpatialGrid& projectile_grid;
+  float dt = 0.0f;  // of the tick, for the first part of the ship steps
 };
 
 // Overwrites `into` with the observation of ship `index`, reusing its
-// storage.
+// storage, and with the first part of its step.
 void observe_ship(const ObservationContext& context, std::size_t index, ShipObservation& into);
 
 // Every ship's observation into `observations` (resized to the ship count,

@@ -79,14 +79,6 @@ struct DroneLaunch {
   std::uint32_t count = 1;
 };
 
-// Energy per second drained by the running stealth or cloak, detector and
-// rapid-missile devices.
-float toggle_drain(const DefRegistry& registry, const Ship& ship, const CapacitorDef& capacitor);
-
-// How much faster missile banks reload while the rapid-missile device runs
-// (1 when it does not).
-float missile_reload_rate(const DefRegistry& registry, const Ship& ship);
-
 // Activation of the special slot the input names; returns the drone launch
 // when a Drone device was used.
 std::optional<DroneLaunch> activate_special(const ShipStepContext& context, Ship& ship,

@@ -6,74 +6,13 @@
 
 #include "core/state/tick/combat_rules.h"
 #include "core/state/tick/ship_steps.h"
+#include "core/state/tick/step_start.h"
 
 namespace kest::core {
 namespace {
 
 // Seconds for which a ship that took damage credits its attacker.
 constexpr float kAttackerCreditTime = 3.0f;
-
-float count_down(float timer, float dt) { return std::max(timer - dt, 0.0f); }
-
-void count_down_timers(Ship& ship, float dt) {
-  ship.disabled_timer = count_down(ship.disabled_timer, dt);
-  ship.weapons_disabled_timer = count_down(ship.weapons_disabled_timer, dt);
-  ship.invuln_timer = count_down(ship.invuln_timer, dt);
-  ship.attacker_timer = count_down(ship.attacker_timer, dt);
-}
-
-void drift(Ship& ship, float dt) {
-  ship.x += std::cos(ship.heading) * ship.speed * dt;
-  ship.y += std::sin(ship.heading) * ship.speed * dt;
-}
-
-// Turning loses up to turn_loss of the rate at full speed; thrust
-// accelerates (twice with the afterburner) or brakes; there is no drag.
-void steer(Ship& ship, const ShipDef& hull, float dt) {
-  const ShipInput& input = ship.input;
-  const float ratio = hull.max_speed > 0.0f ? ship.speed / hull.max_speed : 0.0f;
-  ship.heading += input.turn * hull.turn_rate * (1.0f - ratio * hull.turn_loss) * dt;
-  ship.heading = wrap_angle(ship.heading);
-
-  float speed = ship.speed;
-  if (input.thrust > 0.0f) {
-    speed += (input.afterburner ? 2.0f : 1.0f) * hull.acceleration * dt;
-  } else if (input.thrust < 0.0f) {
-    speed -= hull.acceleration * dt;
-  }
-  if (!input.afterburner) {
-    speed = std::min(speed, hull.max_speed);
-  } else if (!(speed < hull.max_speed)) {
-    speed = hull.afterburner_speed;
-  }
-  ship.speed = std::max(speed, 0.0f);
-  drift(ship, dt);
-}
-
-void move(Ship& ship, const ShipDef& hull, float dt) {
-  if (ship.disabled_timer > 0.0f) {
-    drift(ship, dt);
-  } else {
-    steer(ship, hull, dt);
-  }
-}
-
-// The generator fills the capacitor; the shield regenerates at an energy
-// cost, or costs upkeep while full.
-void recharge(Ship& ship, const ShipDefs& defs, float dt) {
-  ship.energy =
-      std::min(ship.energy + defs.generator.energy_per_second * dt, defs.capacitor.capacity);
-  const ShieldDef& shield = defs.shield;
-  if (ship.shield < shield.capacity) {
-    const float regen_cost = shield.regen_cost_per_second * dt;
-    if (ship.energy >= regen_cost) {
-      ship.shield = std::min(ship.shield + shield.regen_per_second * dt, shield.capacity);
-      ship.energy -= regen_cost;
-    }
-  } else if (ship.shield >= shield.capacity) {
-    ship.energy = std::max(ship.energy - shield.upkeep_per_second * dt, 0.0f);
-  }
-}
 
 template <class Slot>
 void advance_reloads(std::vector<Slot>& slots, float step) {
@@ -82,10 +21,10 @@ void advance_reloads(std::vector<Slot>& slots, float step) {
   }
 }
 
-void advance_all_reloads(Ship& ship, const DefRegistry& registry, float dt) {
+void advance_all_reloads(Ship& ship, float missile_reload_rate, float dt) {
   advance_reloads(ship.guns, dt);
   advance_reloads(ship.turrets, dt);
-  advance_reloads(ship.missile_banks, dt * missile_reload_rate(registry, ship));
+  advance_reloads(ship.missile_banks, dt * missile_reload_rate);
   advance_reloads(ship.specials, dt);
 }
 
@@ -162,19 +101,17 @@ bool weapons_blocked(const Ship& ship) {
 
 void apply_ship_step(ShipStepContext& context, std::size_t index,
                      const ShipObservation& observation) {
-  const DefRegistry& registry = context.registry;
   Ship& ship = context.state.ships[index];
-  const ShipDefs defs{*observation.hull, registry.get_shield(ship.shield_id),
-                      registry.get_capacitor(ship.capacitor_id),
-                      registry.get_generator(ship.generator_id)};
-  const float drain = toggle_drain(registry, ship, defs.capacitor);
   const float dt = context.dt;
+  // Worked out beside the observation unless an id was unknown there; the
+  // must-succeed lookups then stop the tick here.
+  const StepStart start = observation.start
+                              ? *observation.start
+                              : start_step(context.registry, ship, *observation.hull, dt);
+  const ShipDefs defs{*observation.hull, *start.shield, *start.capacitor, *start.generator};
 
-  count_down_timers(ship, dt);
-  move(ship, defs.hull, dt);
-  recharge(ship, defs, dt);
-  if (drain > 0.0f) ship.energy = std::max(ship.energy - drain * dt, 0.0f);
-  advance_all_reloads(ship, registry, dt);
+  take_motion(ship, start.motion);
+  advance_all_reloads(ship, start.missile_reload_rate, dt);
 
   const ShipAppearance& self = observation.appearance;
   select_target(ship, context.targets, self);
@@ -196,7 +133,7 @@ void apply_ship_step(ShipStepContext& context, std::size_t index,
 void tick_ships(GameState& state, const DefRegistry& registry, const SimConfig& config,
                 TickOutput& output, const SpatialGrid& projectile_grid, ShipStepScratch& scratch,
                 float dt) {
-  const ObservationContext observing{state, registry, config, projectile_grid};
+  const ObservationContext observing{state, registry, config, projectile_grid, dt};
   std::vector<ShipObservation>& observations = scratch.observations;
   observe_ships(observing, observations, config.workers);
   const TargetBoard targets(observations, state.stations);

@@ -236,27 +236,6 @@ const SpecialDef* running_device(const DefRegistry& registry, bool active,
 
 }  // namespace
 
-float toggle_drain(const DefRegistry& registry, const Ship& ship, const CapacitorDef& capacitor) {
-  float drain = 0.0f;
-  if (ship.cloak_special_id) {
-    drain += registry.get_special(*ship.cloak_special_id).upkeep_per_second(capacitor.capacity);
-  }
-  for (const SpecialDef* device :
-       {running_device(registry, ship.detector_active, ship.detector_special()),
-        running_device(registry, ship.rapid_missile_active, ship.rapid_missile_special())}) {
-    if (device != nullptr) drain += device->upkeep_per_second(capacitor.capacity);
-  }
-  return drain;
-}
-
-float missile_reload_rate(const DefRegistry& registry, const Ship& ship) {
-  const SpecialDef* device =
-      running_device(registry, ship.rapid_missile_active, ship.rapid_missile_special());
-  if (device == nullptr) return 1.0f;
-  const auto* rapid = std::get_if<Effect::RapidFire>(&device->effect);
-  return rapid == nullptr ? 1.0f : std::max(rapid->reload_factor, 1.0f);
-}
-
 std::optional<DroneLaunch> activate_special(const ShipStepContext& context, Ship& ship,
                                             const ShipDefs& defs) {
   const auto index = ship.input.activate_special;
