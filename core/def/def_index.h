@@ -41,7 +41,7 @@ class DefIndex {
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
       const Slot& slot = slots_[at];
       if (slot.key == nullptr) return nullptr;
-      if (slot.hash == hash && *slot.key == id) return slot.def;
+      if (slot.hash == hash && same_text(*slot.key, id)) return slot.def;
     }
   }
 
@@ -57,22 +57,55 @@ class DefIndex {
     const Def* def = nullptr;
   };
 
-  // The first and last eight bytes (or all of a shorter id) and the length,
-  // multiplied through: ids are short and the table is at most half full, so
-  // this spreads them well enough, and a collision only costs a comparison.
-  static std::uint64_t hash_of(std::string_view text) {
-    const std::size_t size = text.size();
+  // Ids are short: words of up to eight bytes are read as one or two
+  // overlapping loads, never through a call.
+  static std::uint64_t load_word(const char* from) {
+    std::uint64_t word;
+    std::memcpy(&word, from, sizeof word);
+    return word;
+  }
+  static std::uint32_t load_half(const char* from) {
+    std::uint32_t half;
+    std::memcpy(&half, from, sizeof half);
+    return half;
+  }
+
+  // The first and last eight bytes of an id (all of a shorter one).
+  struct Ends {
     std::uint64_t head = 0;
     std::uint64_t tail = 0;
+  };
+  static Ends ends_of(std::string_view text) {
+    const char* bytes = text.data();
+    const std::size_t size = text.size();
     if (size >= sizeof(std::uint64_t)) {
-      std::memcpy(&head, text.data(), sizeof head);
-      std::memcpy(&tail, text.data() + size - sizeof tail, sizeof tail);
-    } else if (size > 0) {
-      std::memcpy(&head, text.data(), size);
+      return {load_word(bytes), load_word(bytes + size - sizeof(std::uint64_t))};
     }
-    std::uint64_t h = (head ^ (size * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;
-    h ^= std::rotl(tail, 29) * 0x94D049BB133111EBull;
+    if (size >= sizeof(std::uint32_t)) {
+      return {load_half(bytes), load_half(bytes + size - sizeof(std::uint32_t))};
+    }
+    if (size == 0) return {};
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(bytes[at]); };
+    return {byte(0) | std::uint64_t{byte(size / 2)} << 8 | std::uint64_t{byte(size - 1)} << 16, 0};
+  }
+
+  // The ends and the length, multiplied through: ids are short and the table
+  // is at most half full, so this spreads them well enough, and a collision
+  // only costs a comparison.
+  static std::uint64_t hash_of(std::string_view text) {
+    const Ends ends = ends_of(text);
+    std::uint64_t h = (ends.head ^ (text.size() * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;
+    h ^= std::rotl(ends.tail, 29) * 0x94D049BB133111EBull;
     return h ^ (h >> 31);
+  }
+
+  // Ids of up to sixteen bytes are covered by their two ends.
+  static bool same_text(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    if (a.size() > 2 * sizeof(std::uint64_t)) return a == b;
+    const Ends x = ends_of(a);
+    const Ends y = ends_of(b);
+    return x.head == y.head && x.tail == y.tail;
   }
 
   void place(const Slot& entry) {

@@ -8,10 +8,14 @@ void ShipIdIndex::rebuild(std::span<const Ship> ships) {
   entries_.clear();
   entries_.reserve(ships.size());
   for (std::size_t i = 0; i < ships.size(); ++i) entries_.emplace_back(ships[i].id, i);
-  // Ship lists usually keep ascending ids (drones join with higher ones), so
-  // the list order is mostly the sorted order already.
-  if (!std::is_sorted(entries_.begin(), entries_.end()))
-    std::sort(entries_.begin(), entries_.end());
+  // Ship lists usually keep ascending ids, and drones join at the end (with
+  // higher ids, or lower ones freed by drones gone), so only the end of the
+  // list is sorted and merged in.
+  const auto sorted_end = std::is_sorted_until(entries_.begin(), entries_.end());
+  if (sorted_end != entries_.end()) {
+    std::sort(sorted_end, entries_.end());
+    std::inplace_merge(entries_.begin(), sorted_end, entries_.end());
+  }
 }
 
 std::span<const std::pair<std::uint64_t, std::size_t>> ShipIdIndex::all(std::uint64_t id) const {
