@@ -17,6 +17,8 @@ namespace {
 
 // Ticks after which the zone is rebuilt, so deaths do not thin it out.
 constexpr std::uint64_t kTicksPerZone = 40;
+// Seconds per tick.
+constexpr float kTickSeconds = 0.016f;
 
 const DefRegistry& registry() {
   static const DefRegistry shared;
@@ -43,7 +45,7 @@ void run_ticks(benchmark::State& bench, std::size_t ships, float map_size, std::
     state.time_ms = 100000 + step * 16;
     ++step;
     bench.ResumeTiming();
-    benchmark::DoNotOptimize(tick(state, registry(), config, 0.016f));
+    benchmark::DoNotOptimize(tick(state, registry(), config, kTickSeconds));
   }
   count_per_ship(bench, ships);
 }
@@ -68,7 +70,7 @@ BENCHMARK(BM_TickCrowdedMap)->UseRealTime()->Unit(benchmark::kMicrosecond);
 struct ObservedZone {
   explicit ObservedZone(std::size_t ships)
       : state(testing::busy_zone(registry(), ships, 7)), config{std::nullopt, 200, testing::busy_map_size(ships), 5.0f},
-        grid(SpatialGrid::for_map_size(config.map_size)), context{state, registry(), config, grid} {
+        grid(SpatialGrid::for_map_size(config.map_size)), context{state, registry(), config, grid, kTickSeconds} {
     fill_grid(grid, std::span<const Projectile>(state.projectiles), config.map_size);
   }
   GameState state;
@@ -77,10 +79,10 @@ struct ObservedZone {
   ObservationContext context;
 };
 
-// The parallel observation alone: every ship observed on the calling thread
-// (workers 1), on a pool of that many workers or on the default pool
-// (workers 0), collected in ship order into the list the previous tick
-// left, as the tick does.
+// The parallel phase alone: every ship observed, and the first part of its
+// step worked out, on the calling thread (workers 1), on a pool of that many
+// workers or on the default pool (workers 0), collected in ship order into
+// the list the previous tick left, as the tick does.
 void BM_Observation(benchmark::State& bench) {
   const auto ships = static_cast<std::size_t>(bench.range(0));
   const auto workers = static_cast<std::size_t>(bench.range(1));
