@@ -14,10 +14,11 @@ namespace kest::client::net {
 
 class PayloadPool {
  public:
-  // A payload of `size` bytes (their values unspecified), from a spare
-  // buffer when one is kept.
+  // A payload of `size` bytes (their values unspecified), from the latest
+  // spare buffer when that one fits: large enough, and not so large that a
+  // small payload would hold on to a big buffer.
   Payload take(std::size_t size) {
-    if (spares_.empty()) return Payload(size);
+    if (spares_.empty() || !fits(spares_.back().capacity(), size)) return Payload(size);
     Payload payload = std::move(spares_.back());
     spares_.pop_back();
     spare_bytes_ -= payload.capacity();
@@ -34,6 +35,8 @@ class PayloadPool {
   }
 
  private:
+  static bool fits(std::size_t capacity, std::size_t size) { return capacity >= size && capacity <= 2 * size + 1'024; }
+
   static constexpr std::size_t max_spare_bytes = 8 * 1024 * 1024;
   std::vector<Payload> spares_;
   std::size_t spare_bytes_ = 0;  // the capacity of the spares

@@ -2,6 +2,7 @@
 // outbound write batch: order, hand-over of many values at once, bounds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 #include <vector>
 
@@ -119,20 +120,33 @@ TEST(WriteBatch, APayloadAboveTheLimitIsRefusedAndAddsNothing) {
   EXPECT_EQ(batch.size(), 5 + frame_header_size + max_frame_payload);
 }
 
-TEST(PayloadPool, ReusesGivenBuffersUpToItsBound) {
+TEST(PayloadPool, ReusesAGivenBufferOnlyForAPayloadItFits) {
   PayloadPool pool;
-  Payload given(64, 7);
+  Payload given(4'096, 7);
   const std::uint8_t* storage = given.data();
   pool.give(std::move(given));
-  Payload taken = pool.take(10);
-  EXPECT_EQ(taken.size(), 10u);
+  EXPECT_NE(pool.take(10).data(), storage);  // too big for 10 bytes: kept for later
+  Payload taken = pool.take(3'000);
+  EXPECT_EQ(taken.size(), 3'000u);
   EXPECT_EQ(taken.data(), storage);
-  // More spare capacity than the bound is freed, not kept.
-  for (int i = 0; i < 40; ++i) pool.give(Payload(1024 * 1024));
+  EXPECT_EQ(pool.take(3'000).capacity(), 3'000u);  // no spare left
+}
+
+TEST(PayloadPool, KeepsNoMoreThanEightMebibytesOfSpares) {
+  PayloadPool pool;
+  constexpr std::size_t mebibyte = 1024 * 1024;
+  std::vector<const std::uint8_t*> kept;
+  for (int i = 0; i < 12; ++i) {
+    Payload given(mebibyte);
+    if (i < 8) kept.push_back(given.data());
+    pool.give(std::move(given));
+  }
+  // The kept buffers stay alive while taken, so no new one can share their address.
+  std::vector<Payload> taken;
+  for (int i = 0; i < 12; ++i) taken.push_back(pool.take(mebibyte));
   int reused = 0;
-  for (int i = 0; i < 40; ++i) reused += pool.take(1).capacity() >= 1024 * 1024 ? 1 : 0;
-  EXPECT_LT(reused, 40);
-  EXPECT_GT(reused, 0);
+  for (const Payload& payload : taken) reused += static_cast<int>(std::ranges::count(kept, payload.data()));
+  EXPECT_EQ(reused, 8);
 }
 
 }  // namespace
