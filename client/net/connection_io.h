@@ -29,7 +29,9 @@ namespace kest::client::net {
 
 inline constexpr auto as_result = asio::experimental::as_tuple(asio::use_awaitable);
 
-// Above this many bytes the write buffer goes out before the next frame is added.
+// Above this many bytes the write batch goes out before the next frame is
+// added. Large, so a burst of small frames costs few system calls; the
+// batch copies only small payloads, so it bounds the copied bytes too.
 inline constexpr std::size_t write_buffer_high_water = 262'144;
 
 // Turns a failed operation into the text an error event carries.

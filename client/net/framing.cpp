@@ -5,7 +5,8 @@
 namespace kest::client::net {
 namespace {
 
-// Large enough that one read takes many small frames at once.
+// Large enough that one read takes thousands of small frames at once;
+// larger payloads are read straight into their own buffer.
 constexpr std::size_t read_buffer_size = 262'144;
 
 std::uint32_t read_length(const std::uint8_t* bytes) {
