@@ -1,7 +1,10 @@
 // Frames through the zone channel on loopback (socket core -> connection task
 // -> echo server -> connection task -> socket core), beside a plain Asio
 // client sending the same frames to the same echo server in the same run.
-// A round is a batch of frames sent at once and all echoed back.
+// A round is a batch of frames sent at once and all echoed back. The
+// channel is handed payloads ready made, as the bridges hand over what they
+// have just encoded (moved, not copied); BM_ChannelCopyingIn copies each one
+// in, as the socket's raw sends do.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -71,37 +74,68 @@ void report(benchmark::State& state, std::size_t frames, std::size_t frame_size)
   state.counters["frame_bytes"] = static_cast<double>(frame_size);
 }
 
+// Connects a socket core to the echo server on the zone channel; false
+// (the benchmark skipped) when that fails.
+bool connect_to_echo(benchmark::State& state, NetworkSocketCore& core) {
+  if (!core.start() || !core.connect(Channel::Game, "127.0.0.1", echo_server().port())) {
+    state.SkipWithError("no connection");
+    return false;
+  }
+  // The echo server does no version handshake: its echo of ours is the answer.
+  for (;;) {
+    for (const auto& event : core.take_status()) {
+      if (event.kind != SocketStatus::Kind::GameConnected) {
+        state.SkipWithError(event.text.c_str());
+        return false;
+      }
+      return true;
+    }
+    std::this_thread::yield();
+  }
+}
+
+void await_echoes(NetworkSocketCore& core, std::size_t frames) {
+  std::size_t echoed = 0;
+  while (echoed < frames) {
+    const auto received = core.take_frames(Channel::Game);
+    echoed += received.size();
+    if (received.empty()) std::this_thread::yield();
+  }
+}
+
+void report_channel(benchmark::State& state, NetworkSocketCore& core, std::size_t frames, std::size_t frame_size) {
+  report(state, frames, frame_size);
+  core.advance_stats(1.0);
+  state.counters["frames_per_flush"] = core.stats().tx_batch_avg;
+}
+
 void BM_Channel(benchmark::State& state) {
   const auto frame_size = static_cast<std::size_t>(state.range(0));
   const std::size_t frames = batch_for(frame_size);
   NetworkSocketCore core({}, 2);
-  if (!core.start() || !core.connect(Channel::Game, "127.0.0.1", echo_server().port())) {
-    state.SkipWithError("no connection");
-    return;
+  if (!connect_to_echo(state, core)) return;
+  std::vector<Payload> round(frames);
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (Payload& payload : round) payload.assign(frame_size, 0x42);
+    state.ResumeTiming();
+    for (Payload& payload : round) core.send(Channel::Game, std::move(payload));
+    await_echoes(core, frames);
   }
-  // The echo server does no version handshake: its echo of ours is the answer.
-  for (bool connected = false; !connected;) {
-    for (const auto& event : core.take_status()) {
-      if (event.kind != SocketStatus::Kind::GameConnected) {
-        state.SkipWithError(event.text.c_str());
-        return;
-      }
-      connected = true;
-    }
-  }
+  report_channel(state, core, frames, frame_size);
+}
+
+void BM_ChannelCopyingIn(benchmark::State& state) {
+  const auto frame_size = static_cast<std::size_t>(state.range(0));
+  const std::size_t frames = batch_for(frame_size);
+  NetworkSocketCore core({}, 2);
+  if (!connect_to_echo(state, core)) return;
   const Payload payload(frame_size, 0x42);
   for (auto _ : state) {
     for (std::size_t i = 0; i < frames; ++i) core.send(Channel::Game, payload);
-    std::size_t echoed = 0;
-    while (echoed < frames) {
-      const auto received = core.take_frames(Channel::Game);
-      echoed += received.size();
-      if (received.empty()) std::this_thread::yield();
-    }
+    await_echoes(core, frames);
   }
-  report(state, frames, frame_size);
-  core.advance_stats(1.0);
-  state.counters["frames_per_flush"] = core.stats().tx_batch_avg;
+  report_channel(state, core, frames, frame_size);
 }
 
 void BM_PlainAsioEcho(benchmark::State& state) {
@@ -123,6 +157,7 @@ void BM_PlainAsioEcho(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Channel)->Arg(64)->Arg(64 * 1024)->UseRealTime();
+BENCHMARK(BM_ChannelCopyingIn)->Arg(64)->Arg(64 * 1024)->UseRealTime();
 BENCHMARK(BM_PlainAsioEcho)->Arg(64)->Arg(64 * 1024)->UseRealTime();
 
 }  // namespace

@@ -23,12 +23,15 @@
 #include "client/net/framing.h"
 #include "client/net/mailbox.h"
 #include "client/net/outbound_channel.h"
+#include "client/net/write_batch.h"
 
 namespace kest::client::net {
 
 inline constexpr auto as_result = asio::experimental::as_tuple(asio::use_awaitable);
 
-// Above this many bytes the write buffer goes out before the next frame is added.
+// Above this many bytes the write batch goes out before the next frame is
+// added; the batch copies only small payloads, so this bounds the copied
+// bytes too.
 inline constexpr std::size_t write_buffer_high_water = 8'192;
 
 // Turns a failed operation into the text an error event carries.
@@ -55,18 +58,20 @@ asio::awaitable<std::optional<std::string>> version_handshake(Stream& stream, co
 namespace detail {
 
 template <class Stream>
-asio::awaitable<bool> write_all(Stream& stream, std::vector<std::uint8_t>& bytes) {
-  auto [error, written] = co_await asio::async_write(stream, asio::buffer(bytes), as_result);
-  bytes.clear();
+asio::awaitable<bool> write_all(Stream& stream, WriteBatch& batch, PayloadPool& spent) {
+  auto [error, written] = co_await asio::async_write(stream, batch.buffers(), as_result);
+  batch.clear(spent);
   co_return !error;
 }
 
-// Reads frames and hands each payload on as it completes, until the stream
-// ends, fails or carries a length above the limit.
+// Reads frames until the stream ends, fails or carries a length above the
+// limit. The payloads completed by one read are handed on together, as soon
+// as that read is cut into frames.
 template <class Stream>
-asio::awaitable<void> read_frames(Stream& stream, const MailboxSender<Payload>& inbound,
+asio::awaitable<void> read_frames(Stream& stream, const MailboxSender<Payload>& inbound, PayloadPool& spares,
                                   const std::function<void()>& end_connection) {
-  FrameDecoder decoder;
+  FrameDecoder decoder(spares);
+  std::vector<Payload> completed;
   for (;;) {
     const std::span<std::uint8_t> space = decoder.prepare();
     auto [error, read] = co_await stream.async_read_some(asio::buffer(space.data(), space.size()), as_result);
@@ -75,36 +80,39 @@ asio::awaitable<void> read_frames(Stream& stream, const MailboxSender<Payload>& 
     for (;;) {
       auto frame = decoder.next();
       if (!frame) {
+        inbound.send_all(completed);
         end_connection();
         co_return;
       }
       if (!*frame) break;
-      inbound.send(std::move(**frame));  // a closed inbound channel swallows it
+      completed.push_back(std::move(**frame));
     }
+    const std::size_t count = completed.size();
+    inbound.send_all(completed);  // a closed inbound channel swallows them
+    completed.reserve(count);
   }
   end_connection();
 }
 
 // Waits for a payload, then feeds every payload already queued into one
-// write buffer and flushes it once.
+// write batch and flushes it once.
 template <class Stream>
 asio::awaitable<void> write_frames(Stream& stream, OutboundReceiver& outbound, std::atomic<std::uint32_t>& flushes,
-                                   const std::function<void()>& end_connection) {
-  std::vector<std::uint8_t> batch;
-  batch.reserve(write_buffer_high_water);
+                                   PayloadPool& spent, const std::function<void()>& end_connection) {
+  WriteBatch batch;
   while (auto payload = co_await outbound.receive()) {
     bool fed = true;
     do {
-      if (batch.size() >= write_buffer_high_water && !co_await write_all(stream, batch)) {
+      if (batch.size() >= write_buffer_high_water && !co_await write_all(stream, batch, spent)) {
         fed = false;
         break;
       }
-      if (!append_frame(batch, *payload)) {  // too long: the connection ends, the batch unwritten
+      if (!batch.add(std::move(*payload), spent)) {  // too long: the connection ends, the batch unwritten
         fed = false;
         break;
       }
     } while ((payload = outbound.try_receive()));
-    if (!fed || !co_await write_all(stream, batch)) break;
+    if (!fed || !co_await write_all(stream, batch, spent)) break;
     flushes.fetch_add(1, std::memory_order_relaxed);
   }
   end_connection();
@@ -129,13 +137,14 @@ asio::awaitable<void> run_connection_io(Stream& stream, const std::function<void
   };
   // The reader runs as a second coroutine on the same strand; this one
   // writes, then waits for the reader to finish.
+  PayloadPool spares;  // written payloads, reused for received ones
   bool reader_done = false;
   asio::steady_timer reader_finished(strand, asio::steady_timer::time_point::max());
-  asio::co_spawn(strand, detail::read_frames(stream, inbound, end_connection), [&](std::exception_ptr) {
+  asio::co_spawn(strand, detail::read_frames(stream, inbound, spares, end_connection), [&](std::exception_ptr) {
     reader_done = true;
     reader_finished.cancel();
   });
-  co_await detail::write_frames(stream, outbound, flushes, end_connection);
+  co_await detail::write_frames(stream, outbound, flushes, spares, end_connection);
   while (!reader_done) co_await reader_finished.async_wait(as_result);
 }
 

@@ -1,6 +1,7 @@
 // The frame: a 4-byte big-endian payload length, then the payload.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <expected>
@@ -9,10 +10,14 @@
 #include <vector>
 
 #include "client/net/payload.h"
+#include "client/net/payload_pool.h"
 
 namespace kest::client::net {
 
 inline constexpr std::size_t frame_header_size = 4;
+
+// The big-endian length field of a payload of `length` bytes (at most the limit).
+std::array<std::uint8_t, frame_header_size> length_field(std::size_t length);
 
 // Appends one frame; false (nothing appended) for a payload above the limit.
 bool append_frame(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> payload);
@@ -27,6 +32,10 @@ struct FrameTooLong {
 class FrameDecoder {
  public:
   FrameDecoder();
+  // Payloads are made from the pool's spare buffers where it has some.
+  explicit FrameDecoder(PayloadPool& pool);
+  FrameDecoder(const FrameDecoder&) = delete;
+  FrameDecoder& operator=(const FrameDecoder&) = delete;
 
   // Where the next read should put its bytes (never empty).
   std::span<std::uint8_t> prepare();
@@ -38,6 +47,8 @@ class FrameDecoder {
   bool at_frame_boundary() const { return !partial_ && begin_ == end_; }
 
  private:
+  PayloadPool own_pool_;
+  PayloadPool* pool_;
   std::vector<std::uint8_t> buffer_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;

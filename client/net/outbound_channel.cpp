@@ -20,6 +20,8 @@ struct OutboundState {
   // Any thread, after a push or the close: wakes a sleeping receiver.
   static void wake(const std::shared_ptr<OutboundState>& state) {
     std::atomic_thread_fence(std::memory_order_seq_cst);
+    // A plain load first: while the receiver is busy, sends write nothing it reads.
+    if (!state->waiting.load(std::memory_order_relaxed)) return;
     if (!state->waiting.exchange(false, std::memory_order_acq_rel)) return;
     asio::post(state->strand, [state] {
       if (state->wakeup != nullptr) state->wakeup->cancel();

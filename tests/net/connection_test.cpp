@@ -88,7 +88,12 @@ TEST_F(ConnectionTest, PayloadsQueuedWhileConnectingGoOutInOneFlushAfterConnecte
   for (std::uint8_t i = 0; i < 3; ++i) core.send(Channel::Game, Payload{i, i, i});
   ASSERT_TRUE(wait_for(Kind::GameConnected));
   ASSERT_TRUE(server_received(zone(), 3));
-  core.advance_stats(0.0);
+  // The flush is counted when the write completes, which may be after the
+  // server has read the frames.
+  EXPECT_TRUE(eventually([&] {
+    core.advance_stats(0.0);
+    return core.stats().flushes >= 1;
+  }));
   EXPECT_EQ(core.stats().flushes, 1u);
   const auto received = zone().log().frames(Direction::Received);
   for (std::uint8_t i = 0; i < 3; ++i) EXPECT_EQ(received[i].payload, (Payload{i, i, i}));
