@@ -3,6 +3,12 @@
 // core tick alone, and the cost per ship as the zone grows from 100 to 1,000
 // ships at equal density: items/s should stay flat. The tick's share of the
 // frame is the ratio of BM_CoreTick to BM_WorldFrame at the same size.
+//
+// Each timed run is kFramesPerRun consecutive frames from the restored zone,
+// as a running game steps them; the restore (a copy of the whole state and
+// the nodes of the projectiles the last run removed) is not timed. The zone
+// changes little in a sixth of a second, so every frame sees about the
+// stated numbers of ships and projectiles.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -83,6 +89,11 @@ class BusyWorld {
 };
 
 constexpr double kFrame = 1.0 / 60.0;
+constexpr int kFramesPerRun = 10;
+
+void count_frames(benchmark::State& state, std::size_t ships) {
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kFramesPerRun * static_cast<int64_t>(ships));
+}
 
 void BM_WorldFrame(benchmark::State& state) {
   const auto ships = static_cast<std::size_t>(state.range(0));
@@ -91,9 +102,9 @@ void BM_WorldFrame(benchmark::State& state) {
     state.PauseTiming();
     zone.restore();
     state.ResumeTiming();
-    zone.world()._physics_process(kFrame);
+    for (int frame = 0; frame < kFramesPerRun; ++frame) zone.world()._physics_process(kFrame);
   }
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(ships));
+  count_frames(state, ships);
 }
 
 void BM_CoreTick(benchmark::State& state) {
@@ -104,11 +115,13 @@ void BM_CoreTick(benchmark::State& state) {
     zone.restore();
     state.ResumeTiming();
     zone.world().with_record("bench", [](WorldRecord& world) {
-      kest::core::update_drones(world.game_state.ships, world.defs, world.client_state.local_player_id, kFrame);
-      benchmark::DoNotOptimize(world.game_state.tick(world.defs, world.sim_config, kFrame));
+      for (int frame = 0; frame < kFramesPerRun; ++frame) {
+        kest::core::update_drones(world.game_state.ships, world.defs, world.client_state.local_player_id, kFrame);
+        benchmark::DoNotOptimize(world.game_state.tick(world.defs, world.sim_config, kFrame));
+      }
     });
   }
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(ships));
+  count_frames(state, ships);
 }
 
 BENCHMARK(BM_WorldFrame)->Arg(100)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();

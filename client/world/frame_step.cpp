@@ -6,6 +6,7 @@
 
 #include "client/entities/ship_visual.h"
 #include "client/world/bridge_seams.h"
+#include "client/world/dense_map.h"
 #include "client/world/docking_flow.h"
 #include "client/world/player_input.h"
 #include "client/world/player_registry.h"
@@ -105,7 +106,7 @@ std::vector<core::TickEvent> run_tick(WorldRecord& world, float delta) {
   }
 }
 
-void spawn_new_ship_nodes(WorldRecord& world, const core::SeededSet<std::uint64_t>& before) {
+void spawn_new_ship_nodes(WorldRecord& world, const DenseIdSet& before) {
   bool spawned = false;
   for (const core::Ship& ship : world.game_state.ships) {
     if (before.contains(ship.id)) continue;
@@ -150,6 +151,9 @@ ShipNodeSync ship_sync(const WorldRecord& world, const core::Ship& ship, std::ui
 
 void sync_projectile_nodes(const WorldRecord& world) {
   for (const core::Projectile& projectile : world.game_state.projectiles) {
+    world.projectile_nodes.prefetch(core::pack_entity_id(projectile.fire_id));
+  }
+  for (const core::Projectile& projectile : world.game_state.projectiles) {
     auto* node = world.projectile_nodes.get<godot::Node2D>(core::pack_entity_id(projectile.fire_id));
     if (node == nullptr) continue;
     node->set_position(godot::Vector2(projectile.x, projectile.y));
@@ -185,14 +189,14 @@ void report_position(WorldRecord& world, float delta) {
 }
 
 void prune_projectile_nodes(WorldRecord& world) {
-  core::SeededSet<std::uint64_t> live;
+  DenseIdSet live;
   live.reserve(world.game_state.projectiles.size());
   for (const core::Projectile& projectile : world.game_state.projectiles) {
     live.insert(core::pack_entity_id(projectile.fire_id));
   }
-  std::erase_if(world.projectile_nodes.nodes, [&live](const auto& entry) {
-    if (live.contains(entry.first)) return false;
-    if (godot::Node* node = entry.second.get_or_null()) node->queue_free();
+  world.projectile_nodes.erase_if([&live](std::uint64_t key, godot::Node* node) {
+    if (live.contains(key)) return false;
+    if (node != nullptr) node->queue_free();
     return true;
   });
 }
@@ -204,13 +208,14 @@ void simulate_frame(WorldRecord& world, const godot::Node& world_node, float del
   const std::uint64_t now = world.game_state.time_ms;
   write_inputs(world);
   core::update_drones(world.game_state.ships, world.defs, world.client_state.local_player_id, delta);
-  core::SeededSet<std::uint64_t> before;
+  DenseIdSet before;
   before.reserve(world.game_state.ships.size());
   for (const core::Ship& ship : world.game_state.ships) before.insert(ship.id);
   const std::vector<core::TickEvent> events = run_tick(world, delta);
   spawn_new_ship_nodes(world, before);
   apply_tick_events(world, events, zone_time_ms(world));
   const double node_dt = world_node.get_process_delta_time();
+  for (const core::Ship& ship : world.game_state.ships) world.ship_nodes.prefetch(ship.id);
   for (const core::Ship& ship : world.game_state.ships) {
     sync_ship_node(world.ship_nodes, ship.id, ship_sync(world, ship, now), node_dt);
   }

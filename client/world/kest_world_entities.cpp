@@ -58,7 +58,7 @@ int64_t KestWorld::projectile_count() const {
 
 int64_t KestWorld::projectile_node_count() const {
   return shared("projectile_node_count",
-                [](const WorldRecord& world) { return static_cast<int64_t>(world.projectile_nodes.nodes.size()); });
+                [](const WorldRecord& world) { return static_cast<int64_t>(world.projectile_nodes.size()); });
 }
 
 int64_t KestWorld::station_count() const {

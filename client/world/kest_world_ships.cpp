@@ -132,7 +132,7 @@ int64_t KestWorld::ship_count() const {
 
 int64_t KestWorld::ship_node_count() const {
   return shared("ship_node_count",
-                [](const WorldRecord& world) { return static_cast<int64_t>(world.ship_nodes.nodes.size()); });
+                [](const WorldRecord& world) { return static_cast<int64_t>(world.ship_nodes.size()); });
 }
 
 godot::PackedInt64Array KestWorld::flying_ship_ids() const {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/util/seeded_hash.h"
+#include "client/world/dense_map.h"
 #include "engine/object/object_handle.h"
 #include "engine/scene/node.h"
 
@@ -17,27 +17,36 @@ namespace kest::client::world {
 using NodeHandle = godot::ObjectHandle<godot::Node>;
 
 template <class Key>
-using NodeMap = std::conditional_t<std::is_same_v<Key, std::string>, core::SeededStringMap<NodeHandle>,
-                                   core::SeededMap<Key, NodeHandle>>;
-
-template <class Key>
 struct NodeRegistry {
   NodeHandle parent;  // empty until the world is ready
-  NodeMap<Key> nodes;
+
+  std::size_t size() const { return nodes_.size(); }
+  bool empty() const { return nodes_.empty(); }
 
   // The live node under `key`, of class T; null when absent, freed or of
   // another class.
   template <class T = godot::Node>
   T* get(const Key& key) const {
-    const auto found = nodes.find(key);
-    if (found == nodes.end()) return nullptr;
-    return godot::Object::cast_to<T>(found->second.get_or_null());
+    const NodeHandle* handle = nodes_.find(key);
+    if (handle == nullptr) return nullptr;
+    if constexpr (std::is_same_v<T, godot::Node>) {
+      return handle->get_or_null();
+    } else {
+      return godot::Object::cast_to<T>(handle->get_or_null());
+    }
+  }
+
+  // Starts loading the node under `key` into the cache. A walk that prefetches
+  // every node before it writes them waits for their memory once, not once
+  // per node.
+  void prefetch(const Key& key) const {
+    if (const NodeHandle* handle = nodes_.find(key)) __builtin_prefetch(handle->get_or_null());
   }
 
   // Adds `node` under the container (when there is one) and enters it under
   // `key`; a different node held under the key is queued for deletion.
   void put(const Key& key, godot::Node* node) {
-    NodeHandle& slot = nodes[key];
+    NodeHandle& slot = nodes_[key];
     godot::Node* previous = slot.get_or_null();
     if (previous != nullptr && previous != node) previous->queue_free();
     slot = NodeHandle(node);
@@ -50,11 +59,8 @@ struct NodeRegistry {
 
   // Takes the entry out; the node when it is still alive.
   godot::Node* take(const Key& key) {
-    const auto found = nodes.find(key);
-    if (found == nodes.end()) return nullptr;
-    godot::Node* node = found->second.get_or_null();
-    nodes.erase(found);
-    return node;
+    const std::optional<NodeHandle> handle = nodes_.take(key);
+    return handle ? handle->get_or_null() : nullptr;
   }
 
   // Takes the entry out and queues its node for deletion.
@@ -65,22 +71,22 @@ struct NodeRegistry {
   // Every key, in map order: walk this copy when the walk changes the map.
   std::vector<Key> keys() const {
     std::vector<Key> result;
-    result.reserve(nodes.size());
-    for (const auto& [key, handle] : nodes) result.push_back(key);
+    result.reserve(nodes_.size());
+    for (const auto& entry : nodes_) result.push_back(entry.key);
     return result;
   }
 
   // Drops the entries whose node freed itself.
   void drop_freed() {
-    std::erase_if(nodes, [](const auto& entry) { return entry.second.get_or_null() == nullptr; });
+    nodes_.erase_if([](const auto& entry) { return entry.value.get_or_null() == nullptr; });
   }
 
   // Queues every node for deletion and empties the map.
   void free_all() {
-    for (auto& [key, handle] : nodes) {
-      if (godot::Node* node = handle.get_or_null(); node != nullptr) node->queue_free();
+    for (const auto& entry : nodes_) {
+      if (godot::Node* node = entry.value.get_or_null(); node != nullptr) node->queue_free();
     }
-    nodes.clear();
+    nodes_.clear();
   }
 
   // The live nodes of class T, in map order: walk this copy, not the map, when
@@ -88,12 +94,22 @@ struct NodeRegistry {
   template <class T = godot::Node>
   std::vector<T*> live_nodes() const {
     std::vector<T*> result;
-    result.reserve(nodes.size());
-    for (const auto& [key, handle] : nodes) {
-      if (T* node = godot::Object::cast_to<T>(handle.get_or_null()); node != nullptr) result.push_back(node);
+    result.reserve(nodes_.size());
+    for (const auto& entry : nodes_) {
+      if (T* node = godot::Object::cast_to<T>(entry.value.get_or_null()); node != nullptr) result.push_back(node);
     }
     return result;
   }
+
+  // Takes out every entry for which `remove(key, node)` is true; `node` is
+  // null when the entry's node is gone. The caller frees what it takes.
+  template <class Predicate>
+  void erase_if(Predicate remove) {
+    nodes_.erase_if([&remove](const auto& entry) { return remove(entry.key, entry.value.get_or_null()); });
+  }
+
+ private:
+  DenseMap<Key, NodeHandle> nodes_;
 };
 
 // The ship registry also carries the debug server-position flag that new ship

@@ -1,6 +1,7 @@
 #include "client/world/tick_events.h"
 
 #include "client/world/bridge_seams.h"
+#include "client/world/dense_map.h"
 #include "client/world/docking.h"
 #include "client/world/projectiles.h"
 #include "client/world/ship_nodes.h"
@@ -144,7 +145,7 @@ class EventApplier {
   WorldRecord& world_;
   GameBridgeSenders* bridge_;
   std::uint64_t timestamp_;
-  core::SeededSet<std::uint64_t> local_drones_;
+  DenseIdSet local_drones_;
 };
 
 }  // namespace

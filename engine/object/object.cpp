@@ -10,7 +10,6 @@ namespace {
 
 struct ObjectRegistry {
   internal::ObjectTable objects;
-  uint64_t next_id = 1;
 };
 
 ObjectRegistry& object_registry() {
@@ -34,9 +33,7 @@ void delete_object(Object* object) {
 
 Object::Object() {
   internal::ensure_main_thread();
-  ObjectRegistry& registry = object_registry();
-  id_ = ObjectID(registry.next_id++);
-  registry.objects.insert(static_cast<uint64_t>(id_), this);
+  id_ = ObjectID(object_registry().objects.insert(this));
 }
 
 Object::~Object() {

@@ -175,13 +175,24 @@ class Object {
   // True for the object's class and every base, extension classes included.
   bool is_class(const String& name) const;
 
+  // Null when the object is null or not of class T. Classes declared with
+  // GDCLASS are told apart by their interned class names (one pointer
+  // comparison per level of the object's class chain, no RTTI walk); a C++
+  // subclass without its own GDCLASS shares its parent's name, so a cast to it
+  // asks the C++ type instead.
   template <class T>
   static T* cast_to(Object* object) {
-    return dynamic_cast<T*>(object);
+    if constexpr (std::is_same_v<T, Object>) {
+      return object;
+    } else if constexpr (declares_own_class<T>()) {
+      return object != nullptr && object->_is_class_name(T::get_class_static()) ? static_cast<T*>(object) : nullptr;
+    } else {
+      return dynamic_cast<T*>(object);
+    }
   }
   template <class T>
   static const T* cast_to(const Object* object) {
-    return dynamic_cast<const T*>(object);
+    return cast_to<T>(const_cast<Object*>(object));
   }
 
   ObjectID get_instance_id() const { return id_; }
@@ -230,6 +241,18 @@ class Object {
   virtual bool _set(const StringName& property, const Variant& value);
   virtual bool _get(const StringName& property, Variant& r_value) const;
   virtual const ClassInfo* _resolve_class_info() const { return _class_info_static(); }
+
+ private:
+  template <class T>
+  static constexpr bool declares_own_class() {
+    if constexpr (requires { typename T::self_type; }) {
+      return std::is_same_v<typename T::self_type, std::remove_cv_t<T>>;
+    } else {
+      return false;
+    }
+  }
+
+ protected:
   void _mark_ref_counted() { ref_counted_ = true; }
   // Before the destructor runs, while the object is still whole.
   virtual void _predelete() {}

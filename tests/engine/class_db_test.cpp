@@ -242,6 +242,19 @@ TEST_F(ClassDbTest, ClassIdentityKnowsExtensionInheritance) {
   Object* as_object = probe;
   EXPECT_EQ(Object::cast_to<Node2D>(as_object), probe);
   EXPECT_EQ(Object::cast_to<Viewport>(as_object), nullptr);
+  EXPECT_EQ(Object::cast_to<CallProbe>(as_object), probe);
+  EXPECT_EQ(Object::cast_to<CallProbe>(static_cast<Object*>(nullptr)), nullptr);
+  // A C++ subclass without its own class declaration is of its parent's class;
+  // a cast to the subclass itself asks the C++ type.
+  struct PlainSubclass : CallProbe {};
+  PlainSubclass* plain = memnew(PlainSubclass);
+  Object* plain_object = plain;
+  EXPECT_EQ(Object::cast_to<CallProbe>(plain_object), plain);
+  EXPECT_EQ(Object::cast_to<PlainSubclass>(plain_object), plain);
+  EXPECT_EQ(Object::cast_to<PlainSubclass>(as_object), nullptr);
+  const Object* const_object = plain_object;
+  EXPECT_EQ(Object::cast_to<Node>(const_object), plain);
+  memdelete(plain);
   EXPECT_TRUE(ClassDB::is_parent_class("CallProbe", "Node"));
   EXPECT_EQ(ClassDB::get_parent_class("CallProbe"), StringName("Node2D"));
   const auto methods = ClassDB::class_get_method_list("CallProbe", true);

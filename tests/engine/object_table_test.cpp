@@ -1,28 +1,31 @@
 // The table of live objects by id: inserts, lookups and erases in any order
-// across growth, checked against a plain map.
+// checked against a plain map, ids that are never handed out twice although
+// slots are reused, and lookups of ids the table never gave.
 #include "engine/object/object_table.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <random>
+#include <set>
 
 using godot::internal::ObjectTable;
 
 namespace {
 
-godot::Object* fake(uint64_t id) { return reinterpret_cast<godot::Object*>(id * 16); }
+godot::Object* fake(uint64_t n) { return reinterpret_cast<godot::Object*>(n * 16); }
 
-TEST(ObjectTable, AgreesWithAPlainMapThroughGrowthAndErasesInAnyOrder) {
+TEST(ObjectTable, AgreesWithAPlainMapAndNeverGivesAnIdTwice) {
   ObjectTable table;
   std::map<uint64_t, godot::Object*> expected;
+  std::set<uint64_t> given;
   std::mt19937_64 random(7);
-  uint64_t next = 1;
-  for (int round = 0; round < 20000; ++round) {
+  for (uint64_t round = 1; round <= 20000; ++round) {
     if (expected.empty() || random() % 3 != 0) {
-      table.insert(next, fake(next));
-      expected[next] = fake(next);
-      ++next;
+      const uint64_t id = table.insert(fake(round));
+      EXPECT_NE(id, 0u);
+      EXPECT_TRUE(given.insert(id).second) << "id given twice";
+      expected[id] = fake(round);
     } else {
       auto it = expected.begin();
       std::advance(it, static_cast<long>(random() % expected.size()));
@@ -31,23 +34,30 @@ TEST(ObjectTable, AgreesWithAPlainMapThroughGrowthAndErasesInAnyOrder) {
     }
   }
   EXPECT_EQ(table.size(), expected.size());
-  for (uint64_t id = 0; id <= next; ++id) {
+  for (const uint64_t id : given) {
     const auto it = expected.find(id);
-    EXPECT_EQ(table.find(id), it == expected.end() ? nullptr : it->second) << id;
+    EXPECT_EQ(table.find(id), it == expected.end() ? nullptr : it->second);
   }
 }
 
-TEST(ObjectTable, IdsThatShareAHomeSlotSurviveTheEraseOfTheFirst) {
+TEST(ObjectTable, TheIdOfAFreedObjectMissesEvenWhenItsSlotHoldsAnother) {
   ObjectTable table;
-  table.insert(1, fake(1));
-  table.insert(1025, fake(1025));  // same home slot in a 1024-slot table
-  table.insert(2, fake(2));
-  table.erase(1);
-  EXPECT_EQ(table.find(1), nullptr);
-  EXPECT_EQ(table.find(1025), fake(1025));
-  EXPECT_EQ(table.find(2), fake(2));
-  table.erase(3);  // absent: nothing happens
-  EXPECT_EQ(table.size(), 2u);
+  const uint64_t first = table.insert(fake(1));
+  table.erase(first);
+  const uint64_t second = table.insert(fake(2));
+  EXPECT_EQ(second & ((uint64_t{1} << ObjectTable::kSlotBits) - 1),
+            first & ((uint64_t{1} << ObjectTable::kSlotBits) - 1));
+  EXPECT_EQ(table.find(first), nullptr);
+  EXPECT_EQ(table.find(second), fake(2));
+  table.erase(first);  // stale: the slot's new object stays
+  EXPECT_EQ(table.find(second), fake(2));
+  EXPECT_EQ(table.size(), 1u);
+  // Ids the table never gave: none, a slot past the end, a wrong serial.
+  EXPECT_EQ(table.find(0), nullptr);
+  EXPECT_EQ(table.find(second + 1), nullptr);
+  EXPECT_EQ(table.find(second + (uint64_t{1} << ObjectTable::kSlotBits)), nullptr);
+  table.erase(0);
+  EXPECT_EQ(table.size(), 1u);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ namespace kest::client::testing {
 namespace {
 
 using godot::LogKind;
+using godot::Object;
 using godot::Variant;
 namespace msg = protocol::client_msg;
 
@@ -55,6 +56,41 @@ TEST_F(LocalShipTest, AGunShotOfTheLocalShipMakesItsNodeAndIsReportedOnceWithThe
   EXPECT_FALSE(record().client_state.local_fire_ids.contains(fire_id));
   echo();
   EXPECT_EQ(world->call("projectile_count"), Variant(projectiles + 1));
+}
+
+// The core never moves a ship for a jump drive: the world shows the jump at
+// the ship's place, reports the activation once and leaves the ship where the
+// core has it (where it lands is the zone server's answer).
+TEST_F(LocalShipTest, AJumpDriveOfTheLocalShipIsShownAtTheShipAndReportedOnce) {
+  with([](world::WorldRecord& w) {
+    core::Ship& ship = *w.game_state.ship_by_id(kLocal);
+    ship.specials = {core::SpecialSlot{"jump_drive", core::SpecialKind::JumpDrive, 999, 999, 999.0f, 0.0f}};
+    ship.energy = w.defs.get_capacitor(ship.capacitor_id).capacity;
+  });
+  auto* node = Object::cast_to<KestShipVisual>(static_cast<Object*>(world->call("get_local_ship_node")));
+  ASSERT_NE(node, nullptr);
+  const int64_t nodes_before = world->call("projectile_count");
+  input().set_key_pressed(godot::KEY_1, true);
+  step(kFrame);
+
+  const auto sent = bridge->sent_of<msg::SpecialActivation>();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent.front().special_type, "jump_drive");
+  EXPECT_TRUE(record().client_state.local_fire_ids.contains(core::pack_entity_id(sent.front().fire_id)));
+  EXPECT_EQ(record().projectile_nodes.size(), 0u);
+  EXPECT_EQ(world->call("projectile_count"), Variant(nodes_before));
+  const core::Ship& ship = *record().game_state.ship_by_id(kLocal);
+  EXPECT_FLOAT_EQ(ship.energy, 0.0f);
+  EXPECT_EQ(node->get_position(), godot::Vector2(ship.x, ship.y));
+  std::vector<godot::Vector2> pings;
+  for (int i = 0; i < node->get_parent()->get_child_count(); ++i) {
+    auto* child = Object::cast_to<godot::Node2D>(node->get_parent()->get_child(i));
+    if (child != nullptr && Object::cast_to<KestShipVisual>(child) == nullptr) pings.push_back(child->get_position());
+  }
+  EXPECT_EQ(pings, (std::vector<godot::Vector2>{{sent.front().x, sent.front().y}, {sent.front().x, sent.front().y}}));
+
+  step(kFrame);  // the key is held, not pressed again
+  EXPECT_EQ(bridge->sent_of<msg::SpecialActivation>().size(), 1u);
 }
 
 TEST_F(LocalShipTest, TheLocalShipsPositionGoesOutAtMostOncePerFrameEveryFiftyMilliseconds) {

@@ -58,7 +58,7 @@ TEST_F(StationTest, OtherKindsBecomeZoneObjectsThatLeaveWithTheZone) {
   ASSERT_NE(planet, nullptr);
   EXPECT_EQ(planet->get_object_id().str(), "-42");
   EXPECT_EQ(planet->get_parent(), record().objects_parent.get_or_null());
-  EXPECT_EQ(record().station_nodes.nodes.size(), 0u);
+  EXPECT_EQ(record().station_nodes.size(), 0u);
   world->call("clear");
   frame();
   EXPECT_TRUE(record().zone_object_nodes.empty());

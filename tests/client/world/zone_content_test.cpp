@@ -52,7 +52,7 @@ TEST_F(ZoneContentTest, ADestroyedMeteorIsForgottenAtOnceThoughItsNodeLeavesAtTh
   world->call("destroy_meteor", "m1", "k");
   world->call("update_meteor_life", "m1", 10.0);
   EXPECT_FLOAT_EQ(meteor->get_life(), 40.0f);
-  EXPECT_TRUE(record().meteor_nodes.nodes.empty());
+  EXPECT_TRUE(record().meteor_nodes.empty());
 }
 
 TEST_F(ZoneContentTest, ACargoDropSpawnedAgainUnderItsIdReplacesTheEarlierNode) {
