@@ -42,8 +42,10 @@ void populate(godot::SceneTree& tree, int64_t ships, int64_t projectiles, int64_
     const char* id = ship_ids[static_cast<std::size_t>(i) % ship_ids.size()].data();
     ship->setup(i, "Pilot", 1 + i % 3, id, static_cast<float>(i % 100) * 40, static_cast<float>(i / 100) * 40, i == 0,
                 200, 100, 12, 4);
-    ship->set_current_velocity(static_cast<float>(i % 250));
-    ship->set_structure_hp(static_cast<float>(10 + i % 80));
+    // Speeds from standing to above top speed; every second ship below half
+    // structure, so it sparks. Short cycles give every size the same mix.
+    ship->set_current_velocity(static_cast<float>(i % 5) * 55.0f);
+    ship->set_structure_hp(static_cast<float>(20 + (i % 4) * 25));
   }
   const auto& guns = kest::project::gun_def_ids;
   const auto& missiles = kest::project::missile_def_ids;

@@ -39,6 +39,16 @@ void KestMineEffect::setup(int64_t p_fire_id, const godot::String& p_special_def
   if (mine == nullptr) return;
   add_child(mine);
   visual_ = mine;
+  visual_stamp_.forget();
+}
+
+Node2D* KestMineEffect::kept_visual() {
+  if (!visual_stamp_.holds(*this)) {
+    bool below = true;
+    kept_visual_ = gather_part(*this, visual_, below);
+    visual_stamp_.gathered(*this, below);
+  }
+  return kept_visual_;
 }
 
 void KestMineEffect::set_teams(int64_t p_team, int64_t p_local_team) {
@@ -79,7 +89,7 @@ void KestMineEffect::show_explosion(Node2D* explosion) {
 void KestMineEffect::_process(double delta) {
   const float step = static_cast<float>(delta);
   pulse_time_ += step;
-  Node2D* spun = visual_.get_or_null();
+  Node2D* spun = kept_visual();
   if (spun == nullptr) spun = this;
   spun->set_rotation(spun->get_rotation() + spin_speed_ * step);
   float alpha = 1.0f;

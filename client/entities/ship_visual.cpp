@@ -20,7 +20,6 @@ using godot::UtilityFunctions;
 using godot::Variant;
 
 namespace {
-constexpr std::size_t max_damage_sparks = 4;
 const char* const damage_spark_path = "res://scenes/projectiles/damage_spark.tscn";
 }  // namespace
 
@@ -95,11 +94,13 @@ void KestShipVisual::setup(int64_t p_id, const godot::String& p_name, int64_t p_
   load_ship_scene();
   make_reticle();
   damage_spark_timers_.assign(max_damage_sparks, 0.0f);
+  sparks_alive_ = 0;
   make_damage_sparks();
   damage_spark_cooldown_ = static_cast<float>(UtilityFunctions::randf_range(0.3, 1.2));
 }
 
 void KestShipVisual::make_reticle() {
+  frame_parts_.stamp.forget();
   // A second setup resizes the reticule it made the first time.
   KestTargetReticule* reticle = get_target_reticle();
   if (reticle == nullptr) {
@@ -115,6 +116,7 @@ void KestShipVisual::make_reticle() {
 }
 
 void KestShipVisual::make_damage_sparks() {
+  frame_parts_.stamp.forget();
   std::erase_if(damage_sparks_, [](const ObjectHandle<Node2D>& spark) { return !spark.is_valid(); });
   for (const ObjectHandle<Node2D>& spark : damage_sparks_) spark->set_visible(false);
   // At most four sparks, also over several setups.
@@ -128,6 +130,7 @@ void KestShipVisual::make_damage_sparks() {
 }
 
 void KestShipVisual::load_ship_scene() {
+  frame_parts_.stamp.forget();
   if (Node2D* old = ship_scene_.get_or_null()) old->queue_free();
   ship_scene_.reset();
   shield_sprite_.reset();

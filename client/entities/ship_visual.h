@@ -4,9 +4,11 @@
 // writes its state and calls its hooks.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
+#include "client/entities/kept_parts.h"
 #include "client/entities/target_reticule.h"
 #include "engine/object/object_handle.h"
 #include "engine/scene/animated_sprite_2d.h"
@@ -136,11 +138,35 @@ class KestShipVisual : public godot::Node2D {
  private:
   // The idle colour of a remote ship's reticule: its relation to the local ship.
   godot::Color relation_color() const;
+  static constexpr std::size_t max_damage_sparks = 4;
+  static constexpr std::size_t kept_thrusters = 4;
+  // The parts the physics frame touches, gathered again only when needed.
+  struct FrameParts {
+    // By slot of `damage_sparks_`; null for a freed spark.
+    std::array<godot::Node2D*, max_damage_sparks> sparks{};
+    uint8_t spark_count = 0;
+    uint8_t thruster_count = 0;
+    // The thrusters node's AnimatedSprite2D children in order: the first
+    // ones in place, any others after them.
+    std::vector<godot::AnimatedSprite2D*> more_thrusters;
+    KestTargetReticule* reticle = nullptr;
+    godot::AnimatedSprite2D* shield = nullptr;
+    std::array<godot::AnimatedSprite2D*, kept_thrusters> thrusters{};
+    PartsStamp stamp;
+
+    godot::AnimatedSprite2D* thruster(std::size_t i) const {
+      return i < kept_thrusters ? thrusters[i] : more_thrusters[i - kept_thrusters];
+    }
+  };
+  const FrameParts& frame_parts();
+  void gather_frame_parts();
   void make_reticle();
   void make_damage_sparks();
   void update_turret_timer(float delta);
   void update_reticle_tint();
   void update_thrusters();
+  // The thruster frame for the current speed, of `frames` (at least 2).
+  int64_t thruster_frame(int64_t frames) const;
   void update_shield_flash(float delta);
   void update_damage_sparks(float delta);
   void spawn_damage_spark();
@@ -148,19 +174,11 @@ class KestShipVisual : public godot::Node2D {
   void show_hardshield(const godot::Color& color);
   void free_explosion();
 
-  // Properties.
+  // Properties (those the physics frame reads are further down).
   int64_t player_id_ = 0;
   godot::String player_name_;
-  int64_t team_ = 0;
   godot::String ship_def_id_;
-  bool is_local_ = false;
-  float max_velocity_ = 200.0f;
-  float max_structure_ = 100.0f;
-  float collider_radius_ = 10.0f;
-  float current_velocity_ = 0.0f;
   float shield_hp_ = 0.0f;
-  float structure_hp_ = 0.0f;
-  bool is_docked_ = false;
   bool stealth_active_ = false;
   bool cloak_active_ = false;
   godot::String remote_cloak_status_;
@@ -180,16 +198,29 @@ class KestShipVisual : public godot::Node2D {
   godot::ObjectHandle<KestTargetReticule> target_reticle_;
   std::vector<godot::ObjectHandle<godot::Node2D>> damage_sparks_;
   std::vector<float> damage_spark_timers_;
-  float damage_spark_cooldown_ = 0.0f;
-  uint32_t reticle_tint_counter_ = 0;
-  float turret_show_timer_ = 0.0f;
-  float shield_flash_timer_ = 0.0f;
   uint64_t turret_fire_index_ = 0;
   godot::ObjectHandle<godot::Node2D> hardshield_node_;
   godot::ObjectHandle<godot::Node2D> explosion_node_;
   godot::Vector2 server_position_;
+
+  // What every physics frame reads, together at the end of the object,
+  // where the tree fetches its memory ahead.
+  float collider_radius_ = 10.0f;
+  float damage_spark_cooldown_ = 0.0f;
+  uint32_t reticle_tint_counter_ = 0;
+  float turret_show_timer_ = 0.0f;
+  float shield_flash_timer_ = 0.0f;
+  int64_t team_ = 0;
+  float max_velocity_ = 200.0f;
+  float current_velocity_ = 0.0f;
+  float max_structure_ = 100.0f;
+  float structure_hp_ = 0.0f;
+  uint8_t sparks_alive_ = 0;  // timers of `damage_spark_timers_` above 0
+  bool is_docked_ = false;
+  bool is_local_ = false;
   bool debug_server_pos_ = false;
   bool marker_drawn_ = false;  // the last _draw drew the marker
+  FrameParts frame_parts_;
 };
 
 }  // namespace kest::client

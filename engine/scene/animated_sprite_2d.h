@@ -17,7 +17,7 @@ class AnimatedSprite2D : public Node2D {
 
  public:
   void set_sprite_frames(const Ref<SpriteFrames>& frames);
-  Ref<SpriteFrames> get_sprite_frames() const { return frames_; }
+  const Ref<SpriteFrames>& get_sprite_frames() const { return frames_; }
   void set_animation(const StringName& animation);
   StringName get_animation() const { return animation_; }
   void set_autoplay(const String& animation) { autoplay_ = animation; }

@@ -287,7 +287,8 @@ void SceneTree::draw_pending() {
   const std::vector<ObjectID> pending = std::move(redraws_);
   redraws_.clear();
   for (const ObjectID id : pending) {
-    CanvasItem* item = Object::cast_to<CanvasItem>(ObjectDB::get_instance(id));
+    // Only canvas items queue, and ids are never reused: a live object is the item.
+    auto* item = static_cast<CanvasItem*>(ObjectDB::get_instance(id));
     if (item != nullptr) item->run_draw();
   }
 }

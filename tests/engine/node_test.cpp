@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -189,6 +190,39 @@ TEST_F(NodeTest, InternalChildrenAreLeftOut) {
   EXPECT_EQ(parent->get_children().size(), 1);
   EXPECT_EQ(parent->get_child(1), nullptr);
   EXPECT_EQ(log.count(LogKind::ERROR, "out of bounds"), 1u);
+}
+
+TEST_F(NodeTest, SubtreeVersionChangesOnEveryChildChangeBelowAndOnlyThere) {
+  Node* ship = named("Ship", root);
+  Node* art = named("Art", ship);
+  Node* thrusters = named("Thrusters", art);
+  Node* other = named("Other", root);
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool ship_changes;
+  };
+  const Step steps[] = {
+      {"a grandchild added", [&] { named("Left", thrusters); }, true},
+      {"a grandchild freed at once", [&] { memdelete(thrusters->get_child(0)); }, true},
+      {"an internal child added", [&] { thrusters->add_child(named("Inner"), false, Node::INTERNAL_MODE_BACK); }, true},
+      {"a child moved out",
+       [&] {
+         art->remove_child(thrusters);
+         other->add_child(thrusters);
+       },
+       true},
+      {"a change under a node moved out", [&] { named("Right", thrusters); }, false},
+      {"a change elsewhere", [&] { named("Sibling", other); }, false},
+      {"a frame without changes", [&] { tree->process_frame(0.016); }, false},
+      {"a node queued for deletion, before the flush", [&] { art->queue_free(); }, false},
+      {"the flush freeing it", [&] { tree->process_frame(0.016); }, true},
+  };
+  for (const Step& step : steps) {
+    const uint64_t before = ship->get_subtree_version();
+    step.change();
+    EXPECT_EQ(ship->get_subtree_version() != before, step.ship_changes) << step.what;
+  }
 }
 
 TEST_F(NodeTest, MetadataIsKeptByNameAndADirectFreeLeavesTheParent) {

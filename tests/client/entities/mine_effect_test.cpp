@@ -78,6 +78,11 @@ TEST_F(MineTest, TheSceneSpinsOrElseTheMineItself) {
   bare->sync_transform(10, 20, 1, 2, 3, 4);
   EXPECT_EQ(bare->get_position(), Vector2(10, 20));
   EXPECT_NEAR(bare->get_rotation(), 1.5f, 1e-5);
+
+  // A scene freed after it spun for a while: from then on the mine spins.
+  godot::memdelete(made->get_visual());
+  frame(0.25);
+  EXPECT_NEAR(made->get_rotation(), 0.375f, 1e-5);
 }
 
 TEST_F(MineTest, DetonatePlacesAGrowingExplosionBesideTheMineAndFreesBoth) {

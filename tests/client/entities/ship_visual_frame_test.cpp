@@ -50,6 +50,52 @@ TEST_F(ShipFrame, ThrustersWithOneFrameAndChildrenOfOtherClassesAreLeftAlone) {
   EXPECT_EQ(Object::cast_to<AnimatedSprite2D>(visual->get_thrusters_node()->get_child(0))->get_frame(), 0);
 }
 
+// The update keeps plain pointers to its parts between frames; every change
+// of the scene below the ship must be followed, and none may leave one dangling.
+TEST_F(ShipFrame, ThrustersAndTheShieldAreFollowedThroughChangesOfTheScene) {
+  const auto five_frames = [] {
+    auto* sprite = memnew(AnimatedSprite2D);
+    sprite->set_sprite_frames(SpriteFrames::with_frames("default", 5, 10, true));
+    return sprite;
+  };
+  const auto frame_of = [](Node2D* thrusters, int index) {
+    return Object::cast_to<AnimatedSprite2D>(thrusters->get_child(index))->get_frame();
+  };
+  KestShipVisual* visual = ship("human_scout");
+  Node2D* thrusters = visual->get_thrusters_node();
+  visual->set_current_velocity(100);
+  visual->_physics_process(0.1);
+  ASSERT_EQ(frame_of(thrusters, 0), 1);
+
+  // A thruster added later, one more beyond the first four, one freed at once.
+  for (int i = 0; i < 4; ++i) thrusters->add_child(five_frames());
+  visual->set_current_velocity(201);
+  visual->_physics_process(0.1);
+  EXPECT_EQ(frame_of(thrusters, 5), 4);
+  godot::memdelete(thrusters->get_child(0));
+  visual->set_current_velocity(0);
+  visual->_physics_process(0.1);
+  for (int i = 0; i < thrusters->get_child_count(); ++i) EXPECT_EQ(frame_of(thrusters, i), 0) << i;
+
+  // The thrusters moved away from the ship still follow its speed, and a
+  // thruster freed there is never touched again.
+  thrusters->get_parent()->remove_child(thrusters);
+  root()->add_child(thrusters);
+  visual->set_current_velocity(100);
+  visual->_physics_process(0.1);
+  EXPECT_EQ(frame_of(thrusters, 0), 1);
+  godot::memdelete(thrusters->get_child(0));
+  visual->set_current_velocity(201);
+  visual->_physics_process(0.1);
+  EXPECT_EQ(frame_of(thrusters, 0), 4);
+
+  // A shield freed at once is skipped.
+  godot::memdelete(visual->get_shield_sprite());
+  visual->flash_shield();
+  visual->_physics_process(0.1);
+  EXPECT_EQ(visual->get_shield_sprite(), nullptr);
+}
+
 TEST_F(ShipFrame, AShieldFlashShowsForThreeFramesOfATenthOfASecond) {
   KestShipVisual* visual = ship("human_scout");
   visual->flash_shield();
