@@ -17,28 +17,12 @@ void KestNetworkSocket::_ready() {
 
 void KestNetworkSocket::_exit_tree() { core_.stop(); }
 
-void KestNetworkSocket::_process(double delta) {
-  core_.advance_stats(delta);
-  for (const SocketStatus& event : core_.take_status()) report(event);
-  core_.take_frames(Channel::Auth);
-  core_.take_frames(Channel::Game);
-}
-
-void KestNetworkSocket::report(const SocketStatus& event) {
-  using Kind = SocketStatus::Kind;
-  switch (event.kind) {
-    case Kind::AuthError: ERR_PRINT("Auth connection failed: " + event.text); break;
-    case Kind::AuthDisconnected: WARN_PRINT("Auth server disconnected"); break;
-    case Kind::GameError: ERR_PRINT("Game connection failed: " + event.text); break;
-    case Kind::GameDisconnected: WARN_PRINT("Game server disconnected"); break;
-    case Kind::AuthConnected:
-    case Kind::GameConnected: break;
-  }
-}
+void KestNetworkSocket::_process(double delta) { process(delta); }
 
 void KestNetworkSocket::open(Channel channel, const godot::String& host, int64_t port) {
   auto outcome = core_.connect(channel, host.str(), port);
   if (!outcome) godot::fatal(outcome.error());
+  find_world(channel);
   if (outcome->credentials_in_clear) {
     WARN_PRINT("Auth connection to " + outcome->address +
                " is not encrypted: credentials will travel in the clear (an even auth port uses TLS)");
