@@ -53,6 +53,8 @@ class KestNetworkSocket : public godot::Node {
   void send_game_msg(const protocol::ClientMsg& message);
   void dispatch_account_response(protocol::AccountResponse response);
   void dispatch_server_msg(protocol::ServerMsg message);
+  // Decodes one batch of zone frames, then dispatches each message in order.
+  void dispatch_zone_frames(std::vector<Payload> frames);
 
  protected:
   static void _bind_methods();

@@ -81,10 +81,15 @@ void KestNetworkSocket::process(double delta) {
     guarded("KestNetworkSocket::dispatch_account_response", [&] { dispatch_account_response(std::move(response)); });
   }
 
-  auto messages =
-      decode_batch<protocol::ServerMsg>(core_.take_frames(Channel::Game), protocol::decode_server_msg, "ServerMsg");
+  dispatch_zone_frames(core_.take_frames(Channel::Game));
+}
+
+void KestNetworkSocket::dispatch_zone_frames(std::vector<Payload> frames) {
+  auto messages = decode_batch<protocol::ServerMsg>(std::move(frames), protocol::decode_server_msg, "ServerMsg");
+  KestWorld* world_node = world();
   for (protocol::ServerMsg& message : messages) {
-    guarded("KestNetworkSocket::dispatch_server_msg", [&] { dispatch_server_msg(std::move(message)); });
+    guarded("KestNetworkSocket::dispatch_server_msg",
+            [&] { net::dispatch_server_msg(world_node, std::move(message)); });
   }
 }
 

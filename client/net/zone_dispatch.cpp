@@ -463,7 +463,7 @@ class ZoneDispatch {
 
 bool acts_on_server_msg(std::size_t wire_index) { return wire_index < kActedOn.size() && kActedOn[wire_index]; }
 
-void dispatch_server_msg(KestWorld* world, protocol::ServerMsg message) {
+void dispatch_server_msg(KestWorld* world, protocol::ServerMsg&& message) {
   std::visit(ZoneDispatch(world), std::move(message));
 }
 

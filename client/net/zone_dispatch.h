@@ -19,7 +19,7 @@ namespace kest::client::net {
 // Applies one message to `world` (null: no world found yet). A broken
 // invariant raised inside a handler escapes as a fatal error; the pump drops
 // that message and goes on with the next.
-void dispatch_server_msg(KestWorld* world, protocol::ServerMsg message);
+void dispatch_server_msg(KestWorld* world, protocol::ServerMsg&& message);
 
 // Whether the dispatcher acts on (or prints for) the message kind with this
 // wire index; the others are decoded and discarded.
