@@ -4,6 +4,10 @@
 
 namespace kest::client::net {
 
+KestAuthBridge* find_auth_bridge(const godot::Node& node) {
+  return godot::Object::cast_to<KestAuthBridge>(world::autoload(node, "AuthBridge"));
+}
+
 KestGameBridge* find_game_bridge(const godot::Node& node) {
   return godot::Object::cast_to<KestGameBridge>(world::autoload(node, "GameBridge"));
 }

@@ -42,8 +42,10 @@ void KestNetworkSocket::open(Channel channel, const godot::String& host, int64_t
   if (!outcome) godot::fatal(outcome.error());
   // The bridge's previous sender goes now, so the replaced channel closes
   // once the socket's own sender is gone too.
-  if (channel == Channel::Game) {
-    if (KestGameBridge* bridge = find_game_bridge(*this)) bridge->set_sender(std::move(outcome->bridge_sender));
+  if (channel == Channel::Auth) {
+    if (KestAuthBridge* bridge = find_auth_bridge(*this)) bridge->set_sender(std::move(outcome->bridge_sender));
+  } else if (KestGameBridge* bridge = find_game_bridge(*this)) {
+    bridge->set_sender(std::move(outcome->bridge_sender));
   }
   if (outcome->credentials_in_clear) {
     WARN_PRINT("Auth connection to " + outcome->address +
