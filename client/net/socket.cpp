@@ -2,6 +2,7 @@
 
 #include "client/entry/register_class.h"
 #include "client/entry/shutdown_hooks.h"
+#include "client/net/bridge_links.h"
 #include "engine/core/error_macros.h"
 
 namespace kest::client::net {
@@ -22,6 +23,13 @@ void KestNetworkSocket::_process(double delta) { process(delta); }
 void KestNetworkSocket::open(Channel channel, const godot::String& host, int64_t port) {
   auto outcome = core_.connect(channel, host.str(), port);
   if (!outcome) godot::fatal(outcome.error());
+  // The bridge's previous sender goes now, so the replaced channel closes
+  // once the socket's own sender is gone too.
+  if (channel == Channel::Auth) {
+    if (KestAuthBridge* bridge = find_auth_bridge(*this)) bridge->set_sender(std::move(outcome->bridge_sender));
+  } else if (KestGameBridge* bridge = find_game_bridge(*this)) {
+    bridge->set_sender(std::move(outcome->bridge_sender));
+  }
   find_world(channel);
   if (outcome->credentials_in_clear) {
     WARN_PRINT("Auth connection to " + outcome->address +
@@ -37,7 +45,10 @@ void KestNetworkSocket::send_auth(const godot::PackedByteArray& data) { core_.se
 
 void KestNetworkSocket::send_game(const godot::PackedByteArray& data) { core_.send(Channel::Game, data.values()); }
 
-void KestNetworkSocket::disconnect_game() { core_.disconnect_game(); }
+void KestNetworkSocket::disconnect_game() {
+  core_.disconnect_game();
+  if (KestGameBridge* bridge = find_game_bridge(*this)) bridge->set_sender(std::nullopt);
+}
 
 void KestNetworkSocket::_bind_methods() {
   using godot::ClassDB;

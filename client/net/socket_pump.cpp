@@ -5,6 +5,7 @@
 #include <variant>
 #include <vector>
 
+#include "client/net/bridge_links.h"
 #include "client/net/request_messages.h"
 #include "client/net/socket.h"
 #include "client/net/zone_dispatch.h"
@@ -63,6 +64,10 @@ void KestNetworkSocket::find_world(Channel channel) {
 }
 
 void KestNetworkSocket::process(double delta) {
+  if (KestGameBridge* bridge = find_game_bridge(*this)) {
+    const TakenCounts counts = bridge->take_counters();
+    core_.stats().count_tx(counts.tx_bytes, counts.tx_msgs);
+  }
   core_.advance_stats(delta);
 
   for (const SocketStatus& event : core_.take_status()) act_on_status(event);
@@ -146,7 +151,10 @@ void KestNetworkSocket::act_on_request(world::WorldRequest request) {
     connect_game(godot::String(connect->host), connect->port);
     return;
   }
-  if (std::holds_alternative<world::world_request::JoinZone>(request)) return;
+  if (auto* join = std::get_if<world::world_request::JoinZone>(&request)) {
+    if (KestGameBridge* bridge = find_game_bridge(*this)) bridge->send(protocol::client_msg::ZoneLogin{join->token});
+    return;
+  }
   if (auto message = zone_message_for(std::move(request))) send_game_msg(*message);
 }
 

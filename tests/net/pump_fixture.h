@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "../client/entities/visual_fixture.h"
+#include "client/net/auth_bridge.h"
+#include "client/net/game_bridge.h"
 #include "client/net/socket.h"
 #include "client/world/kest_world.h"
 #include "net_fixture.h"
@@ -22,8 +24,11 @@ class PumpTest : public client::testing::VisualTest {
   void SetUp() override {
     VisualTest::SetUp();
     ASSERT_TRUE(testbed.start());
-    world = add_root_child<KestWorld>("World");
+    // In the project's autoload order: the world's ready finds the bridges.
     socket = add_root_child<KestNetworkSocket>("NetworkSocket");
+    auth_bridge = add_root_child<KestAuthBridge>("AuthBridge");
+    game_bridge = add_root_child<KestGameBridge>("GameBridge");
+    world = add_root_child<KestWorld>("World");
   }
   void TearDown() override {
     VisualTest::TearDown();
@@ -68,8 +73,10 @@ class PumpTest : public client::testing::VisualTest {
   }
 
   testbed::Testbed testbed;
-  KestWorld* world = nullptr;
   KestNetworkSocket* socket = nullptr;
+  KestAuthBridge* auth_bridge = nullptr;
+  KestGameBridge* game_bridge = nullptr;
+  KestWorld* world = nullptr;
 };
 
 }  // namespace kest::client::net::testing

@@ -22,7 +22,7 @@ sm::AiShipJoined drone(std::uint64_t id) {
   return message;
 }
 
-TEST_F(PumpTest, TheZoneConnectionClearsTheWorldAndQueuesTheJoin) {
+TEST_F(PumpTest, TheZoneConnectionClearsTheWorldAndSendsTheJoinInTheSameFrame) {
   with([](world::WorldRecord& w) {
     w.zone_token = "tok";
     w.game_state.players[7] = {};
@@ -31,7 +31,12 @@ TEST_F(PumpTest, TheZoneConnectionClearsTheWorldAndQueuesTheJoin) {
   ASSERT_EQ(socket->world(), world);
   ASSERT_TRUE(frames_until([&] { return record().game_connected; }));
   EXPECT_TRUE(record().game_state.players.empty());
-  EXPECT_TRUE(record().requests.empty());  // the join went to the (missing) bridge in the same frame
+  EXPECT_TRUE(record().requests.empty());
+  EXPECT_EQ(game_bridge->counters().tx_msgs, 1u);  // taken into the socket's counts next frame
+  EXPECT_EQ(zone_received(1), std::vector<protocol::ClientMsg>{cm::ZoneLogin{"tok"}});
+  frame();
+  EXPECT_EQ(game_bridge->counters().tx_msgs, 0u);
+  EXPECT_EQ(socket->core().stats().tx_packets, 1u);
 }
 
 TEST_F(PumpTest, RequestsFromScriptsReachTheZoneServerInOrderWithTheirFields) {
@@ -42,8 +47,9 @@ TEST_F(PumpTest, RequestsFromScriptsReachTheZoneServerInOrderWithTheirFields) {
   world->call("request_trade_buy", int64_t{(1 << 20) | 1}, "ore", int64_t{3});
   world->call("dock_at", int64_t{5});
   frame();
-  const auto received = zone_received(5);
+  const auto received = zone_received(6);
   const std::vector<protocol::ClientMsg> expected = {
+      cm::ZoneLogin{""},  // the join, through the game bridge
       cm::SellShip{2},
       cm::SwapShip{1},
       cm::TradeRequestPrices{core::BaseId{core::BaseOwner::Squad{1}, 0}},
@@ -51,7 +57,7 @@ TEST_F(PumpTest, RequestsFromScriptsReachTheZoneServerInOrderWithTheirFields) {
       cm::TrackerDocked{0, std::nullopt},
   };
   EXPECT_EQ(received, expected);
-  EXPECT_EQ(socket->core().stats().tx_packets, 5u);
+  EXPECT_EQ(socket->core().stats().tx_packets, 6u);
 }
 
 TEST_F(PumpTest, RequestsWithoutAZoneConnectionAreDroppedUncounted) {
