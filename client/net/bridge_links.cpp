@@ -12,4 +12,8 @@ KestGameBridge* find_game_bridge(const godot::Node& node) {
   return godot::Object::cast_to<KestGameBridge>(world::autoload(node, "GameBridge"));
 }
 
+KestClockSync* find_clock_sync(const godot::Node& node) {
+  return godot::Object::cast_to<KestClockSync>(world::autoload(node, "ClockSync"));
+}
+
 }  // namespace kest::client::net

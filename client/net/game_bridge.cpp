@@ -22,8 +22,6 @@ void KestGameBridge::send(const protocol::ClientMsg& message) {
 
 TakenCounts KestGameBridge::take_counters() { return std::exchange(counted_, TakenCounts{}); }
 
-void KestGameBridge::_bind_methods() {}
-
 KEST_REGISTER_CLASS(KestGameBridge, godot::Node,
                     "<class name=\"KestGameBridge\"><brief_description>Thin bridge node for game/zone operations. "
                     "Holds a cloned sender from KestNetworkSocket&#39;s game channel.[br][br]GDScript calls typed "

@@ -27,8 +27,10 @@ void KestNetworkSocket::open(Channel channel, const godot::String& host, int64_t
   // once the socket's own sender is gone too.
   if (channel == Channel::Auth) {
     if (KestAuthBridge* bridge = find_auth_bridge(*this)) bridge->set_sender(std::move(outcome->bridge_sender));
-  } else if (KestGameBridge* bridge = find_game_bridge(*this)) {
-    bridge->set_sender(std::move(outcome->bridge_sender));
+  } else {
+    if (KestGameBridge* bridge = find_game_bridge(*this)) bridge->set_sender(std::move(outcome->bridge_sender));
+    // Another zone server, another clock: no sample of the previous one may skew it.
+    if (KestClockSync* clock = find_clock_sync(*this)) clock->restart();
   }
   find_world(channel);
   if (outcome->credentials_in_clear) {
