@@ -11,6 +11,7 @@
 
 #include "../client/entities/visual_fixture.h"
 #include "client/net/auth_bridge.h"
+#include "client/net/clock_sync.h"
 #include "client/net/game_bridge.h"
 #include "client/net/socket.h"
 #include "client/world/kest_world.h"
@@ -28,6 +29,7 @@ class PumpTest : public client::testing::VisualTest {
     socket = add_root_child<KestNetworkSocket>("NetworkSocket");
     auth_bridge = add_root_child<KestAuthBridge>("AuthBridge");
     game_bridge = add_root_child<KestGameBridge>("GameBridge");
+    clock_sync = add_root_child<KestClockSync>("ClockSync");
     world = add_root_child<KestWorld>("World");
   }
   void TearDown() override {
@@ -62,11 +64,15 @@ class PumpTest : public client::testing::VisualTest {
     socket->connect_game("127.0.0.1", testbed.zone().port());
     ASSERT_TRUE(frames_until([&] { return record().game_connected; }));
   }
-  // The messages the zone server has decoded, once `count` have arrived.
+  // The messages the zone server has decoded, once `count` have arrived,
+  // without the clock node's requests (one per connection and every 2 s).
   std::vector<protocol::ClientMsg> zone_received(std::size_t count) {
     std::vector<protocol::ClientMsg> received;
     eventually([&] {
       received = testbed.zone().messages();
+      std::erase_if(received, [](const protocol::ClientMsg& message) {
+        return std::holds_alternative<protocol::client_msg::ClockRequest>(message);
+      });
       return received.size() >= count;
     });
     return received;
@@ -76,6 +82,7 @@ class PumpTest : public client::testing::VisualTest {
   KestNetworkSocket* socket = nullptr;
   KestAuthBridge* auth_bridge = nullptr;
   KestGameBridge* game_bridge = nullptr;
+  KestClockSync* clock_sync = nullptr;
   KestWorld* world = nullptr;
 };
 
