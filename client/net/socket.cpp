@@ -2,6 +2,7 @@
 
 #include "client/entry/register_class.h"
 #include "client/entry/shutdown_hooks.h"
+#include "client/net/bridge_links.h"
 #include "engine/core/error_macros.h"
 
 namespace kest::client::net {
@@ -17,28 +18,21 @@ void KestNetworkSocket::_ready() {
 
 void KestNetworkSocket::_exit_tree() { core_.stop(); }
 
-void KestNetworkSocket::_process(double delta) {
-  core_.advance_stats(delta);
-  for (const SocketStatus& event : core_.take_status()) report(event);
-  core_.take_frames(Channel::Auth);
-  core_.take_frames(Channel::Game);
-}
-
-void KestNetworkSocket::report(const SocketStatus& event) {
-  using Kind = SocketStatus::Kind;
-  switch (event.kind) {
-    case Kind::AuthError: ERR_PRINT("Auth connection failed: " + event.text); break;
-    case Kind::AuthDisconnected: WARN_PRINT("Auth server disconnected"); break;
-    case Kind::GameError: ERR_PRINT("Game connection failed: " + event.text); break;
-    case Kind::GameDisconnected: WARN_PRINT("Game server disconnected"); break;
-    case Kind::AuthConnected:
-    case Kind::GameConnected: break;
-  }
-}
+void KestNetworkSocket::_process(double delta) { process(delta); }
 
 void KestNetworkSocket::open(Channel channel, const godot::String& host, int64_t port) {
   auto outcome = core_.connect(channel, host.str(), port);
   if (!outcome) godot::fatal(outcome.error());
+  // The bridge's previous sender goes now, so the replaced channel closes
+  // once the socket's own sender is gone too.
+  if (channel == Channel::Auth) {
+    if (KestAuthBridge* bridge = find_auth_bridge(*this)) bridge->set_sender(std::move(outcome->bridge_sender));
+  } else {
+    if (KestGameBridge* bridge = find_game_bridge(*this)) bridge->set_sender(std::move(outcome->bridge_sender));
+    // Another zone server, another clock: no sample of the previous one may skew it.
+    if (KestClockSync* clock = find_clock_sync(*this)) clock->restart();
+  }
+  find_world(channel);
   if (outcome->credentials_in_clear) {
     WARN_PRINT("Auth connection to " + outcome->address +
                " is not encrypted: credentials will travel in the clear (an even auth port uses TLS)");
@@ -53,7 +47,10 @@ void KestNetworkSocket::send_auth(const godot::PackedByteArray& data) { core_.se
 
 void KestNetworkSocket::send_game(const godot::PackedByteArray& data) { core_.send(Channel::Game, data.values()); }
 
-void KestNetworkSocket::disconnect_game() { core_.disconnect_game(); }
+void KestNetworkSocket::disconnect_game() {
+  core_.disconnect_game();
+  if (KestGameBridge* bridge = find_game_bridge(*this)) bridge->set_sender(std::nullopt);
+}
 
 void KestNetworkSocket::_bind_methods() {
   using godot::ClassDB;

@@ -4,9 +4,18 @@
 #pragma once
 
 #include "client/net/socket_core.h"
+#include "client/world/world_requests.h"
+#include "engine/object/object_handle.h"
 #include "engine/scene/node.h"
 #include "engine/variant/packed_arrays.h"
 #include "engine/variant/string.h"
+#include "protocol/account_response.h"
+#include "protocol/client_msg.h"
+#include "protocol/server_msg.h"
+
+namespace kest::client {
+class KestWorld;
+}
 
 namespace kest::client::net {
 
@@ -34,15 +43,30 @@ class KestNetworkSocket : public godot::Node {
   void disconnect_game();
 
   NetworkSocketCore& core() { return core_; }
+  // The "World" node found by the last connect; null before one, or once freed.
+  KestWorld* world() const;
+
+  // The per-frame pump (socket_pump.cpp): rates, status events, the world's
+  // requests, then the auth and the zone channel's frames.
+  void process(double delta);
+  // Encodes, counts and queues one zone message; dropped without a zone connection.
+  void send_game_msg(const protocol::ClientMsg& message);
+  void dispatch_account_response(protocol::AccountResponse response);
+  void dispatch_server_msg(protocol::ServerMsg message);
+  // Decodes one batch of zone frames, then dispatches each message in order.
+  void dispatch_zone_frames(std::vector<Payload> frames);
 
  protected:
   static void _bind_methods();
 
  private:
   void open(Channel channel, const godot::String& host, int64_t port);
-  void report(const SocketStatus& event);
+  void act_on_status(const SocketStatus& event);
+  void act_on_request(world::WorldRequest request);
+  void find_world(Channel channel);
 
   NetworkSocketCore core_;
+  godot::ObjectHandle<KestWorld> world_;
 };
 
 }  // namespace kest::client::net

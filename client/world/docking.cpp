@@ -9,7 +9,7 @@
 
 namespace kest::client::world {
 
-void mark_ship_docked(WorldRecord& world, std::uint64_t id) {
+void remove_docked_ship(WorldRecord& world, std::uint64_t id) {
   world.game_state.remove_ship(id);
   hide_docked_ship_node(world.ship_nodes, id);
 }

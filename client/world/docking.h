@@ -11,8 +11,10 @@ namespace kest::client::world {
 
 inline constexpr float kRespawnWait = 3.0f;
 
-// Takes another player's docked ship out of the ship list and hides its node.
-void mark_ship_docked(WorldRecord& world, std::uint64_t id);
+// Takes a docked player's ship out of the ship list and hides its node (kept
+// registered for the undock); the zone server's docking report and the bound
+// mark_ship_docked both come here.
+void remove_docked_ship(WorldRecord& world, std::uint64_t id);
 // One step of the respawn wait, respawning when it ends.
 void tick_respawn(WorldRecord& world, float dt);
 // Removes the local ship, docks the player at a station and queues the

@@ -67,7 +67,7 @@ void KestWorld::mark_ship_destroyed(int64_t id, int64_t killer_id, int64_t bount
 }
 
 void KestWorld::mark_ship_docked(int64_t id) {
-  exclusive("mark_ship_docked", [id](WorldRecord& world) { world::mark_ship_docked(world, as_unsigned(id)); });
+  exclusive("mark_ship_docked", [id](WorldRecord& world) { world::remove_docked_ship(world, as_unsigned(id)); });
 }
 
 void KestWorld::mark_ship_undocked(int64_t id, float x, float y, float heading, float velocity) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "testbed/testbed.h"
+
 namespace {
 
 struct HostRun {
@@ -109,6 +111,25 @@ TEST(HostRunTest, ProjectsThatCannotStartExitWithAMessage) {
       EXPECT_NE(run.output.find(message), std::string::npos) << c.arguments << "\nwanted: " << message << "\ngot:\n"
                                                              << run.output;
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HostRunTest, TheLoginRoadRunsEndToEndAgainstTheStandInServersAndExitsZero) {
+  kest::testbed::Testbed testbed;
+  ASSERT_TRUE(testbed.start());
+  setenv("KEST_ROAD_AUTH_PORT", std::to_string(testbed.auth().port()).c_str(), 1);
+  setenv("KEST_ROAD_ZONE_PORT", std::to_string(testbed.zone().port()).c_str(), 1);
+  const HostRun run = run_host("--project " + fixture("login_road") + " --seconds 20");
+  testbed.stop();
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  for (const char* line :
+       {"[road] connected to the auth server", "[road] logged in, funds ", "[road] zone token received for zone 1",
+        "[road] connected to the zone server", "[road] joined the zone as player ", "[net] WorldSnapshot ("}) {
+    EXPECT_EQ(count_of(run.output, line), 1u) << line << "\n" << run.output;
   }
 }
 

@@ -1,0 +1,31 @@
+#include "client/net/game_bridge.h"
+
+#include <utility>
+
+#include "client/entry/register_class.h"
+#include "client/net/payload.h"
+#include "engine/core/error_macros.h"
+
+namespace kest::client::net {
+
+void KestGameBridge::send(const protocol::ClientMsg& message) {
+  if (!sender_) return;
+  Payload payload = protocol::encode(message);
+  if (const auto problem = frame_size_problem(payload.size())) {
+    WARN_PRINT("game_bridge: serialize failed: " + *problem);
+    return;
+  }
+  counted_.tx_bytes += payload.size();
+  counted_.tx_msgs += 1;
+  if (!sender_->send(std::move(payload))) WARN_PRINT("game_bridge: channel closed, message dropped");
+}
+
+TakenCounts KestGameBridge::take_counters() { return std::exchange(counted_, TakenCounts{}); }
+
+KEST_REGISTER_CLASS(KestGameBridge, godot::Node,
+                    "<class name=\"KestGameBridge\"><brief_description>Thin bridge node for game/zone operations. "
+                    "Holds a cloned sender from KestNetworkSocket&#39;s game channel.[br][br]GDScript calls typed "
+                    "methods here (send position, fire gun, chat, etc.) instead of manually constructing byte "
+                    "arrays.</brief_description></class>");
+
+}  // namespace kest::client::net
