@@ -103,7 +103,7 @@ TEST_F(PumpTest, ALostZoneConnectionClearsTheWorldAndAReconnectStartsClean) {
   ASSERT_TRUE(frames_until([&] { return !record().game_connected; }));
   EXPECT_TRUE(log_.contains(LogKind::WARNING, "Game server disconnected"));
   EXPECT_EQ(record().game_state.ship_by_id(42), nullptr);
-  EXPECT_EQ(record().ship_nodes.nodes.size(), 0u);
+  EXPECT_EQ(record().ship_nodes.size(), 0u);
   EXPECT_EQ(record().server_texts.size(), 1u);  // inboxes survive
 
   // A reconnect replaces the ends: the old task's last events are not the new

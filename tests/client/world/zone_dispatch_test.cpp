@@ -60,12 +60,12 @@ class ZoneDispatchTest : public WorldTest {
   std::string fingerprint() const {
     const world::WorldRecord& w = record();
     std::string out = world->ships_dump().str();
-    for (const auto count : {w.game_state.projectiles.size(), w.game_state.stations.size(), w.game_state.debris.size(),
-                             w.chat_lines.size(), w.server_texts.size(), w.notices.size(), w.requests.size(),
-                             w.trade_prices.size(), w.module_inventory.size(), w.ship_nodes.nodes.size(),
-                             w.projectile_nodes.nodes.size(), w.station_nodes.nodes.size(), w.cargo_nodes.nodes.size(),
-                             w.meteor_nodes.nodes.size(), w.squad_base_nodes.nodes.size(), w.debris_nodes.size(),
-                             w.zone_object_nodes.size(), w.pending_reply.index(), log_.lines().size()}) {
+    for (const auto count :
+         {w.game_state.projectiles.size(), w.game_state.stations.size(), w.game_state.debris.size(),
+          w.chat_lines.size(), w.server_texts.size(), w.notices.size(), w.requests.size(), w.trade_prices.size(),
+          w.module_inventory.size(), w.ship_nodes.size(), w.projectile_nodes.size(), w.station_nodes.size(),
+          w.cargo_nodes.size(), w.meteor_nodes.size(), w.squad_base_nodes.size(), w.debris_nodes.size(),
+          w.zone_object_nodes.size(), w.pending_reply.index(), log_.lines().size()}) {
       out += "|" + std::to_string(count);
     }
     out += "|" + std::to_string(w.funds) + "|" + std::to_string(w.docked_station) + "|" +
@@ -97,13 +97,13 @@ TEST_F(ZoneDispatchTest, EveryActedOnKindReachesItsWorldOperation) {
       {"player list", sm::PlayerList{{{kOther, "Vex", 3, 40, "x", 7}}},
        [](const auto& w) { return w.game_state.players.at(kOther).score == 40; }},
       {"zone info", sm::ZoneInfo{.width = 9000, .height = 7000, .objects = {{zone_id(1), "Alpha", {}, 5, 6, 1, 2}}, .names = {}},
-       [](const auto& w) { return w.sim_config.map_size == 9000.0f && w.station_nodes.nodes.size() == 1; }},
+       [](const auto& w) { return w.sim_config.map_size == 9000.0f && w.station_nodes.size() == 1; }},
       {"gun fired",
        sm::GunFired{.shooter = core::CombatId::Player{kOther}, .gun_def_id = "laser", .fire_id = zone_id(3)},
        [](const auto& w) { return w.game_state.projectiles.size() == 1; }},
       {"special", sm::SpecialActivation{.shooter = core::CombatId::Player{kOther}, .special_def_id = "flare1",
                                         .fire_id = zone_id(4)},
-       [](const auto& w) { return w.projectile_nodes.nodes.size() == 1; }},
+       [](const auto& w) { return w.projectile_nodes.size() == 1; }},
       {"ai ship", sm::AiShipJoined{.ai_ship_id = 42, .name = "Drone", .ship_def_id = "human_scout", .owner = 0},
        [&](const auto& w) { return ship(w, 42) != nullptr && !ship(w, 42)->controller.drone_owner_id(); }},
       {"ai ship spawned", sm::AiShipSpawned{.ai_ship_id = 43, .name = "", .ship_def_id = "human_scout", .owner = kOther},
@@ -121,7 +121,7 @@ TEST_F(ZoneDispatchTest, EveryActedOnKindReachesItsWorldOperation) {
        [](const auto& w) { return w.chat_lines.size() == 1 && w.chat_lines[0].target_id == -1; }},
       {"server text", sm::ServerText{"restart"}, [](const auto& w) { return w.server_texts.size() == 1; }},
       {"squad base", sm::SquadBaseSpawned{.base = core::BaseId{core::BaseOwner::None{}, 1}, .x = 3, .y = 4},
-       [](const auto& w) { return w.squad_base_nodes.nodes.contains("1048576"); }},
+       [](const auto& w) { return w.squad_base_nodes.get("1048576") != nullptr; }},
       {"trade prices", sm::TradePrices{zone_id(2), {{"ore", 12, std::nullopt}}},
        [](const auto& w) { return w.trade_prices.size() == 1; }},
       {"trade ok", sm::TradeOk{"ore", 1, 555}, [](const auto& w) { return w.funds == 555; }},
@@ -143,9 +143,9 @@ TEST_F(ZoneDispatchTest, EveryActedOnKindReachesItsWorldOperation) {
        [](const auto& w) {
          return w.pending_reply == world::PendingReply(world::pending_reply::SlotSwapped{0, 8, 301});
        }},
-      {"cargo", sm::CargoSpawned{zone_id(6), "ore", 2, 1, 1}, [](const auto& w) { return w.cargo_nodes.nodes.size(); }},
+      {"cargo", sm::CargoSpawned{zone_id(6), "ore", 2, 1, 1}, [](const auto& w) { return w.cargo_nodes.size(); }},
       {"meteor", sm::MeteorSpawned{.meteor_id = zone_id(7), .target_name = "", .life = 5},
-       [](const auto& w) { return w.meteor_nodes.nodes.contains(std::to_string(core::pack_entity_id(zone_id(7)))); }},
+       [](const auto& w) { return w.meteor_nodes.get(std::to_string(core::pack_entity_id(zone_id(7)))) != nullptr; }},
       {"server loadout", sm::ServerLoadout{core::ShipLoadout{.ship_def_id = "human_scout"}},
        [](const auto& w) { return w.server_loadout && w.server_loadout->ship_def_id == "human_scout"; }},
       {"ship stats", sm::ShipStats{kOther, 12, 99, 34},
@@ -171,9 +171,9 @@ TEST_F(ZoneDispatchTest, RemovalsUndoWhatTheSpawnsMade) {
   dispatch(sm::CargoSpawned{zone_id(6), "ore", 2, 1, 1});
   dispatch(sm::CargoRemoved{zone_id(6), 0});
   EXPECT_TRUE(record().game_state.projectiles.empty());
-  EXPECT_TRUE(record().squad_base_nodes.nodes.empty());
+  EXPECT_TRUE(record().squad_base_nodes.empty());
   EXPECT_TRUE(record().debris_nodes.empty());
-  EXPECT_TRUE(record().cargo_nodes.nodes.empty());
+  EXPECT_TRUE(record().cargo_nodes.empty());
 }
 
 TEST_F(ZoneDispatchTest, APlayerJoinedForTheLocalPlayerAddsTheShipOnlyWhileItDoesNotExist) {
