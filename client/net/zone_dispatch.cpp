@@ -156,15 +156,15 @@ class ZoneDispatch {
     edit("ZoneInfo", [&](WorldRecord& w) { world::reset_zone(w, m.width, m.height); });
     for (protocol::ZoneObject& object : m.objects) {
       auto* nav_point = std::get_if<protocol::zone_object_kind::NavPoint>(&object.kind);
-      world::ZoneObjectSpec spec{static_cast<std::int64_t>(packed(object.id)),
-                                 std::move(object.name),
-                                 std::string(protocol::zone_object_kind_name(object.kind)),
-                                 object.x,
-                                 object.y,
-                                 object.level,
-                                 nav_point != nullptr ? std::move(nav_point->destination) : std::string(),
-                                 object.team};
-      edit("ZoneInfo", [&](WorldRecord& w) { world::spawn_zone_object(w, spec); });
+      world::ZoneObjectSpec fields{static_cast<std::int64_t>(packed(object.id)),
+                                   std::move(object.name),
+                                   std::string(protocol::zone_object_kind_name(object.kind)),
+                                   object.x,
+                                   object.y,
+                                   object.level,
+                                   nav_point != nullptr ? std::move(nav_point->destination) : std::string(),
+                                   object.team};
+      edit("ZoneInfo", [&](WorldRecord& w) { world::spawn_zone_object(w, fields); });
     }
   }
 
