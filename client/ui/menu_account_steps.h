@@ -1,0 +1,29 @@
+// What the main menu's choices store in the world before the request goes to
+// the auth server: the credentials, the zone server address, the zone and
+// which automatic steps of the world's account flow run afterwards.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "client/world/world_record.h"
+
+namespace kest::client::ui {
+
+struct ZoneServer {
+  std::string host;
+  std::int64_t port = 0;
+};
+
+// The world's automatic steps: the login after a sign-up answer (account
+// created or name taken) and the zone-token request right after a login.
+struct AutoSteps {
+  bool login_after_signup = false;
+  bool zone_token_after_login = false;
+};
+
+void store_account_choice(world::WorldRecord& world, const ZoneServer& server, std::string username,
+                          std::string password, AutoSteps steps);
+void store_zone_choice(world::WorldRecord& world, const ZoneServer& server, std::uint64_t zone_id);
+
+}  // namespace kest::client::ui
