@@ -84,6 +84,9 @@ void step_zone(GameState& state, const DefRegistry& registry, const SimConfig& c
 std::vector<TickEvent> advance(GameState& state, const DefRegistry& registry,
                                const SimConfig& config, TickScratch& scratch, float dt) {
   TickOutput output;
+  // Nothing adds a position buffer before the pose record: an unchanged
+  // count means none was erased.
+  const std::size_t buffers_before = state.position_buffers.size();
   try {
     step_zone(state, registry, config, output, scratch, dt);
     resolve_deaths(state, registry, config, output.events);
@@ -93,7 +96,8 @@ std::vector<TickEvent> advance(GameState& state, const DefRegistry& registry,
   }
   std::erase_if(state.projectiles, is_gone);
   join_new_projectiles(state, output);
-  record_poses(state);
+  record_poses(state, scratch.ship_step.observations,
+               state.position_buffers.size() == buffers_before);
   for (Ship& ship : state.ships) {
     ship.x = onto_map(ship.x, config.map_size);
     ship.y = onto_map(ship.y, config.map_size);
