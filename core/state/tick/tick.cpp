@@ -47,6 +47,7 @@ struct TickScratch {
   SpatialGrid projectile_grid = SpatialGrid::for_map_size(0.0f);
   ShipStepScratch ship_step;
   ShipMap ships;
+  ProjectileKinds projectile_kinds;
   std::vector<std::pair<std::size_t, PoolChoice>> pool_choices;
 
   PoolChoice& pool_choice(std::size_t workers) {
@@ -74,10 +75,13 @@ void step_zone(GameState& state, const DefRegistry& registry, const SimConfig& c
   ShipMap& ships = scratch.ships;
   ships.index(state.ships, config.map_size);
   step_stations(state, registry, output, projectile_grid, ships, dt);
-  move_projectiles(state, dt);
-  expire_projectiles(state, output.events);
-  hit_ships(state, registry, output.events, ships);
-  hit_ships_second_pass(state, registry, ships);
+  // The list keeps its order and length from here until the tick's end.
+  ProjectileKinds& kinds = scratch.projectile_kinds;
+  kinds.take(state.projectiles);
+  move_projectiles(state, kinds, dt);
+  expire_projectiles(state, kinds, output.events);
+  hit_ships(state, registry, output.events, ships, kinds);
+  hit_ships_second_pass(state, registry, ships, kinds);
 }
 
 // The whole tick, with the observation on `config.workers` workers.
