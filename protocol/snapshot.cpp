@@ -21,7 +21,7 @@ void read_position_buffer(Reader& reader, core::PositionBuffer& buffer) {
     samples.reserve(length);
   }
   samples.resize(length);
-  for (auto& sample : samples) reader(sample);
+  reader.read_float_varint_records<4>(std::span(samples), &core::PoseSample::time_ms);
   reader(buffer.head, buffer.count);
   if (!reader.ok()) return;
   // Below capacity the newest sample is the last one; a full ring may have

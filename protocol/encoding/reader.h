@@ -118,12 +118,39 @@ class Reader {
       fail(DecodeError::UnexpectedEnd);
       return;
     }
-    std::memcpy(record, pos_, bytes);
-    if constexpr (std::endian::native == std::endian::big) {
-      auto* words = static_cast<std::uint32_t*>(record);
-      for (std::size_t i = 0; i < count; ++i) words[i] = std::byteswap(words[i]);
-    }
+    copy_f32s(record, pos_, count);
     pos_ += bytes;
+  }
+
+  // Records of a fixed shape in a row: each leads with `Floats` f32 values
+  // (as `read_leading_f32s` stores them) and ends with the 64-bit varint at
+  // `last`, as `read` of each record would take them (pose samples). While a
+  // record's widest fast form is at hand its fields are read from a local
+  // cursor without the checks of each read; a varint of more than eight
+  // bytes, and the records near the end of the input, go through `read`.
+  template <std::size_t Floats, class Record>
+  void read_float_varint_records(std::span<Record> records, std::uint64_t Record::*last) {
+    static_assert(std::is_trivially_copyable_v<Record>);
+    constexpr std::size_t float_bytes = Floats * sizeof(float);
+    constexpr std::size_t widest = float_bytes + sizeof(std::uint64_t);
+    std::size_t done = 0;
+    const std::uint8_t* at = pos_;
+    if (ok()) {
+      const std::uint8_t* const stop = limit_;
+      for (; done < records.size() && static_cast<std::size_t>(stop - at) >= widest; ++done) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, at + float_bytes, sizeof word);
+        if constexpr (std::endian::native == std::endian::big) word = std::byteswap(word);
+        const std::uint64_t ends = ~word & 0x8080808080808080u;
+        if (ends == 0) break;
+        copy_f32s(&records[done], at, Floats);
+        const std::size_t length = (static_cast<std::size_t>(std::countr_zero(ends)) + 1) / 8;
+        records[done].*last = varint_value(word, length);
+        at += float_bytes + length;
+      }
+      pos_ = at;
+    }
+    for (; done < records.size(); ++done) read(records[done]);
   }
 
   // A variant index, which must be below the number of variants.
@@ -171,18 +198,34 @@ class Reader {
       return 0;
     }
     pos_ += length;
-    // Keep the varint's bytes, drop their high bits and close up the 7-bit groups.
+    return static_cast<U>(varint_value(word, length));
+  }
+
+  // The value of a varint of `length` bytes (one to eight) read as the low
+  // bytes of `word`: its bytes kept, their high bits dropped and the 7-bit
+  // groups closed up.
+  [[gnu::always_inline]] static std::uint64_t varint_value(std::uint64_t word, std::size_t length) {
     if (length < sizeof word) word &= (std::uint64_t{1} << (8 * length)) - 1;
     if (length <= 4) {
       // Up to four groups, moved into place side by side rather than in stages.
-      return static_cast<U>((word & 0x7Fu) | ((word >> 1) & 0x3F80u) | ((word >> 2) & 0x1FC000u) |
-                            ((word >> 3) & 0xFE00000u));
+      return (word & 0x7Fu) | ((word >> 1) & 0x3F80u) | ((word >> 2) & 0x1FC000u) |
+             ((word >> 3) & 0xFE00000u);
     }
     word &= 0x7F7F7F7F7F7F7F7Fu;
     word = (word & 0x007F007F007F007Fu) | ((word & 0x7F007F007F007F00u) >> 1);
     word = (word & 0x00003FFF00003FFFu) | ((word & 0x3FFF00003FFF0000u) >> 2);
     word = (word & 0x000000000FFFFFFFu) | ((word & 0x0FFFFFFF00000000u) >> 4);
-    return static_cast<U>(word);
+    return word;
+  }
+
+  // `count` little-endian f32 values into the first bytes of `record`.
+  [[gnu::always_inline]] static void copy_f32s(void* record, const std::uint8_t* from,
+                                               std::size_t count) {
+    std::memcpy(record, from, count * sizeof(float));
+    if constexpr (std::endian::native == std::endian::big) {
+      auto* words = static_cast<std::uint32_t*>(record);
+      for (std::size_t i = 0; i < count; ++i) words[i] = std::byteswap(words[i]);
+    }
   }
 
   // The varint loop, checking the end of the input before each byte.
@@ -231,23 +274,55 @@ class Reader {
     return bytes;
   }
 
-  // Whether taken bytes are at most eight ASCII bytes, from one word read
-  // where the input holds eight bytes from their start (most ids and names).
+  // Whether taken bytes are at most sixteen ASCII bytes (most ids and
+  // names), from two words: from their start and end when there are eight
+  // or more, else one from their start where the input holds eight bytes.
   [[nodiscard]] bool is_short_ascii(std::span<const std::uint8_t> bytes) const {
+    constexpr std::size_t word_size = sizeof(std::uint64_t);
     const std::size_t n = bytes.size();
-    if (n > sizeof(std::uint64_t) ||
-        static_cast<std::size_t>(end_ - bytes.data()) < sizeof(std::uint64_t)) {
-      return false;
+    if (n > 2 * word_size) return false;
+    std::uint64_t seen = 0;
+    if (n >= word_size) {
+      seen = load_word(bytes.data()) | load_word(bytes.data() + n - word_size);
+    } else {
+      if (static_cast<std::size_t>(end_ - bytes.data()) < word_size) return false;
+      std::uint64_t word = load_word(bytes.data());
+      if constexpr (std::endian::native == std::endian::big) word = std::byteswap(word);
+      seen = word & ((std::uint64_t{1} << (8 * n)) - 1);
     }
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes.data(), sizeof word);
-    if constexpr (std::endian::native == std::endian::big) word = std::byteswap(word);
-    const std::uint64_t kept =
-        n == sizeof word ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
-    return (word & kept & 0x8080808080808080u) == 0;
+    return (seen & 0x8080808080808080u) == 0;
   }
 
-  void read_string(std::string& value);
+  static std::uint64_t load_word(const std::uint8_t* from) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, from, sizeof word);
+    return word;
+  }
+
+  // Copies at most sixteen bytes as two pieces that may overlap.
+  [[gnu::always_inline]] static void copy_short(char* out, const std::uint8_t* from,
+                                                std::size_t n) {
+    const auto pieces = [&](auto piece) {
+      constexpr std::size_t size = sizeof piece;
+      std::memcpy(&piece, from, size);
+      std::memcpy(out, &piece, size);
+      std::memcpy(&piece, from + n - size, size);
+      std::memcpy(out + n - size, &piece, size);
+    };
+    if (n >= sizeof(std::uint64_t)) {
+      pieces(std::uint64_t{});
+    } else if (n >= sizeof(std::uint32_t)) {
+      pieces(std::uint32_t{});
+    } else if (n > 0) {
+      out[0] = static_cast<char>(from[0]);
+      out[n / 2] = static_cast<char>(from[n / 2]);
+      out[n - 1] = static_cast<char>(from[n - 1]);
+    }
+  }
+
+  [[gnu::always_inline]] void read_string(std::string& value);
+  // The rest of `read_string`: checks the text, takes room from the budget.
+  void store_string(std::span<const std::uint8_t> bytes, std::string& value);
   void read_bytes(std::vector<std::uint8_t>& value);
 
   template <class V>
@@ -265,24 +340,27 @@ class Reader {
   std::optional<DecodeError> error_;
 };
 
-// Growing a string from capacity c to length n allocates max(n, 2c) + 1.
+// Most strings are short ASCII ids and names, as long as what the target
+// held (a state decoded again) or at least within its room: those are
+// copied here without a call.
 inline void Reader::read_string(std::string& value) {
   const auto bytes = take(read_varint<std::uint64_t>());
   if (!ok()) return;
-  if (!is_short_ascii(bytes) && !is_valid_utf8(bytes)) {
-    fail(DecodeError::BadUtf8);
-    return;
+  if (is_short_ascii(bytes)) [[likely]] {
+    const std::size_t n = bytes.size();
+    if (n == value.size()) {
+      copy_short(value.data(), bytes.data(), n);
+      return;
+    }
+    if (n <= value.capacity()) {
+      value.resize_and_overwrite(n, [&](char* out, std::size_t) {
+        copy_short(out, bytes.data(), n);
+        return n;
+      });
+      return;
+    }
   }
-  if (bytes.size() > value.capacity() &&
-      !charge(std::max(bytes.size(), 2 * value.capacity()) + 1)) {
-    return;
-  }
-  // The length is taken from `bytes`, not from the size handed to the
-  // callback: libstdc++ 12 hands it the grown capacity when it reallocates.
-  value.resize_and_overwrite(bytes.size(), [&bytes](char* out, std::size_t) {
-    std::memcpy(out, bytes.data(), bytes.size());
-    return bytes.size();
-  });
+  store_string(bytes, value);
 }
 
 // Every element of a byte vector is one byte, so a count beyond the input

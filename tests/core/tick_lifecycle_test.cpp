@@ -164,6 +164,39 @@ TEST_F(LifecycleTest, LiveShipsRecordOnePosePerTickAtTheStateTime) {
   EXPECT_FALSE(state.position_buffers.contains(2));
 }
 
+// Whether or not a leaving ship takes a buffer with it, the ships that move
+// into its place, and those without a buffer yet, record into their own.
+TEST_F(LifecycleTest, PosesGoToEachShipsOwnBufferWhileShipsLeaveAndMove) {
+  for (const bool leaver_has_buffer : {true, false}) {
+    SCOPED_TRACE(leaver_has_buffer ? "the leaving ship has a buffer" : "the leaving ship has none");
+    state = GameState{};
+    Ship leaver = test_ship(7, 500, 500, 2);
+    leaver.ai.state = ShipState::Dead;
+    state.ships.push_back(leaver);
+    if (leaver_has_buffer) state.position_buffers[7].push(PoseSample{});
+    for (const std::uint64_t id : {1, 2, 3}) {
+      state.ships.push_back(test_ship(id, 1000.0f * static_cast<float>(id), 1000, 1, ShipOrigin::Remote));
+    }
+    state.position_buffers[1].push(PoseSample{1, 1, 0, 0, 0});
+    state.position_buffers[3].push(PoseSample{3, 3, 0, 0, 0});
+    state.time_ms = 5000;
+    run(0.5f);
+    run(0.5f);
+    ASSERT_EQ(state.ships.size(), 3u);
+    EXPECT_FALSE(state.position_buffers.contains(7));
+    for (const std::uint64_t id : {1, 2, 3}) {
+      SCOPED_TRACE(id);
+      const PositionBuffer& poses = state.position_buffers.at(id);
+      const std::size_t before = id == 2 ? 0 : 1;
+      ASSERT_EQ(poses.samples.size(), before + 2);
+      for (std::size_t k = before; k < poses.samples.size(); ++k) {
+        EXPECT_EQ(poses.samples[k].x, 1000.0f * static_cast<float>(id));
+        EXPECT_EQ(poses.samples[k].time_ms, 5000 + 500 * (k - before));
+      }
+    }
+  }
+}
+
 TEST_F(LifecycleTest, DuplicateShipIdsDieOnceEach) {
   state.ships.push_back(test_ship(4, 1000, 1000, 1, ShipOrigin::Remote));
   state.ships.push_back(test_ship(4, 2000, 2000, 1, ShipOrigin::Remote));

@@ -26,6 +26,26 @@ const ProjectileKind::Missile& missile_of(const Projectile& projectile) {
 
 using ProjectilesTest = TickTest;
 
+// Each kind that does more than fly is listed by its place in the list, in
+// list order; plain shots are in no list, and a second take starts afresh.
+TEST(ProjectileKindsTest, ListEachKindByIndexInListOrder) {
+  const ProjectileKind kinds_in_order[] = {
+      ProjectileKind::Gun{},   ProjectileKind::Pulsar{}, ProjectileKind::Missile{}, ProjectileKind::Mine{},
+      ProjectileKind::Flare{}, ProjectileKind::Gun{},    ProjectileKind::Mine{},    ProjectileKind::Missile{},
+  };
+  std::vector<Projectile> projectiles;
+  for (const ProjectileKind& kind : kinds_in_order) projectiles.emplace_back().kind = kind;
+  ProjectileKinds kinds;
+  kinds.take(projectiles);
+  kinds.take(projectiles);
+  EXPECT_EQ(kinds.missiles, (std::vector<std::uint32_t>{2, 7}));
+  EXPECT_EQ(kinds.mines, (std::vector<std::uint32_t>{3, 6}));
+  EXPECT_EQ(kinds.flares, (std::vector<std::uint32_t>{4}));
+  EXPECT_EQ(kinds.pulsars, (std::vector<std::uint32_t>{1}));
+  kinds.take({});
+  EXPECT_TRUE(kinds.missiles.empty() && kinds.mines.empty() && kinds.flares.empty() && kinds.pulsars.empty());
+}
+
 TEST_F(ProjectilesTest, SpentProjectilesNeitherMoveNorAge) {
   Projectile shot = test_shot(ai(1), 0, 2, 100, 100, 0.0f, 50.0f);
   shot.mark_spent();

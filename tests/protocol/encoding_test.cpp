@@ -216,6 +216,51 @@ TEST(StringTest, InvalidUtf8IsRejected) {
   for (const Bytes& bytes : invalid) expect_decode_error<std::string>(bytes, DecodeError::BadUtf8);
 }
 
+// A string read over one that holds text already (a state decoded again)
+// ends up as the text read, whatever the old text's length and room, and
+// bad text is refused even where it would fit without a word of change.
+TEST(StringTest, ReadOverHeldTextGivesExactlyTheTextRead) {
+  const std::string long_held(40, 'q');
+  const struct {
+    const char* label;
+    std::string held;
+    Bytes text;  // without its length
+    std::optional<DecodeError> error;
+  } cases[] = {
+      {"same length", "laser", {'r', 'o', 'c', 'k', 't'}, {}},
+      {"shorter", "double_laser", {'m', 'i', 'n', 'e'}, {}},
+      {"longer within the room", "ab", {'h', 'u', 'm', 'a', 'n', '_', 's', 'c', 'o', 'u', 't'}, {}},
+      {"sixteen bytes", "0123456789abcdef", Bytes(16, 'z'), {}},
+      {"seventeen bytes over room", "x", Bytes(17, 'y'), {}},
+      {"past the held room", long_held, Bytes(45, 'w'), {}},
+      {"empty over text", "abc", {}, {}},
+      {"one byte", "", {'k'}, {}},
+      {"non-ASCII of the same length", "ab", {0xc3, 0xa9}, {}},
+      {"invalid of the same length", "abc", {0xff, 0xfe, 0xfd}, DecodeError::BadUtf8},
+      {"invalid in the last word",
+       "0123456789",
+       {'0', '1', '2', '3', '4', '5', '6', '7', '8', 0x80},
+       DecodeError::BadUtf8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const Bytes payload = cat({{static_cast<std::uint8_t>(c.text.size())}, c.text});
+    // At the very end of the input, and with bytes after it.
+    for (const Bytes& input : {payload, cat({payload, Bytes(9, 0xff)})}) {
+      std::string value = c.held;
+      Reader reader(input);
+      reader.read(value);
+      if (c.error) {
+        EXPECT_EQ(reader.error(), c.error);
+        continue;
+      }
+      ASSERT_TRUE(reader.ok()) << *reader.error();
+      EXPECT_EQ(value, std::string(c.text.begin(), c.text.end()));
+      EXPECT_EQ(reader.remaining(), input.size() - payload.size());
+    }
+  }
+}
+
 TEST(ContainerTest, SequencesBytesArraysAndMaps) {
   expect_golden<std::vector<std::uint32_t>>({}, {0x00});
   expect_golden<std::vector<std::uint32_t>>({1, 300}, {0x02, 0x01, 0xac, 0x02});

@@ -451,6 +451,52 @@ TEST(SnapshotDecode, RefusesPositionBuffersThatAreNotARing) {
   }
 }
 
+// The samples of a ring, whose times may take any form a 64-bit varint can
+// take, decode to the same values at the end of the input and with more
+// after them; a bad time among them fails the ring.
+TEST(SnapshotDecode, PoseSampleTimesDecodeInEveryVarintForm) {
+  const struct {
+    const char* label;
+    Bytes time;
+    std::optional<std::uint64_t> value;  // absent: fails with BadVarint
+  } forms[] = {
+      {"one byte", {0x05}, 5},
+      {"four bytes", {0xc0, 0x96, 0xb1, 0x02}, 5'000'000},
+      {"eight bytes", {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x7f}, (std::uint64_t{1} << 56) - 1},
+      {"nine bytes", {0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x01}, std::uint64_t{1} << 56},
+      {"ten bytes", {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x01}, ~std::uint64_t{0}},
+      {"over-long", {0x85, 0x80, 0x00}, 5},
+      {"too long", {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x02}, {}},
+  };
+  for (const auto& form : forms) {
+    SCOPED_TRACE(form.label);
+    // Three samples, the odd time in the middle, then head 2 and count 3.
+    const auto sample = [](float x, const Bytes& time) {
+      Bytes out;
+      {
+        Writer writer(out);
+        writer(x, 0.5f, -1.0f, 300.0f);
+      }
+      return cat({out, time});
+    };
+    const Bytes ring = cat({{0x03}, sample(1.0f, {0x01}), sample(2.0f, form.time), sample(3.0f, {0x7f}), {0x02, 0x03}});
+    for (const Bytes& input : {ring, cat({ring, Bytes(30, 0xff)})}) {
+      const auto decoded = decode_value<core::PositionBuffer>(input);
+      if (!form.value) {
+        ASSERT_FALSE(decoded.has_value());
+        EXPECT_EQ(decoded.error(), DecodeError::BadVarint);
+        continue;
+      }
+      ASSERT_TRUE(decoded.has_value()) << decoded.error();
+      const std::vector<core::PoseSample> expected = {
+          {1.0f, 0.5f, -1.0f, 300.0f, 1}, {2.0f, 0.5f, -1.0f, 300.0f, *form.value}, {3.0f, 0.5f, -1.0f, 300.0f, 127}};
+      EXPECT_EQ(decoded->samples, expected);
+      EXPECT_EQ(decoded->head, 2u);
+    }
+    if (form.value) expect_every_prefix_truncated<core::PositionBuffer>(ring);
+  }
+}
+
 // Hostile counts at several depths, each followed by the elements that are
 // really there and then the end of input: the decode runs out of input
 // without any allocation near the size the count asks for.

@@ -169,11 +169,21 @@ void resolve_deaths(GameState& state, const DefRegistry& registry, const SimConf
   age_wrecks(state, events);
 }
 
-void record_poses(GameState& state) {
-  for (const Ship& ship : state.ships) {
-    if (ship.is_live()) {
-      state.position_buffers[ship.id].push(
-          PoseSample{ship.x, ship.y, ship.heading, ship.speed, state.time_ms});
+void record_poses(GameState& state, std::span<const ShipObservation> observations,
+                  bool buffers_kept) {
+  for (std::size_t i = 0; i < state.ships.size(); ++i) {
+    const Ship& ship = state.ships[i];
+    if (!ship.is_live()) continue;
+    const PoseSample pose{ship.x, ship.y, ship.heading, ship.speed, state.time_ms};
+    const ShipObservation* seen =
+        buffers_kept && i < observations.size() ? &observations[i] : nullptr;
+    if (seen != nullptr && seen->live && seen->history != nullptr &&
+        seen->appearance.id == ship.id) {
+      // The node of this id in the state's own map, which has lost no entry
+      // since it was found.
+      const_cast<PositionBuffer*>(seen->history)->push(pose);
+    } else {
+      state.position_buffers[ship.id].push(pose);
     }
   }
 }

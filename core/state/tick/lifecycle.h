@@ -2,11 +2,13 @@
 
 // Deaths and clean-up near the end of the tick, and the pose record.
 
+#include <span>
 #include <vector>
 
 #include "core/def/registry.h"
 #include "core/state/game_state.h"
 #include "core/state/sim_config.h"
+#include "core/state/tick/observation.h"
 #include "core/state/tick/tick_event.h"
 
 namespace kest::core {
@@ -22,7 +24,11 @@ inline constexpr std::size_t kMaxWrecks = 10000;
 void resolve_deaths(GameState& state, const DefRegistry& registry, const SimConfig& config,
                     std::vector<TickEvent>& events);
 
-// Each live ship's pose goes into its position buffer.
-void record_poses(GameState& state);
+// Each live ship's pose goes into its position buffer. `observations` are
+// the tick's, entry i for the ship then at index i; the buffers they found
+// are used as they stand while `buffers_kept` (no buffer was erased since),
+// for the ships still at their index, so most ships need no lookup.
+void record_poses(GameState& state, std::span<const ShipObservation> observations,
+                  bool buffers_kept);
 
 }  // namespace kest::core

@@ -42,6 +42,7 @@ void observe_ship(const ObservationContext& context, std::size_t index,
                   ShipObservation& observation) {
   const Ship& ship = context.state.ships[index];
   observation.live = ship.is_live();
+  observation.history = nullptr;
   if (!observation.live) return;
   const ShipDef& hull = context.registry.get_ship(ship.ship_def_id);
   observation.hull = &hull;
@@ -53,6 +54,7 @@ void observe_ship(const ObservationContext& context, std::size_t index,
   PoseSample pose{ship.x, ship.y, ship.heading, ship.speed, context.state.time_ms};
   const auto buffer = context.state.position_buffers.find(ship.id);
   if (buffer != context.state.position_buffers.end()) {
+    observation.history = &buffer->second;
     if (const auto sampled =
             buffer->second.sample_delayed(context.state.time_ms, context.config.render_delay_ms)) {
       pose = *sampled;

@@ -53,6 +53,9 @@ struct ShipObservation {
   std::vector<std::uint32_t> nearby_projectiles;
   // Where the local player sees this ship; only with a local player set.
   std::optional<WorldPoint> seen_pose;
+  // The ship's position buffer in the state, when it had one; found once so
+  // that the pose record at the end of the tick need not look it up again.
+  const PositionBuffer* history = nullptr;
   ShipAppearance appearance;
   // The first part of the ship's step, worked out from the ship as it stood;
   // absent when the registry does not know one of the ids it needs.

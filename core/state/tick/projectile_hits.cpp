@@ -113,9 +113,10 @@ class PulsarHitMarks {
 }  // namespace
 
 void hit_ships(GameState& state, const DefRegistry& registry, std::vector<TickEvent>& events,
-               const ShipMap& ships) {
+               const ShipMap& ships, const ProjectileKinds& kinds) {
   std::vector<std::uint32_t> candidates;
-  for (Projectile& projectile : state.projectiles) {
+  for (const std::uint32_t at : kinds.mines) {
+    Projectile& projectile = state.projectiles[at];
     const auto* mine = std::get_if<ProjectileKind::Mine>(&projectile.kind);
     if (mine == nullptr || projectile.is_spent() || mine->arming) continue;
     ships.grid.query(projectile.x, projectile.y, projectile.radius + kStrikeQueryReach, candidates);
@@ -126,11 +127,13 @@ void hit_ships(GameState& state, const DefRegistry& registry, std::vector<TickEv
   }
 }
 
-void hit_ships_second_pass(GameState& state, const DefRegistry& registry, const ShipMap& ships) {
+void hit_ships_second_pass(GameState& state, const DefRegistry& registry, const ShipMap& ships,
+                           const ProjectileKinds& kinds) {
   std::vector<std::uint32_t> candidates;
   thread_local PulsarHitMarks marks;
   marks.reset(ships);
-  for (Projectile& projectile : state.projectiles) {
+  for (const std::uint32_t at : kinds.pulsars) {
+    Projectile& projectile = state.projectiles[at];
     auto* pulsar = std::get_if<ProjectileKind::Pulsar>(&projectile.kind);
     if (pulsar == nullptr || projectile.is_spent()) continue;
     ships.grid.query(projectile.x, projectile.y, pulsar->ring_radius + kStrikeQueryReach,

@@ -3,6 +3,8 @@
 // What projectiles do by themselves during a tick: move and age, home,
 // arm, pulse, draw missiles off, expire, and the mine and pulsar strikes.
 
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include "core/def/registry.h"
@@ -12,22 +14,41 @@
 
 namespace kest::core {
 
+// The projectiles of each kind that does more than fly, by index into the
+// state's list in list order: the steps that concern one kind walk these
+// rather than the whole list. Valid while the list keeps its order and
+// length (the tick appends new projectiles only at its end).
+struct ProjectileKinds {
+  std::vector<std::uint32_t> missiles;
+  std::vector<std::uint32_t> mines;
+  std::vector<std::uint32_t> flares;
+  std::vector<std::uint32_t> pulsars;
+
+  // Refills the lists from `projectiles`, keeping their room.
+  void take(std::span<const Projectile> projectiles);
+};
+
 // Moves and ages every projectile that is not spent; missiles steer towards
-// their target first (or lose it, see the guidance rules).
+// their target first (or lose it, see the guidance rules). `kinds` lists the
+// state's projectiles as they stand.
+void move_projectiles(GameState& state, const ProjectileKinds& kinds, float dt);
 void move_projectiles(GameState& state, float dt);
 
 // Flares that are about to pulse draw missiles aimed at their owner off;
 // flares at the end of their life report it.
+void expire_projectiles(GameState& state, const ProjectileKinds& kinds,
+                        std::vector<TickEvent>& events);
 void expire_projectiles(GameState& state, std::vector<TickEvent>& events);
 
 // Armed mines strike the first hostile ship in reach, else the first hostile
 // station.
 // `ships` indexes the state's ship list as it stands.
 void hit_ships(GameState& state, const DefRegistry& registry, std::vector<TickEvent>& events,
-               const ShipMap& ships);
+               const ShipMap& ships, const ProjectileKinds& kinds);
 
 // Pulsar rings disable every hostile ship they reach, once per ship; no
 // damage and no event.
-void hit_ships_second_pass(GameState& state, const DefRegistry& registry, const ShipMap& ships);
+void hit_ships_second_pass(GameState& state, const DefRegistry& registry, const ShipMap& ships,
+                           const ProjectileKinds& kinds);
 
 }  // namespace kest::core

@@ -34,9 +34,10 @@ const CombatId* missile_target(const Projectile& projectile) {
 // Entries for exactly the targets and owners of homing missiles, filled from
 // every live ship and every standing station; a later equal key replaces an
 // earlier one.
-GuidanceLookup guidance_lookup(const GameState& state) {
+GuidanceLookup guidance_lookup(const GameState& state, const ProjectileKinds& kinds) {
   GuidanceLookup lookup;
-  for (const Projectile& projectile : state.projectiles) {
+  for (const std::uint32_t at : kinds.missiles) {
+    const Projectile& projectile = state.projectiles[at];
     if (projectile.is_spent()) continue;
     if (const CombatId* target = missile_target(projectile)) {
       lookup.try_emplace(*target);
@@ -131,9 +132,11 @@ struct FlareGroup {
   float capture_chance = 0.0f;
 };
 
-std::vector<FlareGroup> pulsing_flares(const std::vector<Projectile>& projectiles) {
+std::vector<FlareGroup> pulsing_flares(const std::vector<Projectile>& projectiles,
+                                       const ProjectileKinds& kinds) {
   std::vector<FlareGroup> groups;
-  for (const Projectile& projectile : projectiles) {
+  for (const std::uint32_t at : kinds.flares) {
+    const Projectile& projectile = projectiles[at];
     const auto* flare = std::get_if<ProjectileKind::Flare>(&projectile.kind);
     if (flare != nullptr && flare->timer > 0.0f && flare->timer < 1.0f) {
       groups.push_back({projectile.fire_id, projectile.owner, flare->capture_chance});
@@ -142,8 +145,10 @@ std::vector<FlareGroup> pulsing_flares(const std::vector<Projectile>& projectile
   return groups;
 }
 
-void clear_targets_of(std::vector<Projectile>& projectiles, const std::vector<FireId>& captured) {
-  for (Projectile& projectile : projectiles) {
+void clear_targets_of(std::vector<Projectile>& projectiles, const ProjectileKinds& kinds,
+                      const std::vector<FireId>& captured) {
+  for (const std::uint32_t at : kinds.missiles) {
+    Projectile& projectile = projectiles[at];
     auto* missile = std::get_if<ProjectileKind::Missile>(&projectile.kind);
     if (missile != nullptr &&
         std::find(captured.begin(), captured.end(), projectile.fire_id) != captured.end()) {
@@ -154,10 +159,10 @@ void clear_targets_of(std::vector<Projectile>& projectiles, const std::vector<Fi
 
 // Every group draws once for every missile (in list order) that is aimed at
 // its owner when the group's turn comes, wherever the missile is.
-void capture_missiles(GameState& state, const std::vector<FlareGroup>& groups,
-                      std::vector<TickEvent>& events) {
+void capture_missiles(GameState& state, const ProjectileKinds& kinds,
+                      const std::vector<FlareGroup>& groups, std::vector<TickEvent>& events) {
   std::unordered_map<CombatId, std::vector<std::size_t>, CombatIdHash> missiles_by_target;
-  for (std::size_t i = 0; i < state.projectiles.size(); ++i) {
+  for (const std::size_t i : kinds.missiles) {
     if (const CombatId* target = missile_target(state.projectiles[i])) {
       missiles_by_target[*target].push_back(i);
     }
@@ -172,29 +177,58 @@ void capture_missiles(GameState& state, const std::vector<FlareGroup>& groups,
       if (random_unit() < group.capture_chance) captured.push_back(state.projectiles[i].fire_id);
     }
     if (captured.empty()) continue;
-    clear_targets_of(state.projectiles, captured);
+    clear_targets_of(state.projectiles, kinds, captured);
     events.emplace_back(TickEvent::FlareRetarget{group.flare_id, std::move(captured)});
   }
 }
 
 }  // namespace
 
-void move_projectiles(GameState& state, float dt) {
-  const GuidanceLookup lookup = guidance_lookup(state);
+void ProjectileKinds::take(std::span<const Projectile> projectiles) {
+  missiles.clear();
+  mines.clear();
+  flares.clear();
+  pulsars.clear();
+  std::vector<std::uint32_t>* const lists[] = {nullptr, &missiles, &mines, &flares, &pulsars};
+  static_assert(std::variant_size_v<ProjectileKind::variant> == std::size(lists));
+  for (std::size_t i = 0; i < projectiles.size(); ++i) {
+    // A kind left without a value (a failed assignment) belongs to no list.
+    const std::size_t kind = projectiles[i].kind.index();
+    if (kind < std::size(lists) && lists[kind] != nullptr) {
+      lists[kind]->push_back(static_cast<std::uint32_t>(i));
+    }
+  }
+}
+
+void move_projectiles(GameState& state, const ProjectileKinds& kinds, float dt) {
+  const GuidanceLookup lookup = guidance_lookup(state, kinds);
   for (Projectile& projectile : state.projectiles) {
     if (!projectile.is_spent()) move_one(projectile, lookup, dt);
   }
 }
 
-void expire_projectiles(GameState& state, std::vector<TickEvent>& events) {
-  const std::vector<FlareGroup> groups = pulsing_flares(state.projectiles);
-  if (!groups.empty()) capture_missiles(state, groups, events);
-  for (const Projectile& projectile : state.projectiles) {
-    if (std::holds_alternative<ProjectileKind::Flare>(projectile.kind) &&
-        projectile.age >= projectile.lifetime) {
+void move_projectiles(GameState& state, float dt) {
+  ProjectileKinds kinds;
+  kinds.take(state.projectiles);
+  move_projectiles(state, kinds, dt);
+}
+
+void expire_projectiles(GameState& state, const ProjectileKinds& kinds,
+                        std::vector<TickEvent>& events) {
+  const std::vector<FlareGroup> groups = pulsing_flares(state.projectiles, kinds);
+  if (!groups.empty()) capture_missiles(state, kinds, groups, events);
+  for (const std::uint32_t at : kinds.flares) {
+    const Projectile& projectile = state.projectiles[at];
+    if (projectile.age >= projectile.lifetime) {
       events.emplace_back(TickEvent::FlareExpired{projectile.fire_id});
     }
   }
+}
+
+void expire_projectiles(GameState& state, std::vector<TickEvent>& events) {
+  ProjectileKinds kinds;
+  kinds.take(state.projectiles);
+  expire_projectiles(state, kinds, events);
 }
 
 }  // namespace kest::core

@@ -47,6 +47,7 @@ struct TickScratch {
   SpatialGrid projectile_grid = SpatialGrid::for_map_size(0.0f);
   ShipStepScratch ship_step;
   ShipMap ships;
+  ProjectileKinds projectile_kinds;
   std::vector<std::pair<std::size_t, PoolChoice>> pool_choices;
 
   PoolChoice& pool_choice(std::size_t workers) {
@@ -74,16 +75,22 @@ void step_zone(GameState& state, const DefRegistry& registry, const SimConfig& c
   ShipMap& ships = scratch.ships;
   ships.index(state.ships, config.map_size);
   step_stations(state, registry, output, projectile_grid, ships, dt);
-  move_projectiles(state, dt);
-  expire_projectiles(state, output.events);
-  hit_ships(state, registry, output.events, ships);
-  hit_ships_second_pass(state, registry, ships);
+  // The list keeps its order and length from here until the tick's end.
+  ProjectileKinds& kinds = scratch.projectile_kinds;
+  kinds.take(state.projectiles);
+  move_projectiles(state, kinds, dt);
+  expire_projectiles(state, kinds, output.events);
+  hit_ships(state, registry, output.events, ships, kinds);
+  hit_ships_second_pass(state, registry, ships, kinds);
 }
 
 // The whole tick, with the observation on `config.workers` workers.
 std::vector<TickEvent> advance(GameState& state, const DefRegistry& registry,
                                const SimConfig& config, TickScratch& scratch, float dt) {
   TickOutput output;
+  // Nothing adds a position buffer before the pose record: an unchanged
+  // count means none was erased.
+  const std::size_t buffers_before = state.position_buffers.size();
   try {
     step_zone(state, registry, config, output, scratch, dt);
     resolve_deaths(state, registry, config, output.events);
@@ -93,7 +100,8 @@ std::vector<TickEvent> advance(GameState& state, const DefRegistry& registry,
   }
   std::erase_if(state.projectiles, is_gone);
   join_new_projectiles(state, output);
-  record_poses(state);
+  record_poses(state, scratch.ship_step.observations,
+               state.position_buffers.size() == buffers_before);
   for (Ship& ship : state.ships) {
     ship.x = onto_map(ship.x, config.map_size);
     ship.y = onto_map(ship.y, config.map_size);
