@@ -72,8 +72,7 @@ inline constexpr bool direct_io = std::is_same_v<Stream, asio::ip::tcp::socket>;
 inline constexpr int direct_reads_in_a_row = 8;
 
 // What is left of `buffers` once their first `written` bytes are gone.
-inline std::vector<asio::const_buffer> unwritten(const std::vector<asio::const_buffer>& buffers,
-                                                 std::size_t written) {
+inline std::vector<asio::const_buffer> unwritten(const std::vector<asio::const_buffer>& buffers, std::size_t written) {
   std::vector<asio::const_buffer> rest;
   for (const asio::const_buffer& buffer : buffers) {
     if (written >= buffer.size()) {
@@ -108,7 +107,7 @@ asio::awaitable<bool> write_all(Stream& stream, WriteBatch& batch, PayloadPool& 
 // direct reads is not used up, else through the runtime.
 template <class Stream>
 asio::awaitable<std::tuple<asio::error_code, std::size_t>> read_some(Stream& stream, std::span<std::uint8_t> space,
-                                                                      int& direct_reads) {
+                                                                     int& direct_reads) {
   if constexpr (direct_io<Stream>) {
     if (direct_reads < direct_reads_in_a_row && stream.non_blocking()) {
       asio::error_code error;

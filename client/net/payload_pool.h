@@ -58,7 +58,7 @@ class PayloadPool {
   std::vector<Payload> spares_;
   std::vector<Payload> returns_;
   std::size_t return_bytes_ = 0;  // the capacity of the returns
-  std::size_t spare_bytes_ = 0;  // the capacity of the spares
+  std::size_t spare_bytes_ = 0;   // the capacity of the spares
 };
 
 }  // namespace kest::client::net

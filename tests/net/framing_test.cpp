@@ -180,7 +180,8 @@ TEST(FrameDecoderChunks, SmallFramesOfOneReadShareOneChunkAndTheRestWaitsForTheN
   EXPECT_EQ(taken.per_read[0][0].frames.size(), 2u);
   ASSERT_EQ(taken.per_read[1].size(), 1u);
   EXPECT_EQ(taken.per_read[1][0].frames.size(), 1u);
-  EXPECT_EQ(flattened(std::move(taken.per_read)), (std::vector<Payload>{Payload(10, 0), Payload(10, 1), Payload(10, 2)}));
+  EXPECT_EQ(flattened(std::move(taken.per_read)),
+            (std::vector<Payload>{Payload(10, 0), Payload(10, 1), Payload(10, 2)}));
 }
 
 TEST(FrameDecoderChunks, FramesBeforeALengthAboveTheLimitAreStillTaken) {
