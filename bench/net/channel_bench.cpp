@@ -97,7 +97,7 @@ bool connect_to_echo(benchmark::State& state, NetworkSocketCore& core) {
 void await_echoes(NetworkSocketCore& core, std::size_t frames) {
   std::size_t echoed = 0;
   while (echoed < frames) {
-    const auto received = core.take_frames(Channel::Game);
+    const auto received = core.take_received(Channel::Game);  // as the pump takes them
     echoed += received.size();
     if (received.empty()) std::this_thread::yield();
   }

@@ -7,6 +7,7 @@
 #include <asio/awaitable.hpp>
 #include <asio/co_spawn.hpp>
 #include <asio/experimental/as_tuple.hpp>
+#include <asio/ip/tcp.hpp>
 #include <asio/read.hpp>
 #include <asio/steady_timer.hpp>
 #include <asio/this_coro.hpp>
@@ -18,6 +19,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "client/net/framing.h"
@@ -57,39 +60,84 @@ asio::awaitable<std::optional<std::string>> version_handshake(Stream& stream, co
 
 namespace detail {
 
+// A plain TCP stream is read and written directly while it has data or room,
+// which spares each read and write a trip through the scheduler; it waits
+// through the runtime only when the socket would block. The TLS stream
+// always goes through the runtime.
+template <class Stream>
+inline constexpr bool direct_io = std::is_same_v<Stream, asio::ip::tcp::socket>;
+
+// Reads that may complete directly in a row before one goes through the
+// runtime, which lets the writer on the same strand take its turn.
+inline constexpr int direct_reads_in_a_row = 8;
+
+// What is left of `buffers` once their first `written` bytes are gone.
+inline std::vector<asio::const_buffer> unwritten(const std::vector<asio::const_buffer>& buffers, std::size_t written) {
+  std::vector<asio::const_buffer> rest;
+  for (const asio::const_buffer& buffer : buffers) {
+    if (written >= buffer.size()) {
+      written -= buffer.size();
+      continue;
+    }
+    rest.push_back(buffer + written);
+    written = 0;
+  }
+  return rest;
+}
+
 template <class Stream>
 asio::awaitable<bool> write_all(Stream& stream, WriteBatch& batch, PayloadPool& spent) {
-  auto [error, written] = co_await asio::async_write(stream, batch.buffers(), as_result);
+  const std::vector<asio::const_buffer>& buffers = batch.buffers();
+  asio::error_code error;
+  std::size_t written = 0;
+  if constexpr (direct_io<Stream>) {
+    if (stream.non_blocking()) {
+      written = stream.write_some(buffers, error);
+      if (error == asio::error::would_block) error = {};
+    }
+  }
+  if (!error && written < batch.size()) {
+    std::tie(error, std::ignore) = co_await asio::async_write(stream, unwritten(buffers, written), as_result);
+  }
   batch.clear(spent);
   co_return !error;
 }
 
+// One read into `space`: directly while the socket has data and the run of
+// direct reads is not used up, else through the runtime.
+template <class Stream>
+asio::awaitable<std::tuple<asio::error_code, std::size_t>> read_some(Stream& stream, std::span<std::uint8_t> space,
+                                                                     int& direct_reads) {
+  if constexpr (direct_io<Stream>) {
+    if (direct_reads < direct_reads_in_a_row && stream.non_blocking()) {
+      asio::error_code error;
+      const std::size_t read = stream.read_some(asio::buffer(space.data(), space.size()), error);
+      if (error != asio::error::would_block) {
+        ++direct_reads;
+        co_return std::tuple(error, read);
+      }
+    }
+  }
+  direct_reads = 0;
+  co_return co_await stream.async_read_some(asio::buffer(space.data(), space.size()), as_result);
+}
+
 // Reads frames until the stream ends, fails or carries a length above the
-// limit. The payloads completed by one read are handed on together, as soon
+// limit. The frames completed by one read are handed on together, as soon
 // as that read is cut into frames.
 template <class Stream>
-asio::awaitable<void> read_frames(Stream& stream, const MailboxSender<Payload>& inbound, PayloadPool& spares,
+asio::awaitable<void> read_frames(Stream& stream, const MailboxSender<ReceivedChunk>& inbound, PayloadPool& spares,
                                   const std::function<void()>& end_connection) {
   FrameDecoder decoder(spares);
-  std::vector<Payload> completed;
+  std::vector<ReceivedChunk> completed;
+  int direct_reads = 0;
   for (;;) {
-    const std::span<std::uint8_t> space = decoder.prepare();
-    auto [error, read] = co_await stream.async_read_some(asio::buffer(space.data(), space.size()), as_result);
+    auto [error, read] = co_await read_some(stream, decoder.prepare(), direct_reads);
     if (error) break;
     decoder.commit(read);
-    for (;;) {
-      auto frame = decoder.next();
-      if (!frame) {
-        inbound.send_all(completed);
-        end_connection();
-        co_return;
-      }
-      if (!*frame) break;
-      completed.push_back(std::move(**frame));
-    }
-    const std::size_t count = completed.size();
+    const bool well_formed = decoder.take_completed(completed).has_value();
     inbound.send_all(completed);  // a closed inbound channel swallows them
-    completed.reserve(count);
+    if (!well_formed) break;
   }
   end_connection();
 }
@@ -125,9 +173,13 @@ asio::awaitable<void> write_frames(Stream& stream, OutboundReceiver& outbound, s
 // the connection (`close_stream`) and the other follows.
 template <class Stream>
 asio::awaitable<void> run_connection_io(Stream& stream, const std::function<void()>& close_stream,
-                                        OutboundReceiver& outbound, const MailboxSender<Payload>& inbound,
+                                        OutboundReceiver& outbound, const MailboxSender<ReceivedChunk>& inbound,
                                         std::atomic<std::uint32_t>& flushes) {
   const auto strand = co_await asio::this_coro::executor;
+  if constexpr (detail::direct_io<Stream>) {
+    asio::error_code ignored;
+    stream.non_blocking(true, ignored);
+  }
   bool ended = false;
   const std::function<void()> end_connection = [&] {
     if (ended) return;

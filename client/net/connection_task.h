@@ -13,6 +13,7 @@
 
 #include "client/net/mailbox.h"
 #include "client/net/outbound_channel.h"
+#include "client/net/received_frames.h"
 #include "client/net/socket_status.h"
 #include "client/net/trust_anchors.h"
 
@@ -34,7 +35,7 @@ struct ConnectionTask {
   bool use_tls = false;
   MailboxSender<SocketStatus> status_tx;
   OutboundReceiver outbound_rx;
-  MailboxSender<Payload> inbound_tx;
+  MailboxSender<ReceivedChunk> inbound_tx;
   std::shared_ptr<std::atomic<std::uint32_t>> flush_count;
   ConnectionSettings settings;
 };

@@ -1,6 +1,7 @@
 #include "client/net/framing.h"
 
 #include <cstring>
+#include <utility>
 
 namespace kest::client::net {
 namespace {
@@ -56,10 +57,10 @@ void FrameDecoder::commit(std::size_t bytes) {
   }
 }
 
-std::expected<std::optional<Payload>, FrameTooLong> FrameDecoder::next() {
+std::expected<std::optional<FrameDecoder::Cut>, FrameTooLong> FrameDecoder::next_cut() {
   if (partial_) {
     if (partial_filled_ < partial_->size()) return std::nullopt;
-    std::optional<Payload> done = std::move(partial_);
+    Cut done{.slice = {0, static_cast<std::uint32_t>(partial_->size())}, .own = std::move(partial_)};
     partial_.reset();
     partial_filled_ = 0;
     return done;
@@ -68,21 +69,63 @@ std::expected<std::optional<Payload>, FrameTooLong> FrameDecoder::next() {
   if (buffered < frame_header_size) return std::nullopt;
   const std::uint32_t length = read_length(buffer_.data() + begin_);
   if (length > max_frame_payload) return std::unexpected(FrameTooLong{length});
-  const std::uint8_t* body = buffer_.data() + begin_ + frame_header_size;
+  const std::size_t body = begin_ + frame_header_size;
   if (buffered - frame_header_size >= length) {
-    begin_ += frame_header_size + length;
-    Payload payload = pool_->take(length);
-    if (length != 0) std::memcpy(payload.data(), body, length);
-    return payload;
+    begin_ = body + length;
+    return Cut{.slice = {static_cast<std::uint32_t>(body), length}, .own = std::nullopt};
   }
   if (frame_header_size + length <= buffer_.size()) return std::nullopt;  // fits: wait for the rest
   // Too big for the read buffer: move what came so far into the payload's
   // own buffer and read the rest straight into it.
   partial_filled_ = buffered - frame_header_size;
   partial_.emplace(pool_->take(length));
-  std::memcpy(partial_->data(), body, partial_filled_);
+  std::memcpy(partial_->data(), buffer_.data() + body, partial_filled_);
   begin_ = end_ = 0;
   return std::nullopt;
+}
+
+void FrameDecoder::hand_off_buffer(std::vector<ReceivedChunk>& out, std::vector<FrameSlice>& slices) {
+  if (slices.empty()) return;
+  last_slice_count_ = slices.size();
+  Payload fresh = pool_->take(read_buffer_size);
+  const std::size_t rest = end_ - begin_;
+  if (rest != 0) std::memcpy(fresh.data(), buffer_.data() + begin_, rest);
+  begin_ = 0;
+  end_ = rest;
+  out.push_back({std::exchange(buffer_, std::move(fresh)), std::move(slices), pool_->take_returns()});
+  slices = {};
+}
+
+std::expected<void, FrameTooLong> FrameDecoder::take_completed(std::vector<ReceivedChunk>& out) {
+  std::vector<FrameSlice> slices;
+  slices.reserve(last_slice_count_);
+  for (;;) {
+    auto cut = next_cut();
+    if (!cut) {
+      hand_off_buffer(out, slices);
+      return std::unexpected(cut.error());
+    }
+    if (!*cut) break;
+    if ((*cut)->own) {
+      hand_off_buffer(out, slices);
+      out.push_back({std::move(*(*cut)->own), {(*cut)->slice}, pool_->take_returns()});
+    } else {
+      slices.push_back((*cut)->slice);
+    }
+  }
+  hand_off_buffer(out, slices);
+  return {};
+}
+
+std::expected<std::optional<Payload>, FrameTooLong> FrameDecoder::next() {
+  auto cut = next_cut();
+  if (!cut) return std::unexpected(cut.error());
+  if (!*cut) return std::nullopt;
+  if ((*cut)->own) return std::move((*cut)->own);
+  const FrameSlice slice = (*cut)->slice;
+  Payload payload = pool_->take(slice.size);
+  if (slice.size != 0) std::memcpy(payload.data(), buffer_.data() + slice.offset, slice.size);
+  return payload;
 }
 
 }  // namespace kest::client::net

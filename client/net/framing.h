@@ -11,6 +11,7 @@
 
 #include "client/net/payload.h"
 #include "client/net/payload_pool.h"
+#include "client/net/received_frames.h"
 
 namespace kest::client::net {
 
@@ -27,8 +28,8 @@ struct FrameTooLong {
 };
 
 // Cuts received bytes into payloads. Reads go into `prepare()`; a large
-// payload is read straight into its own buffer, small ones are cut from the
-// read buffer with one copy.
+// payload is read straight into its own buffer, small ones stay in the read
+// buffer, which leaves with the frames it completed.
 class FrameDecoder {
  public:
   FrameDecoder();
@@ -40,13 +41,27 @@ class FrameDecoder {
   // Where the next read should put its bytes (never empty).
   std::span<std::uint8_t> prepare();
   void commit(std::size_t bytes);
-  // The next complete payload, none until more bytes arrive, or the error of
-  // a length above the limit (whose payload is never read).
+  // Moves every frame completed so far into `out`, as one chunk sharing the
+  // read buffer (a fresh one takes its place and the incomplete rest) or as
+  // a large payload's own chunk. A length above the limit is an error (its
+  // payload is never read); the frames before it are moved all the same.
+  std::expected<void, FrameTooLong> take_completed(std::vector<ReceivedChunk>& out);
+  // The next complete payload on its own, copied out of the read buffer;
+  // none until more bytes arrive, or the error of a length above the limit.
   std::expected<std::optional<Payload>, FrameTooLong> next();
   // True between frames: an end of stream here is a clean close.
   bool at_frame_boundary() const { return !partial_ && begin_ == end_; }
 
  private:
+  // A frame in the read buffer (valid until the buffer is handed off or
+  // read into again) or a completed large payload.
+  struct Cut {
+    FrameSlice slice;
+    std::optional<Payload> own;
+  };
+  std::expected<std::optional<Cut>, FrameTooLong> next_cut();
+  void hand_off_buffer(std::vector<ReceivedChunk>& out, std::vector<FrameSlice>& slices);
+
   PayloadPool own_pool_;
   PayloadPool* pool_;
   std::vector<std::uint8_t> buffer_;
@@ -54,6 +69,7 @@ class FrameDecoder {
   std::size_t end_ = 0;
   std::optional<Payload> partial_;  // a payload too big for the read buffer, being filled
   std::size_t partial_filled_ = 0;
+  std::size_t last_slice_count_ = 0;  // frames of the last chunk: room kept for the next
 };
 
 }  // namespace kest::client::net

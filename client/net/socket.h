@@ -54,7 +54,8 @@ class KestNetworkSocket : public godot::Node {
   void dispatch_account_response(protocol::AccountResponse response);
   void dispatch_server_msg(protocol::ServerMsg message);
   // Decodes one batch of zone frames, then dispatches each message in order.
-  void dispatch_zone_frames(std::vector<Payload> frames);
+  void dispatch_zone_frames(const std::vector<Payload>& frames);
+  void dispatch_zone_frames(const ReceivedFrames& frames);
 
  protected:
   static void _bind_methods();
@@ -64,6 +65,7 @@ class KestNetworkSocket : public godot::Node {
   void act_on_status(const SocketStatus& event);
   void act_on_request(world::WorldRequest request);
   void find_world(Channel channel);
+  void dispatch_zone_messages(std::vector<protocol::ServerMsg> messages);
 
   NetworkSocketCore core_;
   godot::ObjectHandle<KestWorld> world_;

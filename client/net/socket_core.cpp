@@ -38,7 +38,7 @@ std::expected<ConnectOutcome, std::string> NetworkSocketCore::connect(Channel ch
 
   const asio::any_io_executor strand = runtime_->make_strand();
   auto outbound = make_outbound_channel(strand, runtime_->context_keepalive());
-  auto inbound = make_mailbox<Payload>();
+  auto inbound = make_mailbox<ReceivedChunk>();
   OutboundSender bridge_sender = outbound.sender;
 
   ChannelEnds& channel_ends = ends(channel);
@@ -90,14 +90,22 @@ std::vector<SocketStatus> NetworkSocketCore::take_status() {
   return events;
 }
 
-std::vector<Payload> NetworkSocketCore::take_frames(Channel channel) {
-  std::vector<Payload> frames;
+ReceivedFrames NetworkSocketCore::take_received(Channel channel) {
+  ReceivedFrames frames;
   ChannelEnds& channel_ends = ends(channel);
   if (!channel_ends.rx) return frames;
-  while (auto frame = channel_ends.rx->try_receive()) {
-    stats_.count_rx(frame->size());
-    frames.push_back(std::move(*frame));
+  while (auto chunk = channel_ends.rx->try_receive()) {
+    for (const FrameSlice& slice : chunk->frames) stats_.count_rx(slice.size);
+    frames.append(std::move(*chunk));
   }
+  return frames;
+}
+
+std::vector<Payload> NetworkSocketCore::take_frames(Channel channel) {
+  const ReceivedFrames received = take_received(channel);
+  std::vector<Payload> frames;
+  frames.reserve(received.size());
+  for (const std::span<const std::uint8_t> frame : received) frames.emplace_back(frame.begin(), frame.end());
   return frames;
 }
 

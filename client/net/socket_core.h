@@ -18,6 +18,7 @@
 #include "client/net/net_runtime.h"
 #include "client/net/outbound_channel.h"
 #include "client/net/payload.h"
+#include "client/net/received_frames.h"
 #include "client/net/socket_status.h"
 #include "client/net/traffic_stats.h"
 
@@ -58,7 +59,9 @@ class NetworkSocketCore {
   // Every status event queued, in order, without those of tasks that a newer
   // connect on their channel replaced (counted in stale_events()).
   std::vector<SocketStatus> take_status();
-  // Every payload received on the channel, counted as received.
+  // Every frame received on the channel, counted as received.
+  ReceivedFrames take_received(Channel channel);
+  // The same, each payload copied out on its own.
   std::vector<Payload> take_frames(Channel channel);
   // Takes the flushes since the last call and the frame time into the rates.
   void advance_stats(double delta);
@@ -72,7 +75,7 @@ class NetworkSocketCore {
  private:
   struct ChannelEnds {
     std::optional<OutboundSender> tx;
-    std::optional<MailboxReceiver<Payload>> rx;
+    std::optional<MailboxReceiver<ReceivedChunk>> rx;
     std::uint64_t generation = 0;
   };
   ChannelEnds& ends(Channel channel) { return channel == Channel::Auth ? auth_ : game_; }

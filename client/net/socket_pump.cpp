@@ -1,5 +1,6 @@
 // KestNetworkSocket's per-frame pump: what the connection tasks delivered
 // reaches the game here, once per frame, on the main thread.
+#include <span>
 #include <string>
 #include <utility>
 #include <variant>
@@ -29,11 +30,11 @@ godot::Node* root_child(const godot::Node& node, const char* name) {
 
 // Decodes every frame of one channel's batch, warning about (and dropping)
 // the ones that do not decode.
-template <class Message, class Decode>
-std::vector<Message> decode_batch(std::vector<Payload> frames, Decode decode, const char* type_name) {
+template <class Message, class Frames, class Decode>
+std::vector<Message> decode_batch(const Frames& frames, Decode decode, const char* type_name) {
   std::vector<Message> messages;
   messages.reserve(frames.size());
-  for (const Payload& frame : frames) {
+  for (const std::span<const std::uint8_t> frame : frames) {
     auto decoded = decode(frame);
     if (decoded) {
       messages.push_back(std::move(*decoded));
@@ -80,17 +81,24 @@ void KestNetworkSocket::process(double delta) {
     }
   }
 
-  auto responses = decode_batch<protocol::AccountResponse>(core_.take_frames(Channel::Auth),
+  auto responses = decode_batch<protocol::AccountResponse>(core_.take_received(Channel::Auth),
                                                            protocol::decode_account_response, "AccountResponse");
   for (protocol::AccountResponse& response : responses) {
     guarded("KestNetworkSocket::dispatch_account_response", [&] { dispatch_account_response(std::move(response)); });
   }
 
-  dispatch_zone_frames(core_.take_frames(Channel::Game));
+  dispatch_zone_frames(core_.take_received(Channel::Game));
 }
 
-void KestNetworkSocket::dispatch_zone_frames(std::vector<Payload> frames) {
-  auto messages = decode_batch<protocol::ServerMsg>(std::move(frames), protocol::decode_server_msg, "ServerMsg");
+void KestNetworkSocket::dispatch_zone_frames(const std::vector<Payload>& frames) {
+  dispatch_zone_messages(decode_batch<protocol::ServerMsg>(frames, protocol::decode_server_msg, "ServerMsg"));
+}
+
+void KestNetworkSocket::dispatch_zone_frames(const ReceivedFrames& frames) {
+  dispatch_zone_messages(decode_batch<protocol::ServerMsg>(frames, protocol::decode_server_msg, "ServerMsg"));
+}
+
+void KestNetworkSocket::dispatch_zone_messages(std::vector<protocol::ServerMsg> messages) {
   KestWorld* world_node = world();
   for (protocol::ServerMsg& message : messages) {
     guarded("KestNetworkSocket::dispatch_server_msg",

@@ -107,5 +107,91 @@ TEST(FrameDecoder, KnowsWhetherTheStreamStopsBetweenFramesOrInsideOne) {
   EXPECT_FALSE(decoder.at_frame_boundary());
 }
 
+// Feeds the bytes in reads of at most `chunk` bytes, taking the completed
+// frames after each read as the connection does.
+struct Taken {
+  std::vector<std::vector<ReceivedChunk>> per_read;
+  bool too_long = false;
+};
+Taken take_all(const std::vector<std::uint8_t>& bytes, std::size_t chunk) {
+  FrameDecoder decoder;
+  Taken taken;
+  std::size_t offset = 0;
+  while (offset < bytes.size()) {
+    auto space = decoder.prepare();
+    const std::size_t n = std::min({chunk, space.size(), bytes.size() - offset});
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset), n, space.begin());
+    decoder.commit(n);
+    offset += n;
+    std::vector<ReceivedChunk> completed;
+    const bool well_formed = decoder.take_completed(completed).has_value();
+    taken.per_read.push_back(std::move(completed));
+    if (!well_formed) {
+      taken.too_long = true;
+      break;
+    }
+  }
+  return taken;
+}
+
+std::vector<Payload> flattened(std::vector<std::vector<ReceivedChunk>> per_read) {
+  ReceivedFrames frames;
+  for (auto& chunks : per_read) {
+    for (auto& chunk : chunks) frames.append(std::move(chunk));
+  }
+  std::vector<Payload> payloads;
+  for (const auto frame : frames) payloads.emplace_back(frame.begin(), frame.end());
+  return payloads;
+}
+
+class FrameDecoderChunks : public ::testing::TestWithParam<Split> {};
+
+TEST_P(FrameDecoderChunks, FramesTakenAfterEachReadComeOutWholeAndInOrder) {
+  const std::vector<std::size_t> lengths = {0, 1, 5, 8'188, 8'192, 20'000, 3, 70'000, 0, 64, 64, 64};
+  std::vector<std::uint8_t> bytes;
+  for (std::size_t i = 0; i < lengths.size(); ++i) {
+    const auto one = frame(lengths[i], static_cast<std::uint8_t>(i));
+    bytes.insert(bytes.end(), one.begin(), one.end());
+  }
+  Taken taken = take_all(bytes, GetParam().chunk);
+  EXPECT_FALSE(taken.too_long);
+  const auto payloads = flattened(std::move(taken.per_read));
+  ASSERT_EQ(payloads.size(), lengths.size());
+  for (std::size_t i = 0; i < lengths.size(); ++i) {
+    EXPECT_EQ(payloads[i], Payload(lengths[i], static_cast<std::uint8_t>(i))) << "frame " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, FrameDecoderChunks,
+                         ::testing::Values(Split{"OneByteAtATime", 1}, Split{"InOddChunks", 1'237},
+                                           Split{"AsLargeAsTheBufferAllows", SIZE_MAX}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FrameDecoderChunks, SmallFramesOfOneReadShareOneChunkAndTheRestWaitsForTheNextRead) {
+  std::vector<std::uint8_t> bytes;
+  for (std::uint8_t i = 0; i < 3; ++i) {
+    const auto one = frame(10, i);
+    bytes.insert(bytes.end(), one.begin(), one.end());
+  }
+  // Two whole frames and half of the third in the first read.
+  Taken taken = take_all(bytes, 14 + 14 + 7);
+  ASSERT_EQ(taken.per_read.size(), 2u);
+  ASSERT_EQ(taken.per_read[0].size(), 1u);
+  EXPECT_EQ(taken.per_read[0][0].frames.size(), 2u);
+  ASSERT_EQ(taken.per_read[1].size(), 1u);
+  EXPECT_EQ(taken.per_read[1][0].frames.size(), 1u);
+  EXPECT_EQ(flattened(std::move(taken.per_read)),
+            (std::vector<Payload>{Payload(10, 0), Payload(10, 1), Payload(10, 2)}));
+}
+
+TEST(FrameDecoderChunks, FramesBeforeALengthAboveTheLimitAreStillTaken) {
+  std::vector<std::uint8_t> bytes = frame(5, 1);
+  const std::vector<std::uint8_t> too_long = {0x00, 0x80, 0x00, 0x01};  // 8,388,609
+  bytes.insert(bytes.end(), too_long.begin(), too_long.end());
+  Taken taken = take_all(bytes, SIZE_MAX);
+  EXPECT_TRUE(taken.too_long);
+  EXPECT_EQ(flattened(std::move(taken.per_read)), (std::vector<Payload>{Payload(5, 1)}));
+}
+
 }  // namespace
 }  // namespace kest::client::net
