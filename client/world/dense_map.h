@@ -43,6 +43,7 @@ class DenseMap {
     const std::size_t slot = slot_of(key);
     return index_.empty() || index_[slot] == 0 ? nullptr : &entries_[index_[slot] - 1].value;
   }
+  Value* find(const Key& key) { return const_cast<Value*>(std::as_const(*this).find(key)); }
   bool contains(const Key& key) const { return find(key) != nullptr; }
 
   // The value under `key`, default-made when absent.

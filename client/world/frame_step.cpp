@@ -149,18 +149,43 @@ ShipNodeSync ship_sync(const WorldRecord& world, const core::Ship& ship, std::ui
   return sync;
 }
 
-void sync_projectile_nodes(const WorldRecord& world) {
-  for (const core::Projectile& projectile : world.game_state.projectiles) {
-    world.projectile_nodes.prefetch(core::pack_entity_id(projectile.fire_id));
+// Moves every projectile's node and marks its registry entry for
+// prune_projectile_nodes: one lookup per projectile, the nodes fetched
+// before any is written.
+void sync_projectile_nodes(WorldRecord& world, std::uint32_t mark) {
+  const std::vector<core::Projectile>& projectiles = world.game_state.projectiles;
+  std::vector<godot::Node*> nodes;
+  nodes.reserve(projectiles.size());
+  for (const core::Projectile& projectile : projectiles) {
+    nodes.push_back(world.projectile_nodes.fetch(core::pack_entity_id(projectile.fire_id), mark));
   }
-  for (const core::Projectile& projectile : world.game_state.projectiles) {
-    auto* node = world.projectile_nodes.get<godot::Node2D>(core::pack_entity_id(projectile.fire_id));
+  // A script call may free nodes: after one, the rest are looked up again.
+  bool called_out = false;
+  for (std::size_t i = 0; i < projectiles.size(); ++i) {
+    const core::Projectile& projectile = projectiles[i];
+    godot::Node* fetched = called_out ? world.projectile_nodes.get(core::pack_entity_id(projectile.fire_id)) : nodes[i];
+    auto* node = godot::Object::cast_to<godot::Node2D>(fetched);
     if (node == nullptr) continue;
     node->set_position(godot::Vector2(projectile.x, projectile.y));
     if (const auto* mine = std::get_if<core::ProjectileKind::Mine>(&projectile.kind)) {
       node->call("set_deploying", mine->arming);
+      called_out = true;
     } else if (!std::holds_alternative<core::ProjectileKind::Pulsar>(projectile.kind)) {
       node->set_rotation(projectile.heading);
+    }
+  }
+}
+
+// Moves every ship's node: one lookup per ship, the nodes fetched before any
+// is written.
+void sync_ship_nodes(WorldRecord& world, std::uint64_t now, double node_dt) {
+  const std::vector<core::Ship>& ships = world.game_state.ships;
+  std::vector<godot::Node*> nodes;
+  nodes.reserve(ships.size());
+  for (const core::Ship& ship : ships) nodes.push_back(world.ship_nodes.fetch(ship.id));
+  for (std::size_t i = 0; i < ships.size(); ++i) {
+    if (auto* node = godot::Object::cast_to<KestShipVisual>(nodes[i])) {
+      sync_ship_node(*node, ship_sync(world, ships[i], now), node_dt);
     }
   }
 }
@@ -188,22 +213,9 @@ void report_position(WorldRecord& world, float delta) {
                                local_drone_poses(world, ship->id), ship->x, ship->y, ship->heading, ship->speed);
 }
 
-void prune_projectile_nodes(WorldRecord& world) {
-  DenseIdSet live;
-  live.reserve(world.game_state.projectiles.size());
-  for (const core::Projectile& projectile : world.game_state.projectiles) {
-    live.insert(core::pack_entity_id(projectile.fire_id));
-  }
-  world.projectile_nodes.erase_if([&live](std::uint64_t key, godot::Node* node) {
-    if (live.contains(key)) return false;
-    if (node != nullptr) node->queue_free();
-    return true;
-  });
-}
-
 }  // namespace
 
-void simulate_frame(WorldRecord& world, const godot::Node& world_node, float delta) {
+std::uint32_t simulate_frame(WorldRecord& world, const godot::Node& world_node, float delta) {
   world.game_state.time_ms = zone_time_ms(world);
   const std::uint64_t now = world.game_state.time_ms;
   write_inputs(world);
@@ -214,21 +226,19 @@ void simulate_frame(WorldRecord& world, const godot::Node& world_node, float del
   const std::vector<core::TickEvent> events = run_tick(world, delta);
   spawn_new_ship_nodes(world, before);
   apply_tick_events(world, events, zone_time_ms(world));
-  const double node_dt = world_node.get_process_delta_time();
-  for (const core::Ship& ship : world.game_state.ships) world.ship_nodes.prefetch(ship.id);
-  for (const core::Ship& ship : world.game_state.ships) {
-    sync_ship_node(world.ship_nodes, ship.id, ship_sync(world, ship, now), node_dt);
-  }
-  sync_projectile_nodes(world);
+  sync_ship_nodes(world, now, world_node.get_process_delta_time());
+  const std::uint32_t projectile_mark = world.projectile_nodes.new_mark();
+  sync_projectile_nodes(world, projectile_mark);
   report_position(world, delta);
+  return projectile_mark;
 }
 
 void physics_process(WorldRecord& world, godot::Node& world_node, double delta) {
   update_aim(world, world_node);
   dock_key(world);
   debug_key(world);
-  simulate_frame(world, world_node, static_cast<float>(delta));
-  prune_projectile_nodes(world);
+  // The projectile nodes whose projectiles are gone are freed.
+  world.projectile_nodes.keep_marked(simulate_frame(world, world_node, static_cast<float>(delta)));
   // Nodes that freed themselves (a detonated mine, a destroyed meteor) leave
   // their registries.
   world.ship_nodes.drop_freed();

@@ -13,6 +13,8 @@ inline constexpr float kPositionReportInterval = 0.05f;
 
 // `world_node` is the world's own node (its tree, viewport and frame time).
 void physics_process(WorldRecord& world, godot::Node& world_node, double delta);
-void simulate_frame(WorldRecord& world, const godot::Node& world_node, float delta);
+// Gives the mark of the projectile registry entries whose projectiles it
+// moved (NodeRegistry::keep_marked).
+std::uint32_t simulate_frame(WorldRecord& world, const godot::Node& world_node, float delta);
 
 }  // namespace kest::client::world

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,26 +28,39 @@ struct NodeRegistry {
   // another class.
   template <class T = godot::Node>
   T* get(const Key& key) const {
-    const NodeHandle* handle = nodes_.find(key);
-    if (handle == nullptr) return nullptr;
+    const Entry* entry = nodes_.find(key);
+    if (entry == nullptr) return nullptr;
     if constexpr (std::is_same_v<T, godot::Node>) {
-      return handle->get_or_null();
+      return entry->handle.get_or_null();
     } else {
-      return godot::Object::cast_to<T>(handle->get_or_null());
+      return godot::Object::cast_to<T>(entry->handle.get_or_null());
     }
   }
 
-  // Starts loading the node under `key` into the cache. A walk that prefetches
-  // every node before it writes them waits for their memory once, not once
-  // per node.
-  void prefetch(const Key& key) const {
-    if (const NodeHandle* handle = nodes_.find(key)) __builtin_prefetch(handle->get_or_null());
+  // The live node under `key` (null when absent or freed), its memory
+  // starting to load: a walk that looks up every node first and writes them
+  // afterwards waits for their memory once, not once per node. With `mark`
+  // the entry is also kept by the next keep_marked(mark).
+  godot::Node* fetch(const Key& key, std::optional<std::uint32_t> mark = std::nullopt) {
+    Entry* entry = nodes_.find(key);
+    if (entry == nullptr) return nullptr;
+    if (mark) entry->mark = *mark;
+    godot::Node* node = entry->handle.get_or_null();
+    __builtin_prefetch(node);
+    return node;
+  }
+
+  // A mark no entry carries yet, for one fetch walk and the keep_marked after
+  // it.
+  std::uint32_t new_mark() {
+    if (++last_mark_ == 0) ++last_mark_;  // 0 is the mark of entries never fetched with one
+    return last_mark_;
   }
 
   // Adds `node` under the container (when there is one) and enters it under
   // `key`; a different node held under the key is queued for deletion.
   void put(const Key& key, godot::Node* node) {
-    NodeHandle& slot = nodes_[key];
+    NodeHandle& slot = nodes_[key].handle;
     godot::Node* previous = slot.get_or_null();
     if (previous != nullptr && previous != node) previous->queue_free();
     slot = NodeHandle(node);
@@ -59,8 +73,8 @@ struct NodeRegistry {
 
   // Takes the entry out; the node when it is still alive.
   godot::Node* take(const Key& key) {
-    const std::optional<NodeHandle> handle = nodes_.take(key);
-    return handle ? handle->get_or_null() : nullptr;
+    const std::optional<Entry> entry = nodes_.take(key);
+    return entry ? entry->handle.get_or_null() : nullptr;
   }
 
   // Takes the entry out and queues its node for deletion.
@@ -78,13 +92,13 @@ struct NodeRegistry {
 
   // Drops the entries whose node freed itself.
   void drop_freed() {
-    nodes_.erase_if([](const auto& entry) { return entry.value.get_or_null() == nullptr; });
+    nodes_.erase_if([](const auto& entry) { return entry.value.handle.get_or_null() == nullptr; });
   }
 
   // Queues every node for deletion and empties the map.
   void free_all() {
     for (const auto& entry : nodes_) {
-      if (godot::Node* node = entry.value.get_or_null(); node != nullptr) node->queue_free();
+      if (godot::Node* node = entry.value.handle.get_or_null(); node != nullptr) node->queue_free();
     }
     nodes_.clear();
   }
@@ -96,7 +110,8 @@ struct NodeRegistry {
     std::vector<T*> result;
     result.reserve(nodes_.size());
     for (const auto& entry : nodes_) {
-      if (T* node = godot::Object::cast_to<T>(entry.value.get_or_null()); node != nullptr) result.push_back(node);
+      if (T* node = godot::Object::cast_to<T>(entry.value.handle.get_or_null()); node != nullptr)
+        result.push_back(node);
     }
     return result;
   }
@@ -105,11 +120,27 @@ struct NodeRegistry {
   // null when the entry's node is gone. The caller frees what it takes.
   template <class Predicate>
   void erase_if(Predicate remove) {
-    nodes_.erase_if([&remove](const auto& entry) { return remove(entry.key, entry.value.get_or_null()); });
+    nodes_.erase_if([&remove](const auto& entry) { return remove(entry.key, entry.value.handle.get_or_null()); });
+  }
+
+  // Takes out every entry that the fetch walk with `mark` did not reach,
+  // queueing its node for deletion.
+  void keep_marked(std::uint32_t mark) {
+    nodes_.erase_if([mark](const auto& entry) {
+      if (entry.value.mark == mark) return false;
+      if (godot::Node* node = entry.value.handle.get_or_null(); node != nullptr) node->queue_free();
+      return true;
+    });
   }
 
  private:
-  DenseMap<Key, NodeHandle> nodes_;
+  struct Entry {
+    NodeHandle handle;
+    std::uint32_t mark = 0;
+  };
+
+  DenseMap<Key, Entry> nodes_;
+  std::uint32_t last_mark_ = 0;
 };
 
 // The ship registry also carries the debug server-position flag that new ship

@@ -94,31 +94,33 @@ void spawn_ship_node(ShipNodeRegistry& registry, std::uint64_t id, const ShipNod
 }
 
 void sync_ship_node(const ShipNodeRegistry& registry, std::uint64_t id, const ShipNodeSync& sync, double dt) {
-  KestShipVisual* node = ship_node(registry, id);
-  if (node == nullptr) return;
-  place_node(*node, sync, dt);
-  node->set_current_velocity(sync.speed);
+  if (KestShipVisual* node = ship_node(registry, id)) sync_ship_node(*node, sync, dt);
+}
+
+void sync_ship_node(KestShipVisual& node, const ShipNodeSync& sync, double dt) {
+  place_node(node, sync, dt);
+  node.set_current_velocity(sync.speed);
   const bool cloak = (sync.status_flags & 1u) != 0;
   const bool stealth = (sync.status_flags & 2u) != 0;
-  node->set_cloak_active(cloak);
-  node->set_stealth_active(stealth);
-  node->set_detector_active((sync.status_flags & 4u) != 0);
-  node->set_rapid_missile_active((sync.status_flags & 8u) != 0);
-  node->set__remote_cloak_status(cloak ? "C" : stealth ? "S" : "");
-  node->set_structure_hp(sync.structure_fraction * node->get_max_structure());
+  node.set_cloak_active(cloak);
+  node.set_stealth_active(stealth);
+  node.set_detector_active((sync.status_flags & 4u) != 0);
+  node.set_rapid_missile_active((sync.status_flags & 8u) != 0);
+  node.set__remote_cloak_status(cloak ? "C" : stealth ? "S" : "");
+  node.set_structure_hp(sync.structure_fraction * node.get_max_structure());
   if (sync.alive) {
-    node->set_visible(sync.visible);
-    if (godot::Node2D* scene = node->get_ship_scene()) scene->set_modulate(godot::Color(1, 1, 1, sync.alpha));
-    if (node->get_is_docked()) {
-      node->set_is_docked(false);
-      node->clear_destroyed_visual_state();
+    node.set_visible(sync.visible);
+    if (godot::Node2D* scene = node.get_ship_scene()) scene->set_modulate(godot::Color(1, 1, 1, sync.alpha));
+    if (node.get_is_docked()) {
+      node.set_is_docked(false);
+      node.clear_destroyed_visual_state();
     }
   } else {
-    node->set_is_docked(true);
+    node.set_is_docked(true);
   }
-  if (!sync.hardshield_active && node->get_hardshield_active()) {
-    node->set_hardshield_active(false);
-    if (godot::Node2D* effect = node->take_hardshield_node()) effect->queue_free();
+  if (!sync.hardshield_active && node.get_hardshield_active()) {
+    node.set_hardshield_active(false);
+    if (godot::Node2D* effect = node.take_hardshield_node()) effect->queue_free();
   }
 }
 

@@ -62,6 +62,7 @@ KestShipVisual* ship_node(const ShipNodeRegistry& registry, std::uint64_t id);
 void spawn_ship_node(ShipNodeRegistry& registry, std::uint64_t id, const ShipNodeSetup& setup);
 // `dt` is the node's frame time in seconds (its process delta).
 void sync_ship_node(const ShipNodeRegistry& registry, std::uint64_t id, const ShipNodeSync& sync, double dt);
+void sync_ship_node(KestShipVisual& node, const ShipNodeSync& sync, double dt);
 void mark_ship_node_undocked(const ShipNodeRegistry& registry, std::uint64_t id, float x, float y, float heading,
                              float velocity);
 void hide_docked_ship_node(const ShipNodeRegistry& registry, std::uint64_t id);

@@ -11,6 +11,7 @@
 #include "engine/core/error_macros.h"
 #include "engine/core/main_thread.h"
 #include "engine/object/object_id.h"
+#include "engine/object/object_pool.h"
 #include "engine/variant/string.h"
 #include "engine/variant/string_name.h"
 #include "engine/variant/variant.h"
@@ -157,6 +158,8 @@ class Object {
 
   Object();
   virtual ~Object();
+  static void* operator new(std::size_t size) { return internal::allocate_object(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { internal::release_object(block, size); }
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
