@@ -1,5 +1,7 @@
 #include "client/entities/scene_loading.h"
 
+#include <string_view>
+
 #include "engine/core/error_macros.h"
 #include "engine/resources/packed_scene.h"
 #include "engine/resources/resource_loader.h"
@@ -59,7 +61,13 @@ std::vector<godot::ObjectHandle<godot::Node2D>> collect_turrets(Node* owned_root
 }
 
 String scene_path(const char* folder, const String& id) {
-  return String(("res://scenes/" + std::string(folder) + "/" + std::string(id.view()) + ".tscn").c_str());
+  constexpr std::string_view prefix = "res://scenes/";
+  constexpr std::string_view suffix = ".tscn";
+  const std::string_view folder_text(folder);
+  std::string path;
+  path.reserve(prefix.size() + folder_text.size() + 1 + id.view().size() + suffix.size());
+  path.append(prefix).append(folder_text).append(1, '/').append(id.view()).append(suffix);
+  return String(std::move(path));
 }
 
 }  // namespace kest::client

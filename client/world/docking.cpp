@@ -66,8 +66,9 @@ void remove_projectile(WorldRecord& world, std::uint64_t fire_id) {
 void remove_projectile_node(WorldRecord& world, std::uint64_t fire_id) {
   godot::Node* node = world.projectile_nodes.take(fire_id);
   if (node == nullptr) return;
-  if (node->has_method("detonate")) {
-    node->call("detonate");
+  static const godot::StringName detonate("detonate");
+  if (node->has_method(detonate)) {
+    node->call(detonate);
   } else {
     node->queue_free();
   }

@@ -25,7 +25,7 @@ bool build(const SceneNodeDescription& description, Node* parent, Node* owner, N
   Node* node = make_node(description);
   r_node = node;
   if (node == nullptr) return false;
-  if (!description.name.is_empty()) node->set_name(description.name.str());
+  if (!description.name.is_empty()) node->set_name_interned(description.name);
   for (const auto& [property, value] : description.properties) node->set(property, value);
   if (parent != nullptr) {
     parent->add_child(node);

@@ -12,33 +12,32 @@ ResourceLoader* ResourceLoader::get_singleton() {
 
 Ref<Resource> ResourceLoader::load(const String& path, const String& type_hint, CacheMode cache_mode) {
   internal::ensure_main_thread();
-  const std::string key(path.view());
+  const std::string_view key = path.view();
   if (cache_mode == CACHE_MODE_REUSE) {
     if (auto cached = cache_.find(key); cached != cache_.end()) {
       if (type_hint.is_empty() || cached->second->is_class(type_hint)) return cached->second;
-      ERR_PRINT("Resource '" + key + "' is not of type '" + std::string(type_hint.view()) + "'.");
+      ERR_PRINT("Resource '" + std::string(key) + "' is not of type '" + std::string(type_hint.view()) + "'.");
       return Ref<Resource>();
     }
   }
   const auto factory = factories_.find(key);
   Ref<Resource> resource = factory == factories_.end() ? Ref<Resource>() : factory->second();
   if (resource.is_null()) {
-    ERR_PRINT("Resource file not found: " + key + " (expected type: " + std::string(type_hint.view()) + ")");
+    ERR_PRINT("Resource file not found: " + std::string(key) + " (expected type: " + std::string(type_hint.view()) +
+              ")");
     return resource;
   }
   ++made_count_;
   if (!type_hint.is_empty() && !resource->is_class(type_hint)) {
-    ERR_PRINT("Resource '" + key + "' is not of type '" + std::string(type_hint.view()) + "'.");
+    ERR_PRINT("Resource '" + std::string(key) + "' is not of type '" + std::string(type_hint.view()) + "'.");
     return Ref<Resource>();
   }
   resource->set_path(path);
-  if (cache_mode != CACHE_MODE_IGNORE) cache_[key] = resource;
+  if (cache_mode != CACHE_MODE_IGNORE) cache_[std::string(key)] = resource;
   return resource;
 }
 
-bool ResourceLoader::exists(const String& path, const String&) const {
-  return factories_.contains(std::string(path.view()));
-}
+bool ResourceLoader::exists(const String& path, const String&) const { return factories_.contains(path.view()); }
 
 void ResourceLoader::register_factory(const String& path, Factory factory) {
   internal::ensure_main_thread();
@@ -54,7 +53,7 @@ void ResourceLoader::unregister_factory(const String& path) {
   factories_.erase(key);
 }
 
-bool ResourceLoader::has_factory(const String& path) const { return factories_.contains(std::string(path.view())); }
+bool ResourceLoader::has_factory(const String& path) const { return factories_.contains(path.view()); }
 
 void ResourceLoader::clear_cache() {
   internal::ensure_main_thread();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/object/object.h"
@@ -45,8 +46,13 @@ class ResourceLoader : public Object {
  private:
   Ref<Resource> load_bound(const String& path, const String& type_hint, int64_t cache_mode);
 
-  std::unordered_map<std::string, Factory> factories_;
-  std::unordered_map<std::string, Ref<Resource>> cache_;
+  // Looked up by view, so a load copies its path only to store it.
+  struct PathHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view path) const noexcept { return std::hash<std::string_view>{}(path); }
+  };
+  std::unordered_map<std::string, Factory, PathHash, std::equal_to<>> factories_;
+  std::unordered_map<std::string, Ref<Resource>, PathHash, std::equal_to<>> cache_;
   int64_t made_count_ = 0;
 };
 

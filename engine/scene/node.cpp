@@ -1,7 +1,6 @@
 // Node structure: children, tree entry and exit, callbacks and deferred free.
 #include "engine/scene/node.h"
 
-#include <algorithm>
 #include <string>
 
 #include "engine/scene/scene_tree.h"
@@ -76,7 +75,7 @@ void Node::_predelete() {
 
 StringName Node::get_name() const {
   internal::ensure_main_thread();
-  return name_;
+  return current_name();
 }
 
 Node* Node::get_parent() const {
@@ -87,11 +86,12 @@ Node* Node::get_parent() const {
 void Node::add_child(Node* node, bool force_readable_name, InternalMode internal) {
   internal::ensure_main_thread();
   ERR_FAIL_NULL(node);
-  ERR_FAIL_COND_MSG(node == this, "Can't add child '" + node->name_.str() + "' to itself.");
-  ERR_FAIL_COND_MSG(node->parent_ != nullptr, "Can't add child '" + node->name_.str() + "' to '" + name_.str() +
-                                                  "', already has a parent '" + node->parent_->name_.str() + "'.");
-  ERR_FAIL_COND_MSG(node->is_ancestor_of(this),
-                    "Can't add child '" + node->name_.str() + "' to '" + name_.str() + "': it is an ancestor.");
+  ERR_FAIL_COND_MSG(node == this, "Can't add child '" + node->current_name().str() + "' to itself.");
+  ERR_FAIL_COND_MSG(node->parent_ != nullptr, "Can't add child '" + node->current_name().str() + "' to '" +
+                                                  current_name().str() + "', already has a parent '" +
+                                                  node->parent_->current_name().str() + "'.");
+  ERR_FAIL_COND_MSG(node->is_ancestor_of(this), "Can't add child '" + node->current_name().str() + "' to '" +
+                                                    current_name().str() + "': it is an ancestor.");
   validate_child_name(node, force_readable_name);
   std::size_t at = children_.size() - static_cast<std::size_t>(internal_back_);
   if (internal == INTERNAL_MODE_FRONT) {
@@ -100,12 +100,12 @@ void Node::add_child(Node* node, bool force_readable_name, InternalMode internal
     at = children_.size();
     ++internal_back_;
   }
-  children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(at), node);
+  children_.insert(at, node);
   node->internal_mode_ = internal;
   node->parent_ = this;
   subtree_changed();
   if (!child_names_) child_names_ = std::make_unique<std::unordered_map<StringName, Node*>>();
-  (*child_names_)[node->name_] = node;
+  if (node->generated_serial_ == 0) (*child_names_)[node->name_] = node;
   if (tree_ != nullptr) {
     tree_->structure_changed();
     node->propagate_enter_tree(tree_);
@@ -116,8 +116,8 @@ void Node::add_child(Node* node, bool force_readable_name, InternalMode internal
 void Node::remove_child(Node* node) {
   internal::ensure_main_thread();
   ERR_FAIL_NULL(node);
-  ERR_FAIL_COND_MSG(node->parent_ != this,
-                    "Cannot remove child '" + node->name_.str() + "' as it is not a child of '" + name_.str() + "'.");
+  ERR_FAIL_COND_MSG(node->parent_ != this, "Cannot remove child '" + node->current_name().str() +
+                                               "' as it is not a child of '" + current_name().str() + "'.");
   if (node->tree_ != nullptr) {
     node->tree_->structure_changed();
     node->propagate_exit_tree();
@@ -130,12 +130,10 @@ void Node::remove_child(Node* node) {
 }
 
 void Node::detach_child(Node* child) {
-  const auto it = std::find(children_.begin(), children_.end(), child);
-  if (it == children_.end()) return;
-  children_.erase(it);
+  if (!children_.erase(child)) return;
   if (child->internal_mode_ == INTERNAL_MODE_FRONT) --internal_front_;
   if (child->internal_mode_ == INTERNAL_MODE_BACK) --internal_back_;
-  if (child_names_) {
+  if (child_names_ && child->generated_serial_ == 0) {
     const auto named = child_names_->find(child->name_);
     if (named != child_names_->end() && named->second == child) child_names_->erase(named);
   }
@@ -160,7 +158,7 @@ Node* Node::get_child(int index, bool include_internal) const {
   if (index < 0) index += count;
   ERR_FAIL_COND_V_MSG(index < 0 || index >= count, nullptr,
                       "Index " + std::to_string(index) + " is out of bounds (" + std::to_string(count) + ").");
-  return children_[static_cast<std::size_t>(index + (include_internal ? 0 : internal_front_))];
+  return children_.at(static_cast<std::size_t>(index + (include_internal ? 0 : internal_front_)));
 }
 
 TypedArray<Node> Node::get_children(bool include_internal) const {
@@ -175,8 +173,7 @@ int Node::get_index(bool include_internal) const {
   internal::ensure_main_thread();
   if (parent_ == nullptr) return -1;
   if (!include_internal && internal_mode_ != INTERNAL_MODE_DISABLED) return -1;
-  const auto& siblings = parent_->children_;
-  const int index = static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+  const int index = static_cast<int>(parent_->children_.index_of(this));
   return include_internal ? index : index - parent_->internal_front_;
 }
 
@@ -192,7 +189,7 @@ void Node::queue_free() {
   internal::ensure_main_thread();
   if (queued_for_deletion_) return;
   SceneTree* tree = SceneTree::get_singleton();
-  ERR_FAIL_COND_MSG(tree == nullptr, "No scene tree to free '" + name_.str() + "' at the end of the frame.");
+  ERR_FAIL_COND_MSG(tree == nullptr, "No scene tree to free '" + current_name().str() + "' at the end of the frame.");
   queued_for_deletion_ = true;
   tree->queue_delete(this);
 }
@@ -326,14 +323,14 @@ void Node::propagate_enter_tree(SceneTree* tree) {
   _notify_entered_tree();
   run_callback(name_enter_tree(), &Node::_enter_tree);
   emit_if_connected(name_tree_entered());
-  const std::vector<Node*> children = children_;
+  const ChildSnapshot children(children_);
   for (Node* child : children) {
     if (child->parent_ == this && tree_ != nullptr) child->propagate_enter_tree(tree);
   }
 }
 
 void Node::propagate_ready() {
-  const std::vector<Node*> children = children_;
+  const ChildSnapshot children(children_);
   for (Node* child : children) {
     if (child->parent_ == this && child->tree_ != nullptr) child->propagate_ready();
   }
@@ -345,7 +342,7 @@ void Node::propagate_ready() {
 }
 
 void Node::propagate_exit_tree() {
-  const std::vector<Node*> children = children_;
+  const ChildSnapshot children(children_);
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
     if ((*it)->parent_ == this && (*it)->tree_ != nullptr) (*it)->propagate_exit_tree();
   }

@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/object/class_db.h"
 #include "engine/object/object.h"
+#include "engine/scene/child_list.h"
 
 namespace godot {
 
@@ -33,6 +35,9 @@ class Node : public Object {
   // A name taken by a sibling becomes the readable form ("Name2").
   void set_name(const String& name);
   StringName get_name() const;
+  // Headless extra: set_name for a name at hand interned (a stored scene's),
+  // without spelling it out again.
+  void set_name_interned(const StringName& name);
 
   // A taken or empty name is replaced: "@Name@n" / "@ClassName@n", or
   // "Name2", "Name3", ... with `force_readable_name`. When this node is in
@@ -122,12 +127,16 @@ class Node : public Object {
   void run_callback(const StringName& name, void (Node::*callback)());
 
  private:
+  friend class ChildList;
   friend class SceneTree;
   friend class Viewport;
   enum class ProcessSetting : uint8_t { DEFAULT, ON, OFF };
 
   Node* get_node_reporting(const NodePath& path) const;
   Node* find_child_named(const StringName& name) const;
+  Node* find_generated_child(std::string_view name) const;
+  // The name as get_name gives it.
+  StringName current_name() const;
   Node* find_unique(const StringName& name) const;
   void validate_child_name(Node* child, bool force_readable);
   void rename_among_siblings(const StringName& name);
@@ -147,11 +156,17 @@ class Node : public Object {
   void subtree_changed();
   void emit_if_connected(const StringName& signal);
 
+  // The name as set; for a generated name, its base (see generated_serial_).
   StringName name_;
+  // Non-zero for a generated name "@<name_>@<serial>". It is spelled out
+  // (and interned) only when read: most generated names never are, and each
+  // interned name stays for the process's life.
+  uint64_t generated_serial_ = 0;
   Node* parent_ = nullptr;
   Node* owner_ = nullptr;
   SceneTree* tree_ = nullptr;
-  std::vector<Node*> children_;  // front internal, regular, back internal
+  ChildList children_;          // front internal, regular, back internal
+  std::size_t child_slot_ = 0;  // this node's place in its parent's list
   int internal_front_ = 0;
   int internal_back_ = 0;
   InternalMode internal_mode_ = INTERNAL_MODE_DISABLED;

@@ -38,7 +38,7 @@ Node* Node::get_node_or_null(const NodePath& path) const {
   if (path.is_absolute()) {
     if (tree_ == nullptr) return nullptr;
     current = tree_->get_root();
-    if (current->name_ != names[0]) return nullptr;
+    if (current->current_name() != names[0]) return nullptr;
     first = 1;
   }
   for (std::size_t i = first; i < names.size() && current != nullptr; ++i) {
@@ -58,7 +58,7 @@ Node* Node::get_node_or_null(const NodePath& path) const {
 Node* Node::get_node_reporting(const NodePath& path) const {
   Node* node = get_node_or_null(path);
   if (node == nullptr) {
-    const std::string relative_to = is_inside_tree() ? String(get_path()).str() : name_.str();
+    const std::string relative_to = is_inside_tree() ? String(get_path()).str() : current_name().str();
     ERR_PRINT("Node not found: \"" + String(path).str() + "\" (relative to \"" + relative_to + "\").");
   }
   return node;
@@ -70,7 +70,7 @@ NodePath Node::get_path() const {
   internal::ensure_main_thread();
   if (tree_ == nullptr) return NodePath();
   std::string text;
-  for (const Node* up = this; up != nullptr; up = up->parent_) text = "/" + up->name_.str() + text;
+  for (const Node* up = this; up != nullptr; up = up->parent_) text = "/" + up->current_name().str() + text;
   return NodePath(String(text));
 }
 
@@ -83,7 +83,7 @@ void Node::set_owner(Node* owner) {
   internal::ensure_main_thread();
   if (owner == owner_) return;
   ERR_FAIL_COND_MSG(owner != nullptr && !owner->is_ancestor_of(this),
-                    "Invalid owner for '" + name_.str() + "': the owner must be an ancestor.");
+                    "Invalid owner for '" + current_name().str() + "': the owner must be an ancestor.");
   unregister_unique();
   owner_ = owner;
   register_unique();
@@ -106,17 +106,17 @@ void Node::register_unique() {
   if (!unique_name_ || owner_ == nullptr) return;
   if (!owner_->owned_unique_) owner_->owned_unique_ = std::make_unique<std::unordered_map<StringName, Node*>>();
   auto& owned = *owner_->owned_unique_;
-  const auto [it, inserted] = owned.try_emplace(name_, this);
+  const auto [it, inserted] = owned.try_emplace(current_name(), this);
   if (!inserted && it->second != this) {
-    ERR_PRINT("A node with the unique name '" + name_.str() + "' already exists in the scene of '" +
-              owner_->name_.str() + "'.");
+    ERR_PRINT("A node with the unique name '" + it->first.str() + "' already exists in the scene of '" +
+              owner_->current_name().str() + "'.");
   }
 }
 
 void Node::unregister_unique() {
   if (!unique_name_ || owner_ == nullptr || !owner_->owned_unique_) return;
   auto& owned = *owner_->owned_unique_;
-  const auto it = owned.find(name_);
+  const auto it = owned.find(current_name());
   if (it != owned.end() && it->second == this) owned.erase(it);
 }
 

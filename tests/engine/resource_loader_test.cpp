@@ -77,6 +77,24 @@ TEST_F(ResourceLoaderTest, InstantiateBuildsTheTreeByClassNameWithPropertiesAndT
   memdelete(second);
 }
 
+TEST_F(ResourceLoaderTest, StoredNamesAreMendedAndSeparatedLikeNamesSetInCode) {
+  register_scene("res://a.tscn", SceneNodeDescription("Node2D", "Root")
+                                     .child(SceneNodeDescription("Node2D", "Part"))
+                                     .child(SceneNodeDescription("Node2D", "Part"))
+                                     .child(SceneNodeDescription("Node2D", "bad/name:x"))
+                                     .child(SceneNodeDescription("Node2D", "a.b")));
+  Node* root = Ref<PackedScene>(loader->load("res://a.tscn"))->instantiate();
+  ASSERT_NE(root, nullptr);
+  ASSERT_EQ(root->get_child_count(), 4);
+  EXPECT_EQ(root->get_child(0)->get_name(), StringName("Part"));
+  EXPECT_TRUE(root->get_child(1)->get_name().str().starts_with("@Part@")) << root->get_child(1)->get_name().str();
+  EXPECT_EQ(root->get_child(2)->get_name(), StringName("bad_name_x"));
+  EXPECT_EQ(root->get_child(3)->get_name(), StringName("a_b"));
+  EXPECT_EQ(root->get_node_or_null("bad_name_x"), root->get_child(2));
+  EXPECT_EQ(root->get_node_or_null(NodePath(root->get_child(1)->get_name().str().c_str())), root->get_child(1));
+  memdelete(root);
+}
+
 TEST_F(ResourceLoaderTest, ASceneWithAClassThatIsNoNodeOrUnknownDoesNotInstantiate) {
   for (const char* class_name : {"NoSuchClass", "Texture2D"}) {
     register_scene("res://a.tscn", SceneNodeDescription("Node2D", "Root").child(SceneNodeDescription(class_name, "X")));
