@@ -23,8 +23,8 @@ constexpr double step_epsilon = 1e-9;
 // How many nodes ahead a phase fetches the next nodes' memory, and the
 // memory of the other nodes their callbacks touch (which needs the node's
 // own memory in place to be found).
-constexpr std::size_t prefetch_distance = 16;
-constexpr std::size_t parts_prefetch_distance = 8;
+constexpr std::size_t prefetch_distance = 32;
+constexpr std::size_t parts_prefetch_distance = 16;
 
 // The lines a callback called directly mostly reads: the fields its own
 // class adds, last in the object.
