@@ -86,6 +86,11 @@ void KestMineEffect::show_explosion(Node2D* explosion) {
   tween->tween_callback(godot::Callable(explosion, "queue_free"));
 }
 
+void KestMineEffect::_prefetch_frame_parts() const {
+  prefetch_canvas_state();
+  if (visual_stamp_.holds(*this) && kept_visual_ != nullptr) kept_visual_->prefetch_transform();
+}
+
 void KestMineEffect::_process(double delta) {
   const float step = static_cast<float>(delta);
   pulse_time_ += step;

@@ -39,6 +39,8 @@ class KestMineEffect : public godot::Node2D {
 
   void _ready() override {}
   void _process(double delta) override;
+  // Fetches what the next frame touches (the scene tree calls it a few nodes ahead).
+  void _prefetch_frame_parts() const;
 
  protected:
   static void _bind_methods();

@@ -130,6 +130,9 @@ class KestShipVisual : public godot::Node2D {
 
   void _ready() override {}
   void _physics_process(double delta) override;
+  // Fetches the parts the next physics frame touches (the scene tree calls it
+  // a few nodes ahead).
+  void _prefetch_frame_parts() const;
   void _draw() override;
 
  protected:

@@ -35,6 +35,18 @@ void KestShipVisual::_physics_process(double delta) {
   if (!is_local_ && (debug_server_pos_ || marker_drawn_)) queue_redraw();
 }
 
+void KestShipVisual::_prefetch_frame_parts() const {
+  const FrameParts& parts = frame_parts_;
+  if (!parts.stamp.holds(*this)) return;  // parts not gathered or not known alive
+  if (parts.shield != nullptr) parts.shield->prefetch_canvas_state();
+  for (std::size_t i = 0; i < parts.thruster_count; ++i) parts.thrusters[i]->prefetch_playback();
+  if (sparks_alive_ == 0) return;
+  __builtin_prefetch(damage_spark_timers_.data());
+  for (std::size_t i = 0; i < parts.spark_count; ++i) {
+    if (parts.sparks[i] != nullptr) parts.sparks[i]->prefetch_transform();
+  }
+}
+
 void KestShipVisual::update_turret_timer(float delta) {
   if (turret_show_timer_ <= 0.0f) return;
   turret_show_timer_ -= delta;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "client/entities/target_reticule.h"
@@ -128,6 +129,9 @@ class KestStationVisual : public godot::Node2D {
   float turret_show_timer_ = 0.0f;
   float shield_flash_timer_ = 0.0f;
   uint32_t tint_counter_ = 0;
+  // The health text last made and its percentage: rebuilt only when that changes.
+  godot::String health_text_;
+  std::optional<int32_t> health_text_percentage_;
 };
 
 }  // namespace kest::client

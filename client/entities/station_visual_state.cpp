@@ -64,8 +64,13 @@ void KestStationVisual::_process(double delta) {
 void KestStationVisual::update_health_text() {
   Label* label = get_bottom_label();
   if (label == nullptr || !(max_structure_ > 0.0f)) return;
-  label->set_text(
-      godot::String(("HP: " + std::to_string(rounded_percentage(structure_hp_, max_structure_)) + "%").c_str()));
+  const int32_t percentage = rounded_percentage(structure_hp_, max_structure_);
+  if (health_text_percentage_ != percentage) {
+    health_text_ = godot::String(("HP: " + std::to_string(percentage) + "%").c_str());
+    health_text_percentage_ = percentage;
+  }
+  // Written every frame all the same: a text set from elsewhere is replaced.
+  label->set_text(health_text_);
 }
 
 void KestStationVisual::update_turret_timer(float delta) {

@@ -10,13 +10,18 @@ namespace godot {
 SpriteFrames::SpriteFrames() { animations_[StringName("default")] = Animation{}; }
 
 const SpriteFrames::Animation* SpriteFrames::find(const StringName& animation) const {
+  if (last_kept_ && animation == last_name_) return last_found_;
   const auto found = animations_.find(animation);
-  return found == animations_.end() ? nullptr : &found->second;
+  last_name_ = animation;
+  last_found_ = found == animations_.end() ? nullptr : &found->second;
+  last_kept_ = true;
+  return last_found_;
 }
 
 void SpriteFrames::add_animation(const StringName& animation) {
   internal::ensure_main_thread();
   animations_.try_emplace(animation);
+  last_kept_ = false;  // a name kept as missing may exist now
 }
 
 bool SpriteFrames::has_animation(const StringName& animation) const { return find(animation) != nullptr; }
@@ -24,6 +29,7 @@ bool SpriteFrames::has_animation(const StringName& animation) const { return fin
 void SpriteFrames::remove_animation(const StringName& animation) {
   internal::ensure_main_thread();
   animations_.erase(animation);
+  last_kept_ = false;
 }
 
 PackedStringArray SpriteFrames::get_animation_names() const {

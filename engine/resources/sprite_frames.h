@@ -52,9 +52,13 @@ class SpriteFrames : public Resource {
     double speed = 5.0;
     bool loop = true;
   };
+  // The last animation looked up is kept: sprites ask for the same one every frame.
   const Animation* find(const StringName& animation) const;
 
   std::unordered_map<StringName, Animation> animations_;
+  mutable StringName last_name_;
+  mutable const Animation* last_found_ = nullptr;  // null: not found (or nothing kept)
+  mutable bool last_kept_ = false;
 };
 
 }  // namespace godot

@@ -34,6 +34,11 @@ class AnimatedSprite2D : public Node2D {
   // Stops and rewinds to frame 0.
   void stop();
   bool is_playing() const { return playing_; }
+  // Fetches the playback state (frames, frame, progress) ahead of its use.
+  void prefetch_playback() const {
+    __builtin_prefetch(&frames_);
+    __builtin_prefetch(&autoplay_done_);
+  }
 
  protected:
   static void _bind_methods();
@@ -43,15 +48,16 @@ class AnimatedSprite2D : public Node2D {
  private:
   int64_t frame_count() const;
 
+  // The playback state together.
   Ref<SpriteFrames> frames_;
-  StringName animation_ = StringName("default");
-  String autoplay_;
   int64_t frame_ = 0;
   double frame_progress_ = 0.0;
   float speed_scale_ = 1.0f;
   bool playing_ = false;
   bool finished_ = false;
   bool autoplay_done_ = false;
+  StringName animation_ = StringName("default");
+  String autoplay_;
 };
 
 }  // namespace godot

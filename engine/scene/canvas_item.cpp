@@ -20,16 +20,13 @@ bool CanvasItem::is_visible() const {
 bool CanvasItem::is_visible_in_tree() const {
   internal::ensure_main_thread();
   if (!is_inside_tree()) return false;
-  for (const Node* node = this; node != nullptr; node = node->get_parent()) {
-    const CanvasItem* item = Object::cast_to<CanvasItem>(node);
-    if (item == nullptr) {
-      // A hidden canvas layer hides what is drawn in it.
-      const CanvasLayer* layer = Object::cast_to<CanvasLayer>(node);
-      return layer == nullptr || layer->is_visible();
-    }
+  for (const CanvasItem* item = this;; item = item->parent_item_) {
     if (!item->visible_) return false;
+    if (item->parent_item_ == nullptr) {
+      // A hidden canvas layer hides what is drawn in it.
+      return item->parent_layer_ == nullptr || item->parent_layer_->is_visible();
+    }
   }
-  return true;
 }
 
 void CanvasItem::set_modulate(const Color& color) {
@@ -97,9 +94,18 @@ void CanvasItem::queue_redraw() {
   tree->queue_redraw(this);
 }
 
-void CanvasItem::_notify_entered_tree() { queue_redraw(); }
+void CanvasItem::_notify_entered_tree() {
+  Node* parent = get_parent();
+  parent_item_ = Object::cast_to<CanvasItem>(parent);
+  parent_layer_ = parent_item_ == nullptr ? Object::cast_to<CanvasLayer>(parent) : nullptr;
+  queue_redraw();
+}
 
-void CanvasItem::_notify_exiting_tree() { redraw_queued_ = false; }
+void CanvasItem::_notify_exiting_tree() {
+  redraw_queued_ = false;
+  parent_item_ = nullptr;
+  parent_layer_ = nullptr;
+}
 
 void CanvasItem::run_draw() {
   if (!redraw_queued_) return;

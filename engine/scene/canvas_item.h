@@ -12,6 +12,8 @@
 
 namespace godot {
 
+class CanvasLayer;
+
 class CanvasItem : public Node {
   GDCLASS(CanvasItem, Node)
 
@@ -62,6 +64,9 @@ class CanvasItem : public Node {
   // How many times _draw ran.
   int64_t get_draw_count() const;
   bool is_redraw_queued() const;
+  // Fetches the visibility and redraw state ahead of their use (a frame
+  // touching many items waits less on memory).
+  void prefetch_canvas_state() const { __builtin_prefetch(&visible_); }
 
  protected:
   static void _bind_methods();
@@ -74,6 +79,10 @@ class CanvasItem : public Node {
   void record(DrawCommand command);
 
   std::vector<DrawCommand> commands_;
+  // Taken on entering the tree, where the parent stays until the item
+  // leaves: the parent canvas item, else the parent canvas layer, else null.
+  const CanvasItem* parent_item_ = nullptr;
+  const CanvasLayer* parent_layer_ = nullptr;
   Color modulate_ = Color(1, 1, 1, 1);
   Color self_modulate_ = Color(1, 1, 1, 1);
   int64_t draw_count_ = 0;

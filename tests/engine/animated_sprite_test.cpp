@@ -83,4 +83,38 @@ TEST_F(AnimatedSpriteTest, SetFrameClampsToTheAnimationAndAMissingAnimationHasNo
   EXPECT_EQ(made->get_sprite_frames()->get_frame_count("walk"), 0);
 }
 
+// Each step asks after a change made right after the same question was answered.
+TEST(SpriteFramesTest, AnswersFollowChangesMadeAfterTheSameQuestion) {
+  internal::set_main_thread();
+  Ref<SpriteFrames> frames = SpriteFrames::with_frames("default", 3, 10.0, true);
+  EXPECT_EQ(frames->get_frame_count("walk"), 0);
+  frames->add_animation("walk");
+  frames->add_frame("walk", Ref<Texture2D>());
+  EXPECT_EQ(frames->get_frame_count("walk"), 1);
+  EXPECT_EQ(frames->get_frame_count("default"), 3);
+  frames->add_frame("default", Ref<Texture2D>(), 2.0f);
+  EXPECT_EQ(frames->get_frame_count("default"), 4);
+  EXPECT_FLOAT_EQ(frames->get_frame_duration("default", 3), 2.0f);
+  frames->set_animation_speed("default", 4.0);
+  EXPECT_DOUBLE_EQ(frames->get_animation_speed("default"), 4.0);
+  frames->remove_animation("default");
+  EXPECT_EQ(frames->get_frame_count("default"), 0);
+  EXPECT_FALSE(frames->get_animation_loop("default"));
+  frames->add_animation("default");
+  EXPECT_EQ(frames->get_frame_count("default"), 0);
+  EXPECT_DOUBLE_EQ(frames->get_animation_speed("default"), 5.0);
+  EXPECT_EQ(frames->get_frame_count("walk"), 1);
+}
+
+TEST_F(AnimatedSpriteTest, PlaybackFollowsFramesAddedWhilePlaying) {
+  AnimatedSprite2D* made = sprite(2, 10.0, true, false);
+  tree->get_root()->add_child(made);
+  made->play();
+  tree->process_frame(0.1);
+  EXPECT_EQ(made->get_frame(), 1);
+  made->get_sprite_frames()->add_frame("default", Ref<Texture2D>());
+  tree->process_frame(0.1);
+  EXPECT_EQ(made->get_frame(), 2);  // the new third frame, not a loop back to 0
+}
+
 }  // namespace

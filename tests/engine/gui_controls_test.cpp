@@ -8,6 +8,7 @@
 #include "engine/gui/range.h"
 #include "engine/gui/rich_text_label.h"
 #include "engine/scene/canvas_layer.h"
+#include "engine/scene/node_2d.h"
 #include "engine/scene/scene_tree.h"
 
 using namespace godot;
@@ -111,6 +112,37 @@ TEST_F(GuiControlsTest, AHiddenCanvasLayerHidesItsItems) {
   layer->set("visible", false);
   EXPECT_FALSE(inside->is_visible_in_tree());
   EXPECT_TRUE(inside->is_visible());
+}
+
+// The ancestors that decide are those of the item's current place in the tree.
+TEST_F(GuiControlsTest, AnItemMovedElsewhereTakesItsNewAncestorsVisibility) {
+  Node2D* hidden = memnew(Node2D);
+  hidden->set_visible(false);
+  root->add_child(hidden);
+  Node2D* shown = memnew(Node2D);
+  root->add_child(shown);
+  CanvasLayer* hidden_layer = memnew(CanvasLayer);
+  root->add_child(hidden_layer);
+  hidden_layer->set("visible", false);
+  Node* plain = memnew(Node);
+  hidden->add_child(plain);  // a plain node ends the chain of canvas items
+
+  Node2D* item = memnew(Node2D);
+  struct Case {
+    Node* parent;
+    bool visible_in_tree;
+  };
+  for (const Case c :
+       {Case{hidden, false}, Case{shown, true}, Case{hidden_layer, false}, Case{plain, true}, Case{shown, true}}) {
+    if (Node* old = item->get_parent()) old->remove_child(item);
+    c.parent->add_child(item);
+    EXPECT_EQ(item->is_visible_in_tree(), c.visible_in_tree) << c.parent->get_name().str();
+  }
+  shown->set_visible(false);
+  EXPECT_FALSE(item->is_visible_in_tree());
+  shown->remove_child(item);
+  EXPECT_FALSE(item->is_visible_in_tree());  // outside the tree
+  memdelete(item);
 }
 
 }  // namespace

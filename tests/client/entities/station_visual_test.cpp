@@ -144,6 +144,19 @@ TEST_F(StationState, TheHealthTextRoundsThePercentageHalfAwayFromZero) {
   EXPECT_EQ(visual->get_bottom_label()->get_text(), godot::String("HP: -13%"));
 }
 
+TEST_F(StationState, TheHealthTextReplacesATextSetElsewhereEveryFrame) {
+  KestStationVisual* visual = station();
+  visual->set_max_structure(100);
+  visual->set_structure_hp(40);
+  visual->_process(0.01);
+  visual->get_bottom_label()->set_text("Docking closed");
+  visual->_process(0.01);
+  EXPECT_EQ(visual->get_bottom_label()->get_text(), godot::String("HP: 40%"));
+  visual->set_structure_hp(41);
+  visual->_process(0.01);
+  EXPECT_EQ(visual->get_bottom_label()->get_text(), godot::String("HP: 41%"));
+}
+
 TEST_F(StationState, KillOnSightLooksForTheLocalPlayerAndNeverForcesARecolour) {
   KestStationVisual* visual = station();
   godot::PackedInt64Array ids;
