@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <span>
 #include <type_traits>
 #include <typeinfo>
@@ -167,6 +168,8 @@ class Object {
   virtual ~Object();
   static void* operator new(std::size_t size) { return internal::allocate_object(size); }
   static void operator delete(void* block, std::size_t size) noexcept { internal::release_object(block, size); }
+  // The pool hands out 16-byte aligned blocks: an over-aligned object class must not compile.
+  static void* operator new(std::size_t, std::align_val_t) = delete;
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 

@@ -14,6 +14,23 @@ std::vector<std::uint8_t> frame(std::size_t length, std::uint8_t fill = 0xab) {
   return out;
 }
 
+// One frame per length, frame i filled with the byte i.
+std::vector<std::uint8_t> frames_filled_by_index(const std::vector<std::size_t>& lengths) {
+  std::vector<std::uint8_t> bytes;
+  for (std::size_t i = 0; i < lengths.size(); ++i) {
+    const auto one = frame(lengths[i], static_cast<std::uint8_t>(i));
+    bytes.insert(bytes.end(), one.begin(), one.end());
+  }
+  return bytes;
+}
+
+void expect_filled_by_index(const std::vector<Payload>& payloads, const std::vector<std::size_t>& lengths) {
+  ASSERT_EQ(payloads.size(), lengths.size());
+  for (std::size_t i = 0; i < lengths.size(); ++i) {
+    EXPECT_EQ(payloads[i], Payload(lengths[i], static_cast<std::uint8_t>(i))) << "frame " << i;
+  }
+}
+
 // Feeds the bytes in reads of at most `chunk` bytes; answers the payloads.
 std::vector<Payload> decode_all(const std::vector<std::uint8_t>& bytes, std::size_t chunk, bool* too_long = nullptr) {
   FrameDecoder decoder;
@@ -65,16 +82,9 @@ class FrameDecoderSplits : public ::testing::TestWithParam<Split> {};
 
 TEST_P(FrameDecoderSplits, PayloadsComeOutWholeAndInOrderHoweverTheBytesArrive) {
   const std::vector<std::size_t> lengths = {0, 1, 5, 8'188, 8'192, 20'000, 3, 70'000, 0};
-  std::vector<std::uint8_t> bytes;
-  for (std::size_t i = 0; i < lengths.size(); ++i) {
-    const auto one = frame(lengths[i], static_cast<std::uint8_t>(i));
-    bytes.insert(bytes.end(), one.begin(), one.end());
-  }
+  const std::vector<std::uint8_t> bytes = frames_filled_by_index(lengths);
   const auto payloads = decode_all(bytes, GetParam().chunk);
-  ASSERT_EQ(payloads.size(), lengths.size());
-  for (std::size_t i = 0; i < lengths.size(); ++i) {
-    EXPECT_EQ(payloads[i], Payload(lengths[i], static_cast<std::uint8_t>(i))) << "frame " << i;
-  }
+  expect_filled_by_index(payloads, lengths);
 }
 
 INSTANTIATE_TEST_SUITE_P(Reads, FrameDecoderSplits,
@@ -148,18 +158,11 @@ class FrameDecoderChunks : public ::testing::TestWithParam<Split> {};
 
 TEST_P(FrameDecoderChunks, FramesTakenAfterEachReadComeOutWholeAndInOrder) {
   const std::vector<std::size_t> lengths = {0, 1, 5, 8'188, 8'192, 20'000, 3, 70'000, 0, 64, 64, 64};
-  std::vector<std::uint8_t> bytes;
-  for (std::size_t i = 0; i < lengths.size(); ++i) {
-    const auto one = frame(lengths[i], static_cast<std::uint8_t>(i));
-    bytes.insert(bytes.end(), one.begin(), one.end());
-  }
+  const std::vector<std::uint8_t> bytes = frames_filled_by_index(lengths);
   Taken taken = take_all(bytes, GetParam().chunk);
   EXPECT_FALSE(taken.too_long);
   const auto payloads = flattened(std::move(taken.per_read));
-  ASSERT_EQ(payloads.size(), lengths.size());
-  for (std::size_t i = 0; i < lengths.size(); ++i) {
-    EXPECT_EQ(payloads[i], Payload(lengths[i], static_cast<std::uint8_t>(i))) << "frame " << i;
-  }
+  expect_filled_by_index(payloads, lengths);
 }
 
 INSTANTIATE_TEST_SUITE_P(Reads, FrameDecoderChunks,
