@@ -78,6 +78,10 @@ struct Split {
   friend void PrintTo(const Split& split, std::ostream* out) { *out << split.name; }
 };
 
+// The read sizes every split test runs with, named after the way the bytes arrive.
+const Split kReadSizes[] = {{"OneByteAtATime", 1}, {"InOddChunks", 1'237}, {"AsLargeAsTheBufferAllows", SIZE_MAX}};
+std::string split_name(const ::testing::TestParamInfo<Split>& info) { return info.param.name; }
+
 class FrameDecoderSplits : public ::testing::TestWithParam<Split> {};
 
 TEST_P(FrameDecoderSplits, PayloadsComeOutWholeAndInOrderHoweverTheBytesArrive) {
@@ -87,10 +91,7 @@ TEST_P(FrameDecoderSplits, PayloadsComeOutWholeAndInOrderHoweverTheBytesArrive) 
   expect_filled_by_index(payloads, lengths);
 }
 
-INSTANTIATE_TEST_SUITE_P(Reads, FrameDecoderSplits,
-                         ::testing::Values(Split{"OneByteAtATime", 1}, Split{"InOddChunks", 1'237},
-                                           Split{"AsLargeAsTheBufferAllows", SIZE_MAX}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Reads, FrameDecoderSplits, ::testing::ValuesIn(kReadSizes), split_name);
 
 TEST(FrameDecoder, TakesALengthOfExactlyTheLimitAndRefusesOneMoreBeforeItsPayload) {
   std::vector<std::uint8_t> header = {0x00, 0x80, 0x00, 0x00};  // 8,388,608
@@ -165,10 +166,7 @@ TEST_P(FrameDecoderChunks, FramesTakenAfterEachReadComeOutWholeAndInOrder) {
   expect_filled_by_index(payloads, lengths);
 }
 
-INSTANTIATE_TEST_SUITE_P(Reads, FrameDecoderChunks,
-                         ::testing::Values(Split{"OneByteAtATime", 1}, Split{"InOddChunks", 1'237},
-                                           Split{"AsLargeAsTheBufferAllows", SIZE_MAX}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Reads, FrameDecoderChunks, ::testing::ValuesIn(kReadSizes), split_name);
 
 TEST(FrameDecoderChunks, SmallFramesOfOneReadShareOneChunkAndTheRestWaitsForTheNextRead) {
   std::vector<std::uint8_t> bytes;
