@@ -38,10 +38,12 @@ void map_field(Io& io, Map& map) {
   }
 }
 
-// A new position buffer holds room for a full ring.
+// A position buffer holds room for a full ring from its construction.
 template <>
 inline constexpr std::size_t wire::heap_bytes_at_construction<core::PositionBuffer> =
     core::PositionBuffer::kCapacity * sizeof(core::PoseSample);
+template <>
+inline constexpr bool wire::values_alike_in_room<core::PositionBuffer> = true;
 
 // Reads a position buffer and refuses one that is not a ring of at most 64
 // samples with `count` its length and `head` its newest sample.

@@ -26,6 +26,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -37,16 +39,53 @@
 
 namespace kest::protocol {
 
+namespace wire {
+
+// Values whose wire form is their bytes as they stand: f32s and one-byte
+// integers (bools are checked, so they are not among them).
+template <class T>
+concept FixedWidth = std::is_same_v<T, float> || ByteInteger<T>;
+
+// How many of the fields of the tuple of references `Fields`, from the I-th
+// on, are fixed-width in a row.
+template <std::size_t I, class Fields>
+consteval std::size_t fixed_width_run() {
+  if constexpr (I < std::tuple_size_v<Fields>) {
+    if constexpr (FixedWidth<std::remove_reference_t<std::tuple_element_t<I, Fields>>>) {
+      return 1 + fixed_width_run<I + 1, Fields>();
+    }
+  }
+  return 0;
+}
+
+// Calls `f` with std::integral_constant<std::size_t, I> for the I that equals
+// `index`, through a table built once, and returns what it returns.
+template <std::size_t Count, class F>
+decltype(auto) with_index(std::size_t index, F& f) {
+  using Result = decltype(f(std::integral_constant<std::size_t, 0>{}));
+  using Call = Result (*)(F&);
+  static constexpr auto table = []<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<Call, Count>{
+        [](F& g) -> Result { return g(std::integral_constant<std::size_t, I>{}); }...};
+  }
+  (std::make_index_sequence<Count>{});
+  return table[index](f);
+}
+
+}  // namespace wire
+
 class Reader {
  public:
   explicit Reader(std::span<const std::uint8_t> input)
       : pos_(input.data()), end_(input.data() + input.size()), limit_(end_),
         budget_left_(wire::decode_budget(input.size())) {}
 
-  // Reads each value in turn; a record's field list calls this with its fields.
+  // Reads each value in turn; a record's field list calls this with its
+  // fields. Fields of a fixed width in a row (f32s, one-byte integers) are
+  // read as one run behind one bounds check.
   template <class... T>
   void operator()(T&... values) {
-    (read(values), ...);
+    read_fields<0>(std::tie(values...));
   }
 
   // Inlined into every field list: most fields are a number or two.
@@ -134,23 +173,62 @@ class Reader {
     constexpr std::size_t float_bytes = Floats * sizeof(float);
     constexpr std::size_t widest = float_bytes + sizeof(std::uint64_t);
     std::size_t done = 0;
-    const std::uint8_t* at = pos_;
     if (ok()) {
+      const std::uint8_t* at = pos_;
       const std::uint8_t* const stop = limit_;
-      for (; done < records.size() && static_cast<std::size_t>(stop - at) >= widest; ++done) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, at + float_bytes, sizeof word);
-        if constexpr (std::endian::native == std::endian::big) word = std::byteswap(word);
+      while (done < records.size() && static_cast<std::size_t>(stop - at) >= widest) {
+        const std::uint64_t word = load_le_word(at + float_bytes);
         const std::uint64_t ends = ~word & 0x8080808080808080u;
         if (ends == 0) break;
-        copy_f32s(&records[done], at, Floats);
         const std::size_t length = (static_cast<std::size_t>(std::countr_zero(ends)) + 1) / 8;
+        copy_f32s(&records[done], at, Floats);
         records[done].*last = varint_value(word, length);
         at += float_bytes + length;
+        ++done;
+        // The records after it whose varints have the same length (the times
+        // of one ring are close) lie at a fixed stride, so each one's place
+        // is known before the one before it is looked at.
+        const auto same_length_run = [&](auto same_length) -> std::size_t {
+          constexpr std::size_t varint_bytes = same_length;
+          if constexpr (varint_bytes == 0) {
+            return 0;
+          } else {
+            constexpr std::size_t stride = float_bytes + varint_bytes;
+            const std::size_t left = static_cast<std::size_t>(stop - at);
+            if (left < widest) return 0;
+            const std::size_t at_hand =
+                std::min(records.size() - done, (left - widest) / stride + 1);
+            const std::size_t read =
+                read_run_of_length<varint_bytes, Floats>(records.subspan(done, at_hand), at, last);
+            at += read * stride;
+            return read;
+          }
+        };
+        done += wire::with_index<sizeof(std::uint64_t) + 1>(length, same_length_run);
       }
       pos_ = at;
     }
     for (; done < records.size(); ++done) read(records[done]);
+  }
+
+  // Reads the records from `from` on while their varints take
+  // `VarintBytes` bytes, `records.size()` at most, all of whose widest forms
+  // lie in the input; returns how many it read.
+  template <std::size_t VarintBytes, std::size_t Floats, class Record>
+  [[gnu::always_inline]] static std::size_t read_run_of_length(std::span<Record> records,
+                                                               const std::uint8_t* from,
+                                                               std::uint64_t Record::*last) {
+    constexpr std::size_t stride = Floats * sizeof(float) + VarintBytes;
+    constexpr std::uint64_t high_bits = 0x8080808080808080u >> (8 * (8 - VarintBytes));
+    constexpr std::uint64_t pattern = high_bits & ~(std::uint64_t{0x80} << (8 * (VarintBytes - 1)));
+    std::size_t done = 0;
+    for (; done < records.size(); ++done, from += stride) {
+      const std::uint64_t word = load_le_word(from + Floats * sizeof(float));
+      if ((word & high_bits) != pattern) break;
+      copy_f32s(&records[done], from, Floats);
+      records[done].*last = varint_value(word, VarintBytes);
+    }
+    return done;
   }
 
   // A variant index, which must be below the number of variants.
@@ -167,7 +245,10 @@ class Reader {
   template <class T>
   [[nodiscard]] std::size_t reservation_for(std::uint64_t count) const {
     const std::size_t min_size = std::max<std::size_t>(1, min_wire_size<T>());
-    if (count > remaining() / min_size) return 0;
+    // count > remaining / min_size, without a division.
+    std::uint64_t least_bytes = 0;
+    if (__builtin_mul_overflow(count, min_size, &least_bytes) || least_bytes > remaining())
+      return 0;
     const std::size_t cap = std::max<std::size_t>(1, wire::reservation_cap_bytes / sizeof(T));
     return static_cast<std::size_t>(std::min<std::uint64_t>(count, cap));
   }
@@ -184,9 +265,7 @@ class Reader {
     constexpr std::size_t max_bytes = wire::varint_max_bytes(sizeof(U) * 8);
     constexpr std::uint8_t last_max = wire::varint_last_byte_max(sizeof(U) * 8);
     if (readable() < sizeof(std::uint64_t)) return read_varint_bytes<U>();
-    std::uint64_t word = 0;
-    std::memcpy(&word, pos_, sizeof word);
-    if constexpr (std::endian::native == std::endian::big) word = std::byteswap(word);
+    const std::uint64_t word = load_le_word(pos_);
     // The high bit of each byte that ends the varint.
     const std::uint64_t ends = ~word & 0x8080808080808080u;
     if (ends == 0 && max_bytes > sizeof word) return read_varint_bytes<U>();
@@ -286,9 +365,7 @@ class Reader {
       seen = load_word(bytes.data()) | load_word(bytes.data() + n - word_size);
     } else {
       if (static_cast<std::size_t>(end_ - bytes.data()) < word_size) return false;
-      std::uint64_t word = load_word(bytes.data());
-      if constexpr (std::endian::native == std::endian::big) word = std::byteswap(word);
-      seen = word & ((std::uint64_t{1} << (8 * n)) - 1);
+      seen = load_le_word(bytes.data()) & ((std::uint64_t{1} << (8 * n)) - 1);
     }
     return (seen & 0x8080808080808080u) == 0;
   }
@@ -296,6 +373,13 @@ class Reader {
   static std::uint64_t load_word(const std::uint8_t* from) {
     std::uint64_t word = 0;
     std::memcpy(&word, from, sizeof word);
+    return word;
+  }
+
+  // Eight input bytes as a little-endian word.
+  [[gnu::always_inline]] static std::uint64_t load_le_word(const std::uint8_t* from) {
+    std::uint64_t word = load_word(from);
+    if constexpr (std::endian::native == std::endian::big) word = std::byteswap(word);
     return word;
   }
 
@@ -317,6 +401,47 @@ class Reader {
       out[0] = static_cast<char>(from[0]);
       out[n / 2] = static_cast<char>(from[n / 2]);
       out[n - 1] = static_cast<char>(from[n - 1]);
+    }
+  }
+
+  // The fields of `fields` from the I-th on, each fixed-width run at once.
+  template <std::size_t I, class Fields>
+  [[gnu::always_inline]] void read_fields(const Fields& fields) {
+    if constexpr (I < std::tuple_size_v<Fields>) {
+      constexpr std::size_t run = wire::fixed_width_run<I, Fields>();
+      if constexpr (run >= 2) {
+        read_fixed_run<I>(fields, std::make_index_sequence<run>{});
+        read_fields<I + run>(fields);
+      } else {
+        read(std::get<I>(fields));
+        read_fields<I + 1>(fields);
+      }
+    }
+  }
+
+  // The fields I, I + 1, ... of `fields`, all of a fixed width: when their
+  // bytes are all there they are taken in one step, else the decode runs out
+  // of input as the first field that does not fit would make it.
+  template <std::size_t I, class Fields, std::size_t... K>
+  [[gnu::always_inline]] void read_fixed_run(const Fields& fields, std::index_sequence<K...>) {
+    constexpr std::size_t bytes =
+        (sizeof(std::remove_reference_t<std::tuple_element_t<I + K, Fields>>) + ...);
+    if (!ok()) return;
+    if (readable() < bytes) [[unlikely]] {
+      fail(DecodeError::UnexpectedEnd);
+      return;
+    }
+    const std::uint8_t* at = pos_;
+    ((store_fixed(std::get<I + K>(fields), at), at += sizeof(std::get<I + K>(fields))), ...);
+    pos_ = at;
+  }
+
+  template <class T>
+  [[gnu::always_inline]] static void store_fixed(T& value, const std::uint8_t* from) {
+    if constexpr (std::is_same_v<T, float>) {
+      copy_f32s(&value, from, 1);
+    } else {
+      value = static_cast<T>(*from);
     }
   }
 
@@ -384,10 +509,14 @@ void Reader::read_sequence(V& value) {
   if (!ok()) return;
   if (count < value.size())
     value.erase(value.begin() + static_cast<std::ptrdiff_t>(count), value.end());
-  const std::size_t room = reservation_for<Element>(count);
-  if (room > value.capacity()) {
-    if (!charge(room * sizeof(Element))) return;
-    value.reserve(room);
+  // The room reserved never exceeds the count, so a vector that holds room
+  // for the count already (decoded again) is not asked.
+  if (count > value.capacity()) {
+    const std::size_t room = reservation_for<Element>(count);
+    if (room > value.capacity()) {
+      if (!charge(room * sizeof(Element))) return;
+      value.reserve(room);
+    }
   }
   for (auto& element : value) {
     read(element);
@@ -449,8 +578,11 @@ void Reader::read_map(M& value) {
     if (!ok()) return;
     if (!spare.empty()) {
       // The entry that held the same key, whose value is the likeliest to
-      // have the room this one needs; else any.
-      auto node = spare.extract(key);
+      // have the room this one needs; else any. Where every value has the
+      // same room the first entry serves as well and is found without a
+      // lookup.
+      typename M::node_type node;
+      if constexpr (!wire::values_alike_in_room<Mapped>) node = spare.extract(key);
       if (node.empty()) node = spare.extract(spare.begin());
       node.key() = std::move(key);
       read(node.mapped());
@@ -474,24 +606,6 @@ void Reader::read_map(M& value) {
     }
   }
 }
-
-namespace wire {
-
-// Calls `f` with std::integral_constant<std::size_t, I> for the I that equals
-// `index`, through a table built once, and returns what it returns.
-template <std::size_t Count, class F>
-decltype(auto) with_index(std::size_t index, F& f) {
-  using Result = decltype(f(std::integral_constant<std::size_t, 0>{}));
-  using Call = Result (*)(F&);
-  static constexpr auto table = []<std::size_t... I>(std::index_sequence<I...>) {
-    return std::array<Call, Count>{
-        [](F& g) -> Result { return g(std::integral_constant<std::size_t, I>{}); }...};
-  }
-  (std::make_index_sequence<Count>{});
-  return table[index](f);
-}
-
-}  // namespace wire
 
 template <class V>
 void Reader::read_variant(V& value) {

@@ -497,6 +497,40 @@ TEST(SnapshotDecode, PoseSampleTimesDecodeInEveryVarintForm) {
   }
 }
 
+// Full rings whose times change their varint length in runs and singly:
+// each sample keeps its own time, wherever a run of one length starts, ends
+// or meets the end of the input.
+TEST(SnapshotDecode, PoseRingsWhoseTimesChangeLengthDecodeEverySample) {
+  const std::uint64_t one = 5, two = 300, four = 5'000'000, eight = (std::uint64_t{1} << 55) + 3,
+                      ten = ~std::uint64_t{0};
+  const struct {
+    const char* label;
+    std::vector<std::uint64_t> pattern;  // repeated to fill the ring
+  } rings[] = {
+      {"one length throughout", {four}},
+      {"alternating lengths", {one, two}},
+      {"runs of lengths", {one, one, one, four, four, four, four, four, eight, eight, two}},
+      {"a long varint among short ones", {two, two, two, two, two, ten, two, two}},
+      {"a run broken by a lone other length", {four, four, four, four, four, four, one}},
+  };
+  for (const auto& ring : rings) {
+    SCOPED_TRACE(ring.label);
+    core::PositionBuffer buffer;
+    for (std::size_t i = 0; i < core::PositionBuffer::kCapacity; ++i) {
+      const float f = static_cast<float>(i);
+      buffer.push({f, -f, 0.5f * f, 100.0f + f, ring.pattern[i % ring.pattern.size()] ^ (i % 2)});
+    }
+    const Bytes bytes = encode_value(buffer);
+    for (const Bytes& input : {bytes, cat({bytes, Bytes(30, 0xff)})}) {
+      const auto decoded = decode_value<core::PositionBuffer>(input);
+      ASSERT_TRUE(decoded.has_value()) << decoded.error();
+      EXPECT_EQ(decoded->samples, buffer.samples);
+      EXPECT_EQ(decoded->head, buffer.head);
+    }
+    expect_every_prefix_truncated<core::PositionBuffer>(bytes);
+  }
+}
+
 // Hostile counts at several depths, each followed by the elements that are
 // really there and then the end of input: the decode runs out of input
 // without any allocation near the size the count asks for.
