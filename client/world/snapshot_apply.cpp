@@ -1,5 +1,6 @@
 // Applying a world snapshot (declared in zone_reset.h).
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/world/docking.h"
@@ -62,10 +63,12 @@ ProjectileNodeSetup projectile_setup(const WorldRecord& world, const core::Proje
 }  // namespace
 
 void apply_snapshot(WorldRecord& world, godot::Node& world_node, std::span<const std::uint8_t> bytes) {
-  const std::vector<std::uint8_t> copy(bytes.begin(), bytes.end());
-  auto decoded = protocol::decode_snapshot(copy);
-  if (!decoded) return;
-  core::GameState& state = *decoded;
+  core::GameState& state = world.snapshot_spare;
+  if (!protocol::decode_snapshot_into(bytes, state)) {
+    // What a failed decode left is dropped rather than kept as room.
+    state = core::GameState{};
+    return;
+  }
   drop_unknown_definitions(state, world.defs, "apply_snapshot");
 
   std::vector<std::uint64_t> old_ships;
@@ -89,7 +92,7 @@ void apply_snapshot(WorldRecord& world, godot::Node& world_node, std::span<const
     projectile_spawns.emplace_back(core::pack_entity_id(projectile.fire_id), projectile_setup(world, projectile));
   }
 
-  world.game_state = std::move(state);
+  std::swap(world.game_state, state);
   world.client_state.local_fire_ids.clear();
   for (const std::uint64_t id : old_ships) world.ship_nodes.free(id);
   for (const std::uint64_t id : old_projectiles) remove_projectile_node(world, id);

@@ -57,6 +57,10 @@ struct WorldRecord {
   core::SimConfig sim_config;
 
   core::GameState game_state;
+  // The state the next snapshot is decoded over: the one the last snapshot
+  // replaced, whose strings and vectors keep their room, swapped in when the
+  // decode succeeds.
+  core::GameState snapshot_spare;
   core::DefRegistry defs;
   core::ClientState client_state;
   ShipNodeRegistry ship_nodes;

@@ -9,6 +9,7 @@
 #include "client/entities/ship_visual.h"
 #include "client/world/zone_reset.h"
 #include "frame_fixture.h"
+#include "tests/support/snapshot_zone.h"
 
 namespace kest::client::testing {
 namespace {
@@ -92,6 +93,56 @@ TEST_F(SnapshotTest, BytesThatDoNotDecodeChangeNothing) {
   EXPECT_EQ(world->call("ship_node_count"), Variant(1));
   EXPECT_EQ(world->call("map_size"), Variant(3000.0));
   EXPECT_EQ(log_.count(LogKind::WARNING), 0u);
+}
+
+// Snapshots are decoded over the state the last one replaced: a decode that
+// fails part way through must leave the world's state as the good snapshot
+// made it, and the next good one must decode whole.
+TEST_F(SnapshotTest, ASnapshotThatFailsPartWayAfterAGoodOneLeavesTheGoodState) {
+  apply(protocol::snapshot_zone(20));
+  const std::vector<std::uint8_t> good = protocol::encode_snapshot(record().game_state);
+  const std::size_t warnings = log_.count(LogKind::WARNING);  // of the good snapshot's stations
+  const std::vector<std::uint8_t> other = protocol::encode_snapshot(protocol::snapshot_zone(30));
+  const std::vector<std::uint8_t> cut(other.begin(), other.begin() + static_cast<std::ptrdiff_t>(other.size() / 2));
+  const std::vector<std::uint8_t> bad_tail = [&] {
+    std::vector<std::uint8_t> bytes = other;
+    bytes.back() = 0xFF;  // the id map's count: a varint cut short
+    return bytes;
+  }();
+  for (const auto* bytes : {&cut, &bad_tail}) {
+    world->call("apply_snapshot", godot::PackedByteArray(*bytes));
+    EXPECT_EQ(protocol::encode_snapshot(record().game_state), good);
+    EXPECT_EQ(world->call("ship_node_count"), Variant(20));
+  }
+  EXPECT_EQ(log_.count(LogKind::WARNING), warnings);
+
+  world->call("apply_snapshot", godot::PackedByteArray(other));
+  EXPECT_EQ(world->call("ship_node_count"), Variant(30));
+  apply(protocol::snapshot_zone(20));
+  EXPECT_EQ(protocol::encode_snapshot(record().game_state), good);
+}
+
+// The same snapshot applied again, after other snapshots and simulation
+// steps changed the states it is decoded over, gives the same world.
+TEST_F(SnapshotTest, RepeatedAppliesOfOneSnapshotGiveTheSameWorld) {
+  const core::GameState large = protocol::snapshot_zone(24);
+  const core::GameState small = protocol::snapshot_zone(6);
+  std::vector<std::vector<std::uint8_t>> first;
+  for (int round = 0; round < 3; ++round) {
+    for (const core::GameState* state : {&large, &small}) {
+      apply(*state);
+      const std::vector<std::uint8_t> held = protocol::encode_snapshot(record().game_state);
+      if (round == 0) {
+        first.push_back(held);
+      } else {
+        EXPECT_EQ(held, first[state == &large ? 0 : 1]) << "round " << round;
+      }
+      EXPECT_EQ(world->call("ship_node_count"), Variant(static_cast<int64_t>(state->ships.size())));
+      EXPECT_EQ(world->call("projectile_node_count"), Variant(static_cast<int64_t>(state->projectiles.size())));
+      step(1.0 / 60.0);
+      frame();
+    }
+  }
 }
 
 TEST_F(SnapshotTest, ShipsNamingUnknownDefinitionsAreDroppedFromTheSnapshotSoFramesRun) {
