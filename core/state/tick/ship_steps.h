@@ -6,11 +6,9 @@
 
 #include <cstddef>
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "core/def/registry.h"
-#include "core/platform/pool_choice.h"
 #include "core/spatial.h"
 #include "core/state/game_state.h"
 #include "core/state/sim_config.h"
@@ -47,10 +45,6 @@ struct ShipDefs {
 struct ShipStepScratch {
   std::vector<ShipObservation> observations;
   ShipIdIndex ship_ids;
-  // Whether the observation goes to the pool, measured per worker count.
-  std::vector<std::pair<std::size_t, PoolChoice>> pool_choices;
-
-  PoolChoice& pool_choice(std::size_t workers);
 };
 
 // Observes every ship, steps the live ones in list order and appends the

@@ -2,7 +2,6 @@
 // selection, then weapons and special devices.
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include "core/state/tick/combat_rules.h"
@@ -11,9 +10,6 @@
 
 namespace kest::core {
 namespace {
-
-// Fewer ships than this cannot share the observation between workers.
-constexpr std::size_t kPoolMinShips = 2;
 
 // Seconds for which a ship that took damage credits its attacker.
 constexpr float kAttackerCreditTime = 3.0f;
@@ -97,25 +93,6 @@ void take_hits(ShipStepContext& context, Ship& ship, const ShipDef& hull,
   }
 }
 
-// The observation on the pool or on the calling thread, by which of the two
-// has measured cheaper per ship: only this section differs between the two
-// ways, so only its wall time is compared (the pool's start-up and join
-// included).
-void observe_on_chosen_workers(const ObservationContext& observing, ShipStepScratch& scratch,
-                               std::size_t workers) {
-  if (workers == 1) {
-    observe_ships(observing, scratch.observations, 1);
-    return;
-  }
-  PoolChoice& choice = scratch.pool_choice(workers);
-  const std::size_t ships = observing.state.ships.size();
-  const bool pooled = choice.use_pool(ships);
-  const auto start = std::chrono::steady_clock::now();
-  observe_ships(observing, scratch.observations, pooled ? workers : 1);
-  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  choice.record(pooled, ships, took.count());
-}
-
 bool weapons_blocked(const Ship& ship) {
   return ship.structure <= 0.0f || ship.disabled_timer > 0.0f || ship.weapons_disabled_timer > 0.0f;
 }
@@ -153,19 +130,12 @@ void apply_ship_step(ShipStepContext& context, std::size_t index,
   if (launch) launch_drones(context, *launch);
 }
 
-PoolChoice& ShipStepScratch::pool_choice(std::size_t workers) {
-  const auto found = std::find_if(pool_choices.begin(), pool_choices.end(),
-                                  [&](const auto& entry) { return entry.first == workers; });
-  if (found != pool_choices.end()) return found->second;
-  return pool_choices.emplace_back(workers, PoolChoice(kPoolMinShips)).second;
-}
-
 void tick_ships(GameState& state, const DefRegistry& registry, const SimConfig& config,
                 TickOutput& output, const SpatialGrid& projectile_grid, ShipStepScratch& scratch,
                 float dt) {
   const ObservationContext observing{state, registry, config, projectile_grid, dt};
-  observe_on_chosen_workers(observing, scratch, config.workers);
-  const std::vector<ShipObservation>& observations = scratch.observations;
+  std::vector<ShipObservation>& observations = scratch.observations;
+  observe_ships(observing, observations, config.workers);
   const TargetBoard targets(observations, state.stations);
   scratch.ship_ids.rebuild(state.ships);
 

@@ -1,9 +1,11 @@
 #include "core/state/tick/tick.h"
 
 #include <algorithm>
+#include <chrono>
 #include <iterator>
 #include <utility>
 
+#include "core/platform/pool_choice.h"
 #include "core/state/tick/lifecycle.h"
 #include "core/state/tick/projectile_steps.h"
 #include "core/state/tick/ship_map.h"
@@ -33,9 +35,13 @@ float onto_map(float coordinate, float map_size) {
   return coordinate;
 }
 
+// Fewer ships than this cannot share the observation between workers.
+constexpr std::size_t kPoolMinShips = 2;
+
 // The grids, indices and lists a tick rebuilds, kept between the ticks of a
 // thread so that a steady tick allocates little. A tick starts nothing that
-// ticks again, so one set per thread serves every state it ticks.
+// ticks again, so one set per thread serves every state it ticks. So does
+// the measured choice of the pool, kept per worker count.
 struct TickScratch {
   SpatialGrid projectile_grid = SpatialGrid::for_map_size(0.0f);
   ShipStepScratch ship_step;
@@ -46,6 +52,14 @@ struct TickScratch {
   std::vector<Projectile> new_projectiles;
   // Events of the last tick, so that the next one reserves room for as many.
   std::size_t last_event_count = 0;
+  std::vector<std::pair<std::size_t, PoolChoice>> pool_choices;
+
+  PoolChoice& pool_choice(std::size_t workers) {
+    const auto found = std::find_if(pool_choices.begin(), pool_choices.end(),
+                                    [&](const auto& entry) { return entry.first == workers; });
+    if (found != pool_choices.end()) return found->second;
+    return pool_choices.emplace_back(workers, PoolChoice(kPoolMinShips)).second;
+  }
 };
 
 TickScratch& tick_scratch() {
@@ -73,7 +87,7 @@ void step_zone(GameState& state, const DefRegistry& registry, const SimConfig& c
   hit_ships_second_pass(state, registry, ships, kinds);
 }
 
-// The whole tick.
+// The whole tick, with the observation on `config.workers` workers.
 std::vector<TickEvent> advance(GameState& state, const DefRegistry& registry,
                                const SimConfig& config, TickScratch& scratch, float dt) {
   TickOutput output;
@@ -108,7 +122,23 @@ std::vector<TickEvent> advance(GameState& state, const DefRegistry& registry,
 
 std::vector<TickEvent> tick(GameState& state, const DefRegistry& registry, const SimConfig& config,
                             float dt) {
-  return advance(state, registry, config, tick_scratch(), dt);
+  TickScratch& scratch = tick_scratch();
+  if (config.workers == 1) return advance(state, registry, config, scratch, dt);
+
+  // The pool or the calling thread, by what the whole tick took each way:
+  // beside the observation itself this counts what the pool costs the rest
+  // of the tick (data the workers read or wrote now sits in their caches,
+  // workers spinning on processors the calling thread needs).
+  PoolChoice& choice = scratch.pool_choice(config.workers);
+  const std::size_t ship_count = state.ships.size();
+  const bool pooled = choice.use_pool(ship_count);
+  SimConfig step_config = config;
+  if (!pooled) step_config.workers = 1;
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<TickEvent> events = advance(state, registry, step_config, scratch, dt);
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  choice.record(pooled, ship_count, took.count());
+  return events;
 }
 
 std::vector<TickEvent> GameState::tick(const DefRegistry& registry, const SimConfig& config,

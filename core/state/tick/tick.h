@@ -18,7 +18,7 @@ namespace kest::core {
 // the same for every worker count (the flare and cloak draws come from the
 // calling thread's generator). With more than one worker configured, each
 // tick observes on the pool or on the calling thread by which of the two the
-// calling thread's recent observations measured cheaper (PoolChoice).
+// calling thread's recent ticks measured cheaper (PoolChoice).
 //
 // A definition id that the registry does not hold stops the tick with
 // FatalError "Invalid definition ID.". The state then stays whole and can be
