@@ -97,16 +97,16 @@ void SpatialGrid::rebuild(std::span<const WorldPoint> positions) {
     scratch.push_back({cell, static_cast<std::uint32_t>(i)});
   }
 
-  std::uint32_t start = 0;
+  // Each cell's end, then its entities placed backwards from there: the end
+  // winds back to the cell's start, and each run keeps index order.
+  std::uint32_t end = 0;
   for (std::size_t cell = 0; cell < cell_count; ++cell) {
-    cell_starts[cell] = start;
-    start += cell_counts[cell];
+    end += cell_counts[cell];
+    cell_starts[cell] = end;
   }
-
-  // The starts serve as the write cursors and are wound back afterwards, so a
-  // rebuild allocates nothing once the sequences have grown.
-  for (const GridScratchEntry& placed : scratch) entries[cell_starts[placed.cell]++] = placed.index;
-  for (std::size_t cell = 0; cell < cell_count; ++cell) cell_starts[cell] -= cell_counts[cell];
+  for (auto placed = scratch.rbegin(); placed != scratch.rend(); ++placed) {
+    entries[--cell_starts[placed->cell]] = placed->index;
+  }
 }
 
 void SpatialGrid::query(float x, float y, float radius, std::vector<std::uint32_t>& out) const {

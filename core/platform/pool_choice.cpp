@@ -1,6 +1,7 @@
 #include "core/platform/pool_choice.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kest::core {
 namespace {
@@ -42,8 +43,19 @@ void PoolChoice::record(bool pooled, std::size_t items, double seconds) {
     const double weight = rechecking_ || cost > *smoothed ? kDearerWeight : kCheaperWeight;
     *smoothed += weight * (cost - *smoothed);
   }
-  if (rechecking_) recheck_every_ = std::min(recheck_every_ * 2, kLastRecheck);
+  if (rechecking_) recheck_every_ = recheck_interval();
   rechecking_ = false;
+}
+
+std::uint32_t PoolChoice::recheck_interval() const {
+  const auto& [thread, pool] = cost_per_item_;
+  if (!thread || !pool) return kFirstRecheck;
+  const double cheaper = std::min(*thread, *pool);
+  const double extra = std::max(*thread, *pool) - cheaper;
+  if (!(cheaper > 0.0)) return kLastRecheck;
+  const double steps = std::ceil(extra / (cheaper * kRecheckShare));
+  if (!(steps < static_cast<double>(kLastRecheck))) return kLastRecheck;
+  return std::max(kFirstRecheck, static_cast<std::uint32_t>(steps));
 }
 
 std::optional<bool> PoolChoice::pool_wins() const {

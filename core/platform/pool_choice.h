@@ -6,9 +6,9 @@
 // costs beside the map: its start-up, workers that spin after the map on
 // processors the calling thread needs, a machine busy with other work. The
 // way that loses is measured again now and then, so the choice follows a
-// changing load, ever less often down to a floor (a recheck of a pool on a
-// loaded machine can cost many times a step, when one of its workers is
-// descheduled mid-map).
+// changing load, the less often the more a recheck costs (a recheck of a
+// pool on a loaded machine can cost many times a step, when one of its
+// workers is descheduled mid-map).
 
 #include <array>
 #include <cstddef>
@@ -24,23 +24,29 @@ class PoolChoice {
 
   // Whether the next step of `items` items should run on the pool: a way
   // not yet measured is tried first (the pool before the calling thread),
-  // then the cheaper one, and now and then the dearer one: after
-  // `kFirstRecheck` choices, the interval doubling with every recheck up to
-  // `kLastRecheck`. A pool whose steps are mostly quick but now and then
-  // very slow thus gets a fresh chance only that rarely.
+  // then the cheaper one, and now and then the dearer one again: as often as
+  // its measured extra cost lets a recheck cost at most `kRecheckShare` of
+  // the time the steps since the last one took, but never more often than
+  // every `kFirstRecheck` steps nor less often than every `kLastRecheck`. A
+  // pool that costs many times the calling thread (a small step, a loaded
+  // machine) is thus measured again only rarely, and one that costs about
+  // the same is soon given a fresh chance.
   bool use_pool(std::size_t items);
 
   // Records the wall time, in seconds, of the step `use_pool` chose last.
   void record(bool pooled, std::size_t items, double seconds);
 
-  // Steps between two measurements of the way that loses.
   static constexpr std::uint32_t kFirstRecheck = 32;
-  static constexpr std::uint32_t kLastRecheck = 256;
+  static constexpr std::uint32_t kLastRecheck = 16384;
+  static constexpr double kRecheckShare = 0.02;
 
  private:
   std::optional<double>& cost_of(bool pooled) { return cost_per_item_[pooled ? 1 : 0]; }
   // Whether the pool costs less, once both ways are measured.
   std::optional<bool> pool_wins() const;
+  // Steps between rechecks for what the losing way costs beside the winning
+  // one now.
+  std::uint32_t recheck_interval() const;
 
   std::size_t min_items_;
   // Seconds per item, smoothed over the recent steps: on the calling thread,

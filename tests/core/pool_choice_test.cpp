@@ -2,43 +2,82 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 
 namespace kest::core {
 namespace {
 
-// Runs `steps` choices of 100 items, each taking `pool_cost` or
-// `thread_cost` seconds per item; returns how many went to the pool.
-std::size_t pooled_steps(PoolChoice& choice, int steps, double pool_cost, double thread_cost) {
+// What `steps` choices of 100 items came to, each step taking `pool_cost`
+// or `thread_cost` seconds per item.
+struct Steps {
   std::size_t pooled = 0;
+  double seconds = 0.0;
+};
+
+Steps run_steps(PoolChoice& choice, int steps, double pool_cost, double thread_cost) {
+  Steps run;
   for (int step = 0; step < steps; ++step) {
     const bool pool = choice.use_pool(100);
-    pooled += pool;
-    choice.record(pool, 100, 100 * (pool ? pool_cost : thread_cost));
+    const double seconds = 100 * (pool ? pool_cost : thread_cost);
+    run.pooled += pool;
+    run.seconds += seconds;
+    choice.record(pool, 100, seconds);
   }
-  return pooled;
+  return run;
 }
 
-TEST(PoolChoiceTest, TriesBothWaysThenKeepsTheCheaperAndRechecksTheOtherLessAndLess) {
+std::size_t pooled_steps(PoolChoice& choice, int steps, double pool_cost, double thread_cost) {
+  return run_steps(choice, steps, pool_cost, thread_cost).pooled;
+}
+
+TEST(PoolChoiceTest, TriesBothWaysFirstThenKeepsTheCheaper) {
   PoolChoice choice(10);
   EXPECT_TRUE(choice.use_pool(100)) << "the pool is tried first";
   choice.record(true, 100, 100 * 2e-6);
   EXPECT_FALSE(choice.use_pool(100)) << "then the calling thread";
   choice.record(false, 100, 100 * 1e-6);
-  // The calling thread stays cheaper: the pool is measured again after 32
-  // steps, then after 64, 128, and from then on every 256.
-  EXPECT_EQ(pooled_steps(choice, 32 + 64 + 128 + 256, 2e-6, 1e-6), 4u);
-  EXPECT_EQ(pooled_steps(choice, 4 * 256, 2e-6, 1e-6), 4u);
+  EXPECT_FALSE(choice.use_pool(100)) << "then the cheaper way";
+}
+
+// However much dearer the losing way is, its rechecks cost at most their
+// share of the time beside always taking the cheaper way, and it is still
+// measured again at least every kLastRecheck steps (which a far dearer way
+// may then cost beyond the share).
+TEST(PoolChoiceTest, RechecksTheDearerWayWithinTheirShareOfTheTime) {
+  struct Case {
+    const char* name;
+    double pool_cost;
+    double thread_cost;
+  };
+  const int steps = 16 * static_cast<int>(PoolChoice::kLastRecheck);
+  for (const Case& c : {Case{"pool a little dearer", 1.1e-6, 1e-6}, Case{"pool twice as dear", 2e-6, 1e-6},
+                        Case{"pool far dearer", 400e-6, 1e-6}, Case{"pool cheaper", 0.4e-6, 1e-6}}) {
+    SCOPED_TRACE(c.name);
+    PoolChoice choice(10);
+    const Steps run = run_steps(choice, steps, c.pool_cost, c.thread_cost);
+    const bool pool_wins = c.pool_cost < c.thread_cost;
+    const double cheaper = 100 * std::min(c.pool_cost, c.thread_cost) * steps;
+    const double extra = 100 * (std::max(c.pool_cost, c.thread_cost) - std::min(c.pool_cost, c.thread_cost));
+    // The share, or one recheck per kLastRecheck steps when that costs more;
+    // beyond it only the first try and the first recheck.
+    const double allowed =
+        std::max(PoolChoice::kRecheckShare * cheaper, static_cast<double>(steps / PoolChoice::kLastRecheck) * extra);
+    EXPECT_LE(run.seconds - cheaper, allowed + 2 * extra);
+    const std::size_t rechecks = pool_wins ? steps - run.pooled : run.pooled;
+    EXPECT_GE(rechecks, static_cast<std::size_t>(steps / PoolChoice::kLastRecheck));
+  }
 }
 
 TEST(PoolChoiceTest, FollowsALoadThatComesAndGoes) {
   PoolChoice choice(10);
   const int steps = 2000;
+  const auto share = static_cast<std::size_t>(PoolChoice::kRecheckShare * steps);
   // A quiet machine: the pool wins and keeps nearly every step.
-  EXPECT_GE(pooled_steps(choice, steps, 0.5e-6, 1e-6), static_cast<std::size_t>(steps - 10));
+  EXPECT_GE(pooled_steps(choice, steps, 0.5e-6, 1e-6), steps - 2 * share);
   // Loaded: the pool's workers now cost more than they save, and the steps
   // move to the calling thread at once.
-  EXPECT_LE(pooled_steps(choice, steps, 3e-6, 1e-6), 10u);
+  EXPECT_LE(pooled_steps(choice, steps, 3e-6, 1e-6), share);
   // Quiet again: within a few rechecks the pool wins back.
   EXPECT_GE(pooled_steps(choice, steps, 0.5e-6, 1e-6), static_cast<std::size_t>(steps - 800));
 }

@@ -197,6 +197,20 @@ TEST_F(LifecycleTest, PosesGoToEachShipsOwnBufferWhileShipsLeaveAndMove) {
   }
 }
 
+// A twin that dies takes the shared buffer with it; the live twin, seen
+// with that buffer at the start of the tick, starts a new one.
+TEST_F(LifecycleTest, LiveTwinOfADyingShipStartsAFreshBuffer) {
+  state.ships.push_back(test_ship(4, 1000, 1000, 1, ShipOrigin::Remote));
+  state.ships.push_back(test_ship(4, 2000, 2000, 1, ShipOrigin::Remote));
+  state.ships[1].structure = 0.0f;
+  state.position_buffers[4].push(PoseSample{1, 1, 0, 0, 0});
+  state.time_ms = 5000;
+  run(0.5f);
+  const PositionBuffer& poses = state.position_buffers.at(4);
+  ASSERT_EQ(poses.samples.size(), 1u);
+  EXPECT_EQ(poses.samples[0], (PoseSample{1000, 1000, 0, 0, 5000}));
+}
+
 TEST_F(LifecycleTest, DuplicateShipIdsDieOnceEach) {
   state.ships.push_back(test_ship(4, 1000, 1000, 1, ShipOrigin::Remote));
   state.ships.push_back(test_ship(4, 2000, 2000, 1, ShipOrigin::Remote));

@@ -58,8 +58,12 @@ void forget_in_stations(GameState& state, std::uint64_t ship_id, std::vector<Tic
   }
 }
 
+void forget_history(GameState& state, std::uint64_t ship_id, DeathChanges& changes) {
+  if (state.position_buffers.erase(ship_id) > 0) changes.erased_buffers.push_back(ship_id);
+}
+
 void kill_ship(GameState& state, const Dying& dying, const SimConfig& config,
-               std::vector<TickEvent>& events) {
+               std::vector<TickEvent>& events, DeathChanges& changes) {
   Ship& ship = state.ships[dying.index];
   ship.ai.state = ShipState::Dead;
   ship.speed = 0.0f;
@@ -72,14 +76,16 @@ void kill_ship(GameState& state, const Dying& dying, const SimConfig& config,
   events.emplace_back(TickEvent::ShipDestroyed{ship.ship_def_id, wreck_id, ship.id, ship.x, ship.y,
                                                ship.heading, visual});
   events.emplace_back(TickEvent::KillCredit{ship.combat_id(), ship.last_attacker, dying.amount});
-  state.position_buffers.erase(ship.id);
+  forget_history(state, ship.id, changes);
   forget_in_stations(state, ship.id, events);
 }
 
 using CombatIdSet = std::unordered_set<CombatId, CombatIdHash>;
 
-void clear_missile_targets(GameState& state, const CombatIdSet& victims) {
-  for (Projectile& projectile : state.projectiles) {
+void clear_missile_targets(GameState& state, std::span<const std::uint32_t> missiles,
+                           const CombatIdSet& victims) {
+  for (const std::uint32_t at : missiles) {
+    Projectile& projectile = state.projectiles[at];
     auto* missile = std::get_if<ProjectileKind::Missile>(&projectile.kind);
     if (missile != nullptr && missile->target && victims.contains(*missile->target)) {
       missile->target.reset();
@@ -89,7 +95,7 @@ void clear_missile_targets(GameState& state, const CombatIdSet& victims) {
 
 // Drones die with their owner: no wreck, a kill credit without killer.
 void kill_drones_of(GameState& state, const std::unordered_set<std::uint64_t>& owners,
-                    std::vector<TickEvent>& events) {
+                    std::vector<TickEvent>& events, DeathChanges& changes) {
   std::vector<std::size_t> drones;
   for (std::size_t i = 0; i < state.ships.size(); ++i) {
     const Ship& ship = state.ships[i];
@@ -103,7 +109,7 @@ void kill_drones_of(GameState& state, const std::unordered_set<std::uint64_t>& o
     drone.speed = 0.0f;
     drone.respawn_timer = 0.0f;
     events.emplace_back(TickEvent::KillCredit{drone.combat_id(), std::nullopt, 0});
-    state.position_buffers.erase(drone.id);
+    forget_history(state, drone.id, changes);
   }
 }
 
@@ -123,14 +129,16 @@ bool is_gone_ai(const Ship& ship) {
   return (ship.is_dead() || ship.structure <= 0.0f) && ship.origin == ShipOrigin::Ai;
 }
 
-void remove_dead_ai_ships(GameState& state) {
+void remove_dead_ai_ships(GameState& state, DeathChanges& changes) {
   std::vector<std::uint64_t> gone;
-  for (const Ship& ship : state.ships) {
-    if (is_gone_ai(ship)) gone.push_back(ship.id);
+  for (std::size_t i = 0; i < state.ships.size(); ++i) {
+    if (!is_gone_ai(state.ships[i])) continue;
+    changes.removed_ships.push_back(i);
+    gone.push_back(state.ships[i].id);
   }
   if (gone.empty()) return;
   std::erase_if(state.ships, is_gone_ai);
-  for (const std::uint64_t id : gone) state.position_buffers.erase(id);
+  for (const std::uint64_t id : gone) forget_history(state, id, changes);
 }
 
 void age_wrecks(GameState& state, std::vector<TickEvent>& events) {
@@ -152,35 +160,53 @@ void age_wrecks(GameState& state, std::vector<TickEvent>& events) {
 
 }  // namespace
 
+void DeathChanges::clear() {
+  erased_buffers.clear();
+  removed_ships.clear();
+}
+
 void resolve_deaths(GameState& state, const DefRegistry& registry, const SimConfig& config,
-                    std::vector<TickEvent>& events) {
+                    std::span<const std::uint32_t> missiles, std::vector<TickEvent>& events,
+                    DeathChanges& changes) {
+  changes.clear();
   const std::vector<Dying> dying = find_dying(state, registry);
   std::unordered_set<std::uint64_t> dying_ids;
   CombatIdSet victims;
   for (const Dying& one : dying) {
-    kill_ship(state, one, config, events);
+    kill_ship(state, one, config, events, changes);
     dying_ids.insert(state.ships[one.index].id);
     victims.insert(state.ships[one.index].combat_id());
   }
-  if (!victims.empty()) clear_missile_targets(state, victims);
-  if (!dying_ids.empty()) kill_drones_of(state, dying_ids, events);
+  if (!victims.empty()) clear_missile_targets(state, missiles, victims);
+  if (!dying_ids.empty()) kill_drones_of(state, dying_ids, events, changes);
   clear_drone_flags(state);
-  remove_dead_ai_ships(state);
+  remove_dead_ai_ships(state, changes);
   age_wrecks(state, events);
+  std::sort(changes.erased_buffers.begin(), changes.erased_buffers.end());
 }
 
 void record_poses(GameState& state, std::span<const ShipObservation> observations,
-                  bool buffers_kept) {
-  for (std::size_t i = 0; i < state.ships.size(); ++i) {
+                  const DeathChanges& changes) {
+  const auto& erased = changes.erased_buffers;
+  const auto& removed = changes.removed_ships;
+  std::size_t next_removed = 0;
+  // Index of the ship in the list as the death step found it (drones
+  // launched in the tick come after the observed ships).
+  std::size_t before = 0;
+  for (std::size_t i = 0; i < state.ships.size(); ++i, ++before) {
+    while (next_removed < removed.size() && removed[next_removed] == before) {
+      ++next_removed;
+      ++before;
+    }
     const Ship& ship = state.ships[i];
     if (!ship.is_live()) continue;
     const PoseSample pose{ship.x, ship.y, ship.heading, ship.speed, state.time_ms};
-    const ShipObservation* seen =
-        buffers_kept && i < observations.size() ? &observations[i] : nullptr;
+    const ShipObservation* seen = before < observations.size() ? &observations[before] : nullptr;
     if (seen != nullptr && seen->live && seen->history != nullptr &&
-        seen->appearance.id == ship.id) {
-      // The node of this id in the state's own map, which has lost no entry
-      // since it was found.
+        seen->appearance.id == ship.id &&
+        !std::binary_search(erased.begin(), erased.end(), ship.id)) {
+      // The node of this id in the state's own map: a node stays where it
+      // is until it is erased, and this one was not.
       const_cast<PositionBuffer*>(seen->history)->push(pose);
     } else {
       state.position_buffers[ship.id].push(pose);

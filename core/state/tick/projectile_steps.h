@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/def/registry.h"
+#include "core/spatial.h"
 #include "core/state/game_state.h"
 #include "core/state/tick/ship_map.h"
 #include "core/state/tick/tick_event.h"
@@ -26,7 +27,16 @@ struct ProjectileKinds {
 
   // Refills the lists from `projectiles`, keeping their room.
   void take(std::span<const Projectile> projectiles);
+
+  void clear();
+  // Lists `projectile`, at index `at`, under its kind.
+  void add(std::uint32_t at, const Projectile& projectile);
 };
+
+// Sizes `grid` for the map and fills it over every projectile's (x, y), and
+// refills `kinds`, in one pass over the list.
+void index_projectiles(SpatialGrid& grid, ProjectileKinds& kinds,
+                       std::span<const Projectile> projectiles, float map_size);
 
 // Moves and ages every projectile that is not spent; missiles steer towards
 // their target first (or lose it, see the guidance rules). `kinds` lists the

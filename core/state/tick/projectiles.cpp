@@ -184,20 +184,41 @@ void capture_missiles(GameState& state, const ProjectileKinds& kinds,
 
 }  // namespace
 
-void ProjectileKinds::take(std::span<const Projectile> projectiles) {
+void ProjectileKinds::clear() {
   missiles.clear();
   mines.clear();
   flares.clear();
   pulsars.clear();
+}
+
+void ProjectileKinds::add(std::uint32_t at, const Projectile& projectile) {
   std::vector<std::uint32_t>* const lists[] = {nullptr, &missiles, &mines, &flares, &pulsars};
   static_assert(std::variant_size_v<ProjectileKind::variant> == std::size(lists));
+  // A kind left without a value (a failed assignment) belongs to no list.
+  const std::size_t kind = projectile.kind.index();
+  if (kind < std::size(lists) && lists[kind] != nullptr) lists[kind]->push_back(at);
+}
+
+void ProjectileKinds::take(std::span<const Projectile> projectiles) {
+  clear();
   for (std::size_t i = 0; i < projectiles.size(); ++i) {
-    // A kind left without a value (a failed assignment) belongs to no list.
-    const std::size_t kind = projectiles[i].kind.index();
-    if (kind < std::size(lists) && lists[kind] != nullptr) {
-      lists[kind]->push_back(static_cast<std::uint32_t>(i));
-    }
+    add(static_cast<std::uint32_t>(i), projectiles[i]);
   }
+}
+
+void index_projectiles(SpatialGrid& grid, ProjectileKinds& kinds,
+                       std::span<const Projectile> projectiles, float map_size) {
+  thread_local std::vector<GridPoint> positions;
+  positions.clear();
+  positions.reserve(projectiles.size());
+  kinds.clear();
+  for (std::size_t i = 0; i < projectiles.size(); ++i) {
+    const Projectile& projectile = projectiles[i];
+    positions.push_back({projectile.x, projectile.y});
+    kinds.add(static_cast<std::uint32_t>(i), projectile);
+  }
+  grid.fit_map_size(map_size);
+  grid.rebuild(positions);
 }
 
 void move_projectiles(GameState& state, const ProjectileKinds& kinds, float dt) {

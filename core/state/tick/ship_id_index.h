@@ -25,6 +25,8 @@ class ShipIdIndex {
   // Index of the first ship in list order with this id.
   std::optional<std::size_t> first(std::uint64_t id) const;
 
+  bool contains(std::uint64_t id) const { return !all(id).empty(); }
+
   // Indices of every ship with this id, in list order.
   std::span<const std::pair<std::uint64_t, std::size_t>> all(std::uint64_t id) const;
 

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <unordered_set>
 
 #include "core/platform/random.h"
 #include "core/state/tick/ship_steps.h"
@@ -308,23 +307,23 @@ void launch_drones(ShipStepContext& context, const DroneLaunch& launch) {
   const float ring = registry.get_ship(launch.ship_def_id).radius + kDroneRingSpacing +
                      registry.get_ship(kDroneShipDef).radius;
 
-  std::unordered_set<std::uint64_t> taken;
-  for (const Ship& ship : context.state.ships) {
-    if (ship.id >= kFirstDroneId) taken.insert(ship.id);
-  }
-  for (const Ship& ship : context.new_ships) {
-    if (ship.id >= kFirstDroneId) taken.insert(ship.id);
-  }
+  // Drones take the lowest free ids from kFirstDroneId on; the ship list
+  // does not change during the ship step, so its index tells which are
+  // taken, beside the drones launched so far in this tick.
+  const auto taken = [&](std::uint64_t id) {
+    return context.ship_ids.contains(id) ||
+           std::any_of(context.new_ships.begin(), context.new_ships.end(),
+                       [id](const Ship& drone) { return drone.id == id; });
+  };
   std::uint64_t next_id = kFirstDroneId;
 
   for (std::uint32_t i = 0; i < launch.count; ++i) {
-    while (taken.contains(next_id)) ++next_id;
+    while (taken(next_id)) ++next_id;
     const float angle =
         launch.heading + (static_cast<float>(i) / static_cast<float>(launch.count)) * kTwoPi;
     Ship drone = Ship::from_loadout(
         next_id, ShipOrigin::Ai, launch.name + " Drone " + std::to_string(i + 1), launch.team,
         loadout, registry, launch.x + ring * std::cos(angle), launch.y + ring * std::sin(angle));
-    taken.insert(next_id);
     drone.controller = ShipController::Drone{launch.id};
     drone.heading = launch.heading;
     drone.speed = launch.speed;

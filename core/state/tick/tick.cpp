@@ -35,9 +35,8 @@ float onto_map(float coordinate, float map_size) {
   return coordinate;
 }
 
-// Below this many ships the observation never goes to the pool: its
-// start-up alone costs more than observing them.
-constexpr std::size_t kPoolMinShips = 32;
+// Fewer ships than this cannot share the observation between workers.
+constexpr std::size_t kPoolMinShips = 2;
 
 // The grids, indices and lists a tick rebuilds, kept between the ticks of a
 // thread so that a steady tick allocates little. A tick starts nothing that
@@ -48,6 +47,11 @@ struct TickScratch {
   ShipStepScratch ship_step;
   ShipMap ships;
   ProjectileKinds projectile_kinds;
+  DeathChanges deaths;
+  // Created projectiles wait here for the end of the tick.
+  std::vector<Projectile> new_projectiles;
+  // Events of the last tick, so that the next one reserves room for as many.
+  std::size_t last_event_count = 0;
   std::vector<std::pair<std::size_t, PoolChoice>> pool_choices;
 
   PoolChoice& pool_choice(std::size_t workers) {
@@ -64,20 +68,19 @@ TickScratch& tick_scratch() {
 }
 
 // Ships, stations, projectile flight and the strikes: everything up to the
-// deaths.
+// deaths. The projectile list keeps its order and length throughout (new
+// projectiles join it at the end of the tick), so `kinds` holds for the
+// whole tick.
 void step_zone(GameState& state, const DefRegistry& registry, const SimConfig& config,
                TickOutput& output, TickScratch& scratch, float dt) {
   const SpatialGrid& projectile_grid = scratch.projectile_grid;
-  fill_grid(scratch.projectile_grid, std::span<const Projectile>(state.projectiles),
-            config.map_size);
+  ProjectileKinds& kinds = scratch.projectile_kinds;
+  index_projectiles(scratch.projectile_grid, kinds, state.projectiles, config.map_size);
   tick_ships(state, registry, config, output, projectile_grid, scratch.ship_step, dt);
   // Ships keep their places from here to the clamp.
   ShipMap& ships = scratch.ships;
   ships.index(state.ships, config.map_size);
   step_stations(state, registry, output, projectile_grid, ships, dt);
-  // The list keeps its order and length from here until the tick's end.
-  ProjectileKinds& kinds = scratch.projectile_kinds;
-  kinds.take(state.projectiles);
   move_projectiles(state, kinds, dt);
   expire_projectiles(state, kinds, output.events);
   hit_ships(state, registry, output.events, ships, kinds);
@@ -88,26 +91,30 @@ void step_zone(GameState& state, const DefRegistry& registry, const SimConfig& c
 std::vector<TickEvent> advance(GameState& state, const DefRegistry& registry,
                                const SimConfig& config, TickScratch& scratch, float dt) {
   TickOutput output;
-  // Nothing adds a position buffer before the pose record: an unchanged
-  // count means none was erased.
-  const std::size_t buffers_before = state.position_buffers.size();
+  output.events.reserve(scratch.last_event_count);
+  output.new_projectiles = std::move(scratch.new_projectiles);
+  output.new_projectiles.clear();
+  const auto keep_room = [&] { scratch.new_projectiles = std::move(output.new_projectiles); };
   try {
     step_zone(state, registry, config, output, scratch, dt);
-    resolve_deaths(state, registry, config, output.events);
+    resolve_deaths(state, registry, config, scratch.projectile_kinds.missiles, output.events,
+                   scratch.deaths);
   } catch (...) {
     join_new_projectiles(state, output);
+    keep_room();
     throw;
   }
   std::erase_if(state.projectiles, is_gone);
   join_new_projectiles(state, output);
-  record_poses(state, scratch.ship_step.observations,
-               state.position_buffers.size() == buffers_before);
+  keep_room();
+  record_poses(state, scratch.ship_step.observations, scratch.deaths);
   for (Ship& ship : state.ships) {
     ship.x = onto_map(ship.x, config.map_size);
     ship.y = onto_map(ship.y, config.map_size);
   }
   state.tick_count = wrapping_add<std::uint64_t>(state.tick_count, 1);
   state.time_ms = saturating_add(state.time_ms, saturating_cast<std::uint64_t>(dt * 1000.0f));
+  scratch.last_event_count = output.events.size();
   return std::move(output.events);
 }
 
@@ -118,7 +125,10 @@ std::vector<TickEvent> tick(GameState& state, const DefRegistry& registry, const
   TickScratch& scratch = tick_scratch();
   if (config.workers == 1) return advance(state, registry, config, scratch, dt);
 
-  // The pool or the calling thread, by what the whole tick took each way.
+  // The pool or the calling thread, by what the whole tick took each way:
+  // beside the observation itself this counts what the pool costs the rest
+  // of the tick (data the workers read or wrote now sits in their caches,
+  // workers spinning on processors the calling thread needs).
   PoolChoice& choice = scratch.pool_choice(config.workers);
   const std::size_t ship_count = state.ships.size();
   const bool pooled = choice.use_pool(ship_count);
