@@ -24,9 +24,6 @@ constexpr std::uint8_t block_end_marker = 0x03;
 // A held record: its marker, then the payload object at the next aligned byte.
 constexpr std::size_t held_record_size = alignof(Payload) + sizeof(Payload);
 
-// How far ahead of the record being read the consumer asks for bytes.
-constexpr std::size_t prefetch_distance = 512;
-
 // The claim word: bytes claimed, whether the block is full (no claim will
 // follow), whether the consumer waits to be woken, and the incarnation.
 constexpr std::uint64_t used_mask = 0xffff'ffff;
@@ -158,10 +155,6 @@ std::optional<OutboundRecord> OutboundFrames::try_pop() {
     // senders write, so a consumer close behind them does not slow them.
     std::uint8_t marker = block_end_marker;
     std::uint8_t* record = head_->bytes + head_offset_;
-    // Records are found one after the other, each where the last one ends:
-    // asking for the bytes a little ahead lets their transfer from the
-    // sender's core overlap instead of waiting for each in turn.
-    if (head_offset_ + prefetch_distance < Block::capacity) __builtin_prefetch(record + prefetch_distance);
     if (head_offset_ < Block::capacity) marker = std::atomic_ref<std::uint8_t>(*record).load(std::memory_order_acquire);
     switch (marker) {
       case unpublished: return std::nullopt;
