@@ -170,7 +170,13 @@ template <class Stream>
 asio::awaitable<void> write_frames(Stream& stream, OutboundReceiver& outbound, std::atomic<std::uint32_t>& flushes,
                                    PayloadPool& spent, const std::function<void()>& end_connection) {
   WriteBatch batch;
-  while (auto record = co_await outbound.receive()) {
+  // Frames framed by the sender are taken in runs that stop where the batch
+  // reaches the write-out size, so it is still written out before the next
+  // frame is added.
+  const auto run_bytes = [&] {
+    return batch.size() < write_buffer_high_water ? write_buffer_high_water - batch.size() : 0;
+  };
+  while (auto record = co_await outbound.receive(write_buffer_high_water)) {
     bool fed = true;
     do {
       if (batch.size() >= write_buffer_high_water && !co_await write_out(stream, batch, spent, outbound, true)) {
@@ -181,7 +187,7 @@ asio::awaitable<void> write_frames(Stream& stream, OutboundReceiver& outbound, s
         fed = false;
         break;
       }
-    } while ((record = outbound.try_receive()));
+    } while ((record = outbound.try_receive(run_bytes())));
     if (!fed || !co_await write_out(stream, batch, spent, outbound, false)) break;
     flushes.fetch_add(1, std::memory_order_relaxed);
   }

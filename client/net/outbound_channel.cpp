@@ -107,9 +107,9 @@ OutboundReceiver::~OutboundReceiver() {
   state_->receiver_gone.store(true, std::memory_order_release);
 }
 
-std::optional<OutboundRecord> OutboundReceiver::try_receive() {
+std::optional<OutboundRecord> OutboundReceiver::try_receive(std::size_t framed_bytes) {
   if (interrupted_) return std::nullopt;
-  return state_->frames.try_pop();
+  return state_->frames.try_pop(framed_bytes);
 }
 
 void OutboundReceiver::recycle_written() { state_->frames.recycle_passed(); }
@@ -133,16 +133,16 @@ asio::awaitable<void> OutboundReceiver::pause(int polls) {
   state_->wakeup = nullptr;
 }
 
-asio::awaitable<std::optional<OutboundRecord>> OutboundReceiver::receive() {
+asio::awaitable<std::optional<OutboundRecord>> OutboundReceiver::receive(std::size_t framed_bytes) {
   // Once a send is seen under way, its record is looked for without asking
   // again: asking writes the word every send writes.
   bool under_way = false;
   int polls = 0;
   while (!interrupted_) {
-    if (auto record = state_->frames.try_pop()) co_return record;
+    if (auto record = state_->frames.try_pop(framed_bytes)) co_return record;
     if (state_->closed.load(std::memory_order_acquire)) {
       // Everything sent happened before the last sender went: one more look.
-      co_return state_->frames.try_pop();
+      co_return state_->frames.try_pop(framed_bytes);
     }
     if (!under_way) {
       state_->waiting.store(true, std::memory_order_seq_cst);

@@ -47,10 +47,10 @@ class OutboundReceiver {
   ~OutboundReceiver();
 
   // On the strand. The next record, or none once the channel is closed or
-  // the receiver was interrupted.
-  asio::awaitable<std::optional<OutboundRecord>> receive();
+  // the receiver was interrupted. `framed_bytes`: see OutboundFrames::try_pop.
+  asio::awaitable<std::optional<OutboundRecord>> receive(std::size_t framed_bytes = 0);
   // On the strand, never waits: the next record already queued.
-  std::optional<OutboundRecord> try_receive();
+  std::optional<OutboundRecord> try_receive(std::size_t framed_bytes = 0);
   // On the strand: the framed bytes of the records taken so far are written
   // and their room may be reused.
   void recycle_written();

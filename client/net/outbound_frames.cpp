@@ -149,7 +149,7 @@ void OutboundFrames::push_free(Block* block) {
   }
 }
 
-std::optional<OutboundRecord> OutboundFrames::try_pop() {
+std::optional<OutboundRecord> OutboundFrames::try_pop(std::size_t framed_bytes) {
   for (;;) {
     // Only the record markers are read here, never the claim word the
     // senders write, so a consumer close behind them does not slow them.
@@ -159,10 +159,17 @@ std::optional<OutboundRecord> OutboundFrames::try_pop() {
     switch (marker) {
       case unpublished: return std::nullopt;
       case framed_marker: {
-        const std::size_t length = (std::size_t{record[1]} << 16) | (std::size_t{record[2]} << 8) | record[3];
-        head_offset_ += frame_header_size + length;
+        // The framed records published after it in this block come along
+        // while fewer than `framed_bytes` bytes are taken.
+        const std::size_t start = head_offset_;
+        do {
+          const std::uint8_t* frame = head_->bytes + head_offset_;
+          head_offset_ += frame_header_size + ((std::size_t{frame[1]} << 16) | (std::size_t{frame[2]} << 8) | frame[3]);
+        } while (head_offset_ - start < framed_bytes && head_offset_ < Block::capacity &&
+                 std::atomic_ref<std::uint8_t>(head_->bytes[head_offset_]).load(std::memory_order_acquire) ==
+                     framed_marker);
         return OutboundRecord{
-            .kind = OutboundRecord::Kind::Framed, .framed = {record, frame_header_size + length}, .held = {}};
+            .kind = OutboundRecord::Kind::Framed, .framed = {record, head_offset_ - start}, .held = {}};
       }
       case held_marker: {
         Payload* held = std::launder(held_object(record));

@@ -30,7 +30,7 @@ inline constexpr std::size_t held_payload_size = 2'048;
 struct OutboundRecord {
   enum class Kind { Framed, Held, TooLong };
   Kind kind = Kind::Framed;
-  std::span<const std::uint8_t> framed;  // Framed: length field and payload, valid until the block is recycled
+  std::span<const std::uint8_t> framed;  // Framed: one or more frames, valid until the block is recycled
   Payload held;                          // Held: the payload, unframed
 };
 
@@ -52,8 +52,10 @@ class OutboundFrames {
   bool push_held(Payload payload);                        // up to the frame limit
   bool push_too_long();
 
-  // The consumer only: the next published record, or none.
-  std::optional<OutboundRecord> try_pop();
+  // The consumer only: the next published record, or none. A framed record
+  // takes the framed records published after it in the same block along
+  // while it holds fewer than `framed_bytes` bytes: one record per run.
+  std::optional<OutboundRecord> try_pop(std::size_t framed_bytes = 0);
   // The consumer only, after try_pop found nothing: asks the senders to wake
   // it when nothing is under way.
   OutboundIdle ask_to_be_woken();

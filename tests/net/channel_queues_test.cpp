@@ -221,6 +221,29 @@ TEST(OutboundFrames, RecordsComeOutWholeAndInOrderThroughBlocksUsedAgainAndAgain
   }
 }
 
+TEST(OutboundFrames, ARunOfFramedRecordsStopsOnceItHoldsTheBytesAskedForAndBeforeAnotherKind) {
+  OutboundFrames frames;
+  std::vector<std::uint8_t> framed;
+  for (std::uint8_t i = 0; i < 10; ++i) {
+    frames.push_copy(Payload(100, i));
+    append_frame(framed, Payload(100, i));
+  }
+  frames.push_held(Payload(held_payload_size, 0xee));
+  frames.push_copy(Payload(5, 0xaa));
+  const auto frames_bytes = [&](std::size_t first, std::size_t count) {
+    return std::vector<std::uint8_t>(framed.begin() + static_cast<std::ptrdiff_t>(first * 104),
+                                     framed.begin() + static_cast<std::ptrdiff_t>((first + count) * 104));
+  };
+  auto run = frames.try_pop(250);  // two frames hold 208 bytes, three 312
+  ASSERT_EQ(run->kind, Kind::Framed);
+  EXPECT_EQ(std::vector<std::uint8_t>(run->framed.begin(), run->framed.end()), frames_bytes(0, 3));
+  run = frames.try_pop(100'000);
+  EXPECT_EQ(std::vector<std::uint8_t>(run->framed.begin(), run->framed.end()), frames_bytes(3, 7));
+  EXPECT_EQ(frames.try_pop(100'000)->held, Payload(held_payload_size, 0xee));
+  EXPECT_EQ(payload_of(*frames.try_pop(100'000)), Payload(5, 0xaa));
+  EXPECT_FALSE(frames.try_pop(100'000));
+}
+
 TEST(OutboundFrames, APayloadAboveTheLimitIsAMarkerInItsPlace) {
   OutboundFrames frames;
   frames.push_copy(Payload{1});
