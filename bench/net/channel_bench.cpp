@@ -15,6 +15,7 @@
 #include <asio/read.hpp>
 #include <asio/use_awaitable.hpp>
 #include <asio/write.hpp>
+#include <chrono>
 #include <thread>
 
 #include "client/net/framing.h"
@@ -115,14 +116,26 @@ void BM_Channel(benchmark::State& state) {
   NetworkSocketCore core({}, 2);
   if (!connect_to_echo(state, core)) return;
   std::vector<Payload> round(frames);
+  std::chrono::steady_clock::duration sending{};
+  std::chrono::steady_clock::duration echoing{};
   for (auto _ : state) {
     state.PauseTiming();
     for (Payload& payload : round) payload.assign(frame_size, 0x42);
     state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
     for (Payload& payload : round) core.send(Channel::Game, std::move(payload));
+    const auto sent = std::chrono::steady_clock::now();
+    sending += sent - start;
     await_echoes(core, frames);
+    echoing += std::chrono::steady_clock::now() - sent;
   }
   report_channel(state, core, frames, frame_size);
+  // Where a round goes: handing the frames to the channel, then waiting for
+  // the last echo after the last send.
+  state.counters["send_ns_per_frame"] =
+      std::chrono::duration<double, std::nano>(sending).count() / static_cast<double>(state.iterations() * frames);
+  state.counters["echo_wait_us"] =
+      std::chrono::duration<double, std::micro>(echoing).count() / static_cast<double>(state.iterations());
 }
 
 void BM_ChannelCopyingIn(benchmark::State& state) {
@@ -132,7 +145,7 @@ void BM_ChannelCopyingIn(benchmark::State& state) {
   if (!connect_to_echo(state, core)) return;
   const Payload payload(frame_size, 0x42);
   for (auto _ : state) {
-    for (std::size_t i = 0; i < frames; ++i) core.send(Channel::Game, payload);
+    for (std::size_t i = 0; i < frames; ++i) core.send_copy(Channel::Game, payload);
     await_echoes(core, frames);
   }
   report_channel(state, core, frames, frame_size);

@@ -3,6 +3,8 @@
 // for the plain TCP stream and the TLS stream alike.
 #pragma once
 
+#include <sys/socket.h>
+
 #include <array>
 #include <asio/awaitable.hpp>
 #include <asio/co_spawn.hpp>
@@ -85,15 +87,24 @@ inline std::vector<asio::const_buffer> unwritten(const std::vector<asio::const_b
   return rest;
 }
 
+// Writes the whole batch and empties it. `more_follows` tells the kernel
+// that the batch goes on (an early write-out), so it sends full segments
+// only and pushes the rest with the batch's last write.
 template <class Stream>
-asio::awaitable<bool> write_all(Stream& stream, WriteBatch& batch, PayloadPool& spent) {
+asio::awaitable<bool> write_all(Stream& stream, WriteBatch& batch, PayloadPool& spent, bool more_follows) {
   const std::vector<asio::const_buffer>& buffers = batch.buffers();
   asio::error_code error;
   std::size_t written = 0;
   if constexpr (direct_io<Stream>) {
     if (stream.non_blocking()) {
-      written = stream.write_some(buffers, error);
-      if (error == asio::error::would_block) error = {};
+      const asio::socket_base::message_flags flags = more_follows ? MSG_MORE : 0;
+      while (!error && written < batch.size()) {
+        written +=
+            written == 0 ? stream.send(buffers, flags, error) : stream.send(unwritten(buffers, written), flags, error);
+        if (error == asio::error::would_block) {
+          std::tie(error) = co_await stream.async_wait(asio::socket_base::wait_write, as_result);
+        }
+      }
     }
   }
   if (!error && written < batch.size()) {
@@ -101,6 +112,16 @@ asio::awaitable<bool> write_all(Stream& stream, WriteBatch& batch, PayloadPool& 
   }
   batch.clear(spent);
   co_return !error;
+}
+
+// Writes the batch out and lets the outbound frames reuse the room of the
+// records written.
+template <class Stream>
+asio::awaitable<bool> write_out(Stream& stream, WriteBatch& batch, PayloadPool& spent, OutboundReceiver& outbound,
+                                bool more_follows) {
+  const bool written = co_await write_all(stream, batch, spent, more_follows);
+  outbound.recycle_written();
+  co_return written;
 }
 
 // One read into `space`: directly while the socket has data and the run of
@@ -127,11 +148,12 @@ asio::awaitable<std::tuple<asio::error_code, std::size_t>> read_some(Stream& str
 // as that read is cut into frames.
 template <class Stream>
 asio::awaitable<void> read_frames(Stream& stream, const MailboxSender<ReceivedChunk>& inbound, PayloadPool& spares,
-                                  const std::function<void()>& end_connection) {
+                                  SpentBuffers& given_back, const std::function<void()>& end_connection) {
   FrameDecoder decoder(spares);
   std::vector<ReceivedChunk> completed;
   int direct_reads = 0;
   for (;;) {
+    while (auto buffer = given_back.try_pop()) spares.give(std::move(*buffer));
     auto [error, read] = co_await read_some(stream, decoder.prepare(), direct_reads);
     if (error) break;
     decoder.commit(read);
@@ -148,19 +170,25 @@ template <class Stream>
 asio::awaitable<void> write_frames(Stream& stream, OutboundReceiver& outbound, std::atomic<std::uint32_t>& flushes,
                                    PayloadPool& spent, const std::function<void()>& end_connection) {
   WriteBatch batch;
-  while (auto payload = co_await outbound.receive()) {
+  // Frames framed by the sender are taken in runs that stop where the batch
+  // reaches the write-out size, so it is still written out before the next
+  // frame is added.
+  const auto run_bytes = [&] {
+    return batch.size() < write_buffer_high_water ? write_buffer_high_water - batch.size() : 0;
+  };
+  while (auto record = co_await outbound.receive(write_buffer_high_water)) {
     bool fed = true;
     do {
-      if (batch.size() >= write_buffer_high_water && !co_await write_all(stream, batch, spent)) {
+      if (batch.size() >= write_buffer_high_water && !co_await write_out(stream, batch, spent, outbound, true)) {
         fed = false;
         break;
       }
-      if (!batch.add(std::move(*payload), spent)) {  // too long: the connection ends, the batch unwritten
+      if (!batch.add(std::move(*record), spent)) {  // too long: the connection ends, the batch unwritten
         fed = false;
         break;
       }
-    } while ((payload = outbound.try_receive()));
-    if (!fed || !co_await write_all(stream, batch, spent)) break;
+    } while ((record = outbound.try_receive(run_bytes())));
+    if (!fed || !co_await write_out(stream, batch, spent, outbound, false)) break;
     flushes.fetch_add(1, std::memory_order_relaxed);
   }
   end_connection();
@@ -174,7 +202,7 @@ asio::awaitable<void> write_frames(Stream& stream, OutboundReceiver& outbound, s
 template <class Stream>
 asio::awaitable<void> run_connection_io(Stream& stream, const std::function<void()>& close_stream,
                                         OutboundReceiver& outbound, const MailboxSender<ReceivedChunk>& inbound,
-                                        std::atomic<std::uint32_t>& flushes) {
+                                        SpentBuffers& given_back, std::atomic<std::uint32_t>& flushes) {
   const auto strand = co_await asio::this_coro::executor;
   if constexpr (detail::direct_io<Stream>) {
     asio::error_code ignored;
@@ -192,10 +220,11 @@ asio::awaitable<void> run_connection_io(Stream& stream, const std::function<void
   PayloadPool spares;  // written payloads, reused for received ones
   bool reader_done = false;
   asio::steady_timer reader_finished(strand, asio::steady_timer::time_point::max());
-  asio::co_spawn(strand, detail::read_frames(stream, inbound, spares, end_connection), [&](std::exception_ptr) {
-    reader_done = true;
-    reader_finished.cancel();
-  });
+  asio::co_spawn(strand, detail::read_frames(stream, inbound, spares, given_back, end_connection),
+                 [&](std::exception_ptr) {
+                   reader_done = true;
+                   reader_finished.cancel();
+                 });
   co_await detail::write_frames(stream, outbound, flushes, spares, end_connection);
   while (!reader_done) co_await reader_finished.async_wait(as_result);
 }

@@ -139,7 +139,8 @@ class Connection {
     deadline.disarm();
     report(Outcome::Connected);
     co_await run_connection_io(
-        stream, [&] { close_socket(socket); }, task_.outbound_rx, task_.inbound_tx, *task_.flush_count);
+        stream, [&] { close_socket(socket); }, task_.outbound_rx, task_.inbound_tx, *task_.spent_buffers,
+        *task_.flush_count);
     report(Outcome::Disconnected);
   }
 

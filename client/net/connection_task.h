@@ -36,6 +36,7 @@ struct ConnectionTask {
   MailboxSender<SocketStatus> status_tx;
   OutboundReceiver outbound_rx;
   MailboxSender<ReceivedChunk> inbound_tx;
+  std::shared_ptr<SpentBuffers> spent_buffers;  // read buffers the main thread gives back
   std::shared_ptr<std::atomic<std::uint32_t>> flush_count;
   ConnectionSettings settings;
 };

@@ -1,14 +1,17 @@
 #include "client/net/framing.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
 namespace kest::client::net {
 namespace {
 
-// One read takes up to this many bytes, so it holds many small frames at
-// once; larger payloads are read straight into their own buffer.
+// One read takes up to this many bytes at first, so it holds many small
+// frames at once; larger payloads are read straight into their own buffer.
 constexpr std::size_t read_buffer_size = 8'192;
+// The most a read buffer grows to while the peer sends faster than it is read.
+constexpr std::size_t max_read_buffer_size = 64 * 1024;
 
 std::uint32_t read_length(const std::uint8_t* bytes) {
   return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) |
@@ -31,9 +34,9 @@ bool append_frame(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> 
   return true;
 }
 
-FrameDecoder::FrameDecoder() : pool_(&own_pool_), buffer_(read_buffer_size) {}
+FrameDecoder::FrameDecoder() : pool_(&own_pool_), buffer_(read_buffer_size), read_size_(read_buffer_size) {}
 
-FrameDecoder::FrameDecoder(PayloadPool& pool) : pool_(&pool), buffer_(read_buffer_size) {}
+FrameDecoder::FrameDecoder(PayloadPool& pool) : pool_(&pool), buffer_(read_buffer_size), read_size_(read_buffer_size) {}
 
 std::span<std::uint8_t> FrameDecoder::prepare() {
   if (partial_) return std::span(*partial_).subspan(partial_filled_);
@@ -52,8 +55,13 @@ std::span<std::uint8_t> FrameDecoder::prepare() {
 void FrameDecoder::commit(std::size_t bytes) {
   if (partial_) {
     partial_filled_ += bytes;
-  } else {
-    end_ += bytes;
+    return;
+  }
+  end_ += bytes;
+  if (end_ == buffer_.size()) {
+    read_size_ = std::min(2 * buffer_.size(), max_read_buffer_size);
+  } else if (bytes < read_size_ / 8) {
+    read_size_ = std::max(read_size_ / 2, read_buffer_size);
   }
 }
 
@@ -87,12 +95,13 @@ std::expected<std::optional<FrameDecoder::Cut>, FrameTooLong> FrameDecoder::next
 void FrameDecoder::hand_off_buffer(std::vector<ReceivedChunk>& out, std::vector<FrameSlice>& slices) {
   if (slices.empty()) return;
   last_slice_count_ = slices.size();
-  Payload fresh = pool_->take(read_buffer_size);
   const std::size_t rest = end_ - begin_;
+  // A frame begun in this buffer fits the next one as well.
+  Payload fresh = pool_->take(rest == 0 ? read_size_ : std::max(read_size_, buffer_.size()));
   if (rest != 0) std::memcpy(fresh.data(), buffer_.data() + begin_, rest);
   begin_ = 0;
   end_ = rest;
-  out.push_back({std::exchange(buffer_, std::move(fresh)), std::move(slices), pool_->take_returns()});
+  out.push_back({std::exchange(buffer_, std::move(fresh)), std::move(slices)});
   slices = {};
 }
 
@@ -108,7 +117,7 @@ std::expected<void, FrameTooLong> FrameDecoder::take_completed(std::vector<Recei
     if (!*cut) break;
     if ((*cut)->own) {
       hand_off_buffer(out, slices);
-      out.push_back({std::move(*(*cut)->own), {(*cut)->slice}, pool_->take_returns()});
+      out.push_back({std::move(*(*cut)->own), {(*cut)->slice}});
     } else {
       slices.push_back((*cut)->slice);
     }

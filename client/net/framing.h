@@ -29,7 +29,9 @@ struct FrameTooLong {
 
 // Cuts received bytes into payloads. Reads go into `prepare()`; a large
 // payload is read straight into its own buffer, small ones stay in the read
-// buffer, which leaves with the frames it completed.
+// buffer, which leaves with the frames it completed. The read buffer starts
+// at 8,192 bytes; while reads fill it the next one is larger, while they
+// use little of it the next one is smaller.
 class FrameDecoder {
  public:
   FrameDecoder();
@@ -70,6 +72,7 @@ class FrameDecoder {
   std::optional<Payload> partial_;  // a payload too big for the read buffer, being filled
   std::size_t partial_filled_ = 0;
   std::size_t last_slice_count_ = 0;  // frames of the last chunk: room kept for the next
+  std::size_t read_size_;             // the size of the next read buffer
 };
 
 }  // namespace kest::client::net

@@ -3,6 +3,7 @@
 #include <asio/experimental/as_tuple.hpp>
 #include <asio/post.hpp>
 #include <asio/use_awaitable.hpp>
+#include <chrono>
 #include <utility>
 
 namespace kest::client::net {
@@ -10,24 +11,44 @@ namespace kest::client::net {
 struct OutboundState {
   std::shared_ptr<void> keepalive;  // destroyed last: the strand needs its context
   asio::any_io_executor strand;
-  MpscQueue<Payload> queue;
+  OutboundFrames frames;
   std::atomic<int> senders{0};
   std::atomic<bool> closed{false};         // every sender dropped
   std::atomic<bool> receiver_gone{false};  // the task has ended
   std::atomic<bool> waiting{false};        // the receiver sleeps and wants a wakeup
   asio::steady_timer* wakeup = nullptr;    // strand only: the timer the receiver sleeps on
 
-  // Any thread, after a push or the close: wakes a sleeping receiver.
+  // Any thread, after a send that found the receiver asking to be woken, or
+  // after the close: wakes a sleeping receiver once.
   static void wake(const std::shared_ptr<OutboundState>& state) {
-    std::atomic_thread_fence(std::memory_order_seq_cst);
-    // A plain load first: while the receiver is busy, sends write nothing it reads.
-    if (!state->waiting.load(std::memory_order_relaxed)) return;
-    if (!state->waiting.exchange(false, std::memory_order_acq_rel)) return;
+    if (!state->waiting.exchange(false, std::memory_order_seq_cst)) return;
     asio::post(state->strand, [state] {
       if (state->wakeup != nullptr) state->wakeup->cancel();
     });
   }
 };
+
+namespace {
+
+// Queues one payload of `size` bytes: framed in place when small, as itself
+// when large, as the marker that ends the connection above the limit.
+template <class Copy, class Hold>
+bool push(const std::shared_ptr<OutboundState>& state, std::size_t size, Copy copy, Hold hold) {
+  if (!state || state->receiver_gone.load(std::memory_order_acquire)) return false;
+  OutboundFrames& frames = state->frames;
+  bool wake = false;
+  if (size > max_frame_payload) {
+    wake = frames.push_too_long();
+  } else if (size < held_payload_size) {
+    wake = copy(frames);
+  } else {
+    wake = hold(frames);
+  }
+  if (wake) OutboundState::wake(state);
+  return true;
+}
+
+}  // namespace
 
 OutboundSender::OutboundSender(std::shared_ptr<OutboundState> state) : state_(std::move(state)) {
   state_->senders.fetch_add(1, std::memory_order_relaxed);
@@ -58,7 +79,7 @@ OutboundSender::~OutboundSender() { release(); }
 void OutboundSender::release() {
   if (!state_) return;
   if (state_->senders.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-    state_->closed.store(true, std::memory_order_release);
+    state_->closed.store(true, std::memory_order_seq_cst);
     // Never post to a task that has ended: its context may be shut down.
     if (!state_->receiver_gone.load(std::memory_order_acquire)) OutboundState::wake(state_);
   }
@@ -66,10 +87,15 @@ void OutboundSender::release() {
 }
 
 bool OutboundSender::send(Payload payload) const {
-  if (!state_ || state_->receiver_gone.load(std::memory_order_acquire)) return false;
-  state_->queue.push(std::move(payload));
-  OutboundState::wake(state_);
-  return true;
+  return push(
+      state_, payload.size(), [&](OutboundFrames& frames) { return frames.push_copy(payload); },
+      [&](OutboundFrames& frames) { return frames.push_held(std::move(payload)); });
+}
+
+bool OutboundSender::send(std::span<const std::uint8_t> payload) const {
+  return push(
+      state_, payload.size(), [&](OutboundFrames& frames) { return frames.push_copy(payload); },
+      [&](OutboundFrames& frames) { return frames.push_held(Payload(payload.begin(), payload.end())); });
 }
 
 OutboundReceiver::OutboundReceiver(std::shared_ptr<OutboundState> state)
@@ -81,30 +107,53 @@ OutboundReceiver::~OutboundReceiver() {
   state_->receiver_gone.store(true, std::memory_order_release);
 }
 
-std::optional<Payload> OutboundReceiver::try_receive() {
+std::optional<OutboundRecord> OutboundReceiver::try_receive(std::size_t framed_bytes) {
   if (interrupted_) return std::nullopt;
-  return state_->queue.try_pop();
+  return state_->frames.try_pop(framed_bytes);
 }
+
+void OutboundReceiver::recycle_written() { state_->frames.recycle_passed(); }
 
 void OutboundReceiver::interrupt() {
   interrupted_ = true;
   wakeup_->cancel();
 }
 
-asio::awaitable<std::optional<Payload>> OutboundReceiver::receive() {
+asio::awaitable<void> OutboundReceiver::pause(int polls) {
+  // A send publishes within moments of its claim unless its thread was
+  // preempted: look again at once a few times, then at a gentler pace.
+  constexpr int quick_polls = 64;
+  if (polls < quick_polls) {
+    co_await asio::post(state_->strand, asio::use_awaitable);
+    co_return;
+  }
+  wakeup_->expires_after(std::chrono::microseconds(200));
+  state_->wakeup = wakeup_.get();
+  co_await wakeup_->async_wait(asio::experimental::as_tuple(asio::use_awaitable));
+  state_->wakeup = nullptr;
+}
+
+asio::awaitable<std::optional<OutboundRecord>> OutboundReceiver::receive(std::size_t framed_bytes) {
+  // Once a send is seen under way, its record is looked for without asking
+  // again: asking writes the word every send writes.
+  bool under_way = false;
+  int polls = 0;
   while (!interrupted_) {
-    if (auto payload = state_->queue.try_pop()) co_return payload;
+    if (auto record = state_->frames.try_pop(framed_bytes)) co_return record;
     if (state_->closed.load(std::memory_order_acquire)) {
       // Everything sent happened before the last sender went: one more look.
-      co_return state_->queue.try_pop();
+      co_return state_->frames.try_pop(framed_bytes);
     }
-    state_->waiting.store(true, std::memory_order_seq_cst);
-    std::atomic_thread_fence(std::memory_order_seq_cst);
-    if (auto payload = state_->queue.try_pop()) {
+    if (!under_way) {
+      state_->waiting.store(true, std::memory_order_seq_cst);
+      under_way = state_->frames.ask_to_be_woken() == OutboundIdle::UnderWay;
+    }
+    if (under_way) {
       state_->waiting.store(false, std::memory_order_relaxed);
-      co_return payload;
+      co_await pause(polls++);
+      continue;
     }
-    if (state_->closed.load(std::memory_order_acquire)) continue;
+    if (state_->closed.load(std::memory_order_seq_cst)) continue;
     wakeup_->expires_at(asio::steady_timer::time_point::max());
     state_->wakeup = wakeup_.get();
     co_await wakeup_->async_wait(asio::experimental::as_tuple(asio::use_awaitable));

@@ -1,7 +1,8 @@
 // The channel of encoded payloads from the main thread to one connection
 // task: unbounded, ordered, many senders, one receiver that waits on the
 // task's strand. It closes when its last sender is dropped; the receiver
-// reports that only after taking everything queued before.
+// reports that only after taking everything queued before. Small payloads
+// are framed as they are sent (see OutboundFrames).
 #pragma once
 
 #include <asio/any_io_executor.hpp>
@@ -10,8 +11,9 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <span>
 
-#include "client/net/mpsc_queue.h"
+#include "client/net/outbound_frames.h"
 #include "client/net/payload.h"
 
 namespace kest::client::net {
@@ -29,6 +31,8 @@ class OutboundSender {
 
   // False when the receiving task has ended and the payload was dropped.
   bool send(Payload payload) const;
+  // The same for bytes the caller keeps: copied in.
+  bool send(std::span<const std::uint8_t> payload) const;
 
  private:
   void release();
@@ -42,15 +46,21 @@ class OutboundReceiver {
   OutboundReceiver& operator=(OutboundReceiver&&) = delete;
   ~OutboundReceiver();
 
-  // On the strand. The next payload, or none once the channel is closed or
-  // the receiver was interrupted.
-  asio::awaitable<std::optional<Payload>> receive();
-  // On the strand, never waits: the next payload already queued.
-  std::optional<Payload> try_receive();
+  // On the strand. The next record, or none once the channel is closed or
+  // the receiver was interrupted. `framed_bytes`: see OutboundFrames::try_pop.
+  asio::awaitable<std::optional<OutboundRecord>> receive(std::size_t framed_bytes = 0);
+  // On the strand, never waits: the next record already queued.
+  std::optional<OutboundRecord> try_receive(std::size_t framed_bytes = 0);
+  // On the strand: the framed bytes of the records taken so far are written
+  // and their room may be reused.
+  void recycle_written();
   // On the strand: ends the current and every later receive.
   void interrupt();
 
  private:
+  // Gives a send that has claimed room the moment to publish it.
+  asio::awaitable<void> pause(int polls);
+
   std::shared_ptr<OutboundState> state_;
   std::unique_ptr<asio::steady_timer> wakeup_;
   bool interrupted_ = false;

@@ -1,8 +1,8 @@
-// Spare payload buffers of one connection: the writer hands back the
-// payloads it has written, the reader takes its read buffers and large
-// payloads from them. Small written payloads go back to the main thread
-// with the received frames, so no buffer is freed on a thread other than
-// the one that allocated it while traffic flows both ways. Strand only.
+// Spare payload buffers of one connection: the writer hands back the large
+// payloads it has written and the reader the read buffers the main thread
+// gave back; the reader takes its read buffers and large payloads from
+// them. Small payloads never get here: senders copy them into the outbound
+// frames and free them where they were made. Strand only.
 #pragma once
 
 #include <cstddef>
@@ -15,38 +15,29 @@ namespace kest::client::net {
 
 class PayloadPool {
  public:
-  // A payload of `size` bytes (their values unspecified), from the latest
-  // spare buffer when that one fits: large enough, and not so large that a
+  // A payload of `size` bytes (their values unspecified), from one of the
+  // latest spare buffers that fits: large enough, and not so large that a
   // small payload would hold on to a big buffer.
   Payload take(std::size_t size) {
-    if (spares_.empty() || !fits(spares_.back().capacity(), size)) return Payload(size);
-    Payload payload = std::move(spares_.back());
-    spares_.pop_back();
-    spare_bytes_ -= payload.capacity();
-    payload.resize(size);
-    return payload;
-  }
-  // Keeps the buffer for a later take, unless the spares would hold more
-  // than their bound; then it is freed. A buffer too small to be worth
-  // keeping waits in the returns instead, within their own bound.
-  void give(Payload payload) {
-    if (payload.capacity() < min_spare_bytes) {
-      if (return_bytes_ + payload.capacity() > max_return_bytes) return;
-      return_bytes_ += payload.capacity();
-      returns_.push_back(std::move(payload));
-      return;
+    // The latest few spares are looked at: buffers of two or three sizes
+    // (read buffers, large payloads) take turns.
+    constexpr std::size_t looked_at = 4;
+    for (std::size_t i = spares_.size(); i > 0 && i + looked_at > spares_.size(); --i) {
+      if (!fits(spares_[i - 1].capacity(), size)) continue;
+      Payload payload = std::move(spares_[i - 1]);
+      spares_.erase(spares_.begin() + static_cast<std::ptrdiff_t>(i - 1));
+      spare_bytes_ -= payload.capacity();
+      payload.resize(size);  // fills only what the buffer did not hold before
+      return payload;
     }
-    if (spare_bytes_ + payload.capacity() > max_spare_bytes) return;
-    spare_bytes_ += payload.capacity();
-    payload.clear();
-    spares_.push_back(std::move(payload));
+    return Payload(size);
   }
-  // The small buffers given since the last call: they travel back to the
-  // main thread with the received frames and are freed there, by the
-  // thread whose allocator they came from.
-  std::vector<Payload> take_returns() {
-    return_bytes_ = 0;
-    return std::exchange(returns_, {});
+  // Keeps the buffer for a later take, unless it is too small to be worth
+  // keeping or the spares would hold more than their bound; then it is freed.
+  void give(Payload payload) {
+    if (payload.capacity() < min_spare_bytes || spare_bytes_ + payload.capacity() > max_spare_bytes) return;
+    spare_bytes_ += payload.capacity();
+    spares_.push_back(std::move(payload));
   }
 
  private:
@@ -54,11 +45,8 @@ class PayloadPool {
 
   static constexpr std::size_t min_spare_bytes = 1'024;
   static constexpr std::size_t max_spare_bytes = 8 * 1024 * 1024;
-  static constexpr std::size_t max_return_bytes = 1024 * 1024;
   std::vector<Payload> spares_;
-  std::vector<Payload> returns_;
-  std::size_t return_bytes_ = 0;  // the capacity of the returns
-  std::size_t spare_bytes_ = 0;   // the capacity of the spares
+  std::size_t spare_bytes_ = 0;  // the capacity of the spares
 };
 
 }  // namespace kest::client::net

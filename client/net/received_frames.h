@@ -7,10 +7,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <span>
 #include <utility>
 #include <vector>
 
+#include "client/net/mpsc_queue.h"
 #include "client/net/payload.h"
 
 namespace kest::client::net {
@@ -25,12 +27,28 @@ struct FrameSlice {
 struct ReceivedChunk {
   Payload bytes;
   std::vector<FrameSlice> frames;
-  std::vector<Payload> returned;  // spent outbound buffers, freed where they were allocated
 };
 
-// Every frame taken from one channel in one go, in arrival order.
+// Spent read buffers on their way back from the main thread to the
+// connection that filled them, to be read into again.
+using SpentBuffers = MpscQueue<Payload>;
+
+// Every frame taken from one channel in one go, in arrival order. When told
+// where, it hands its buffers back for reuse as it goes.
 class ReceivedFrames {
  public:
+  ReceivedFrames() = default;
+  explicit ReceivedFrames(std::shared_ptr<SpentBuffers> spent) : spent_(std::move(spent)) {}
+  ReceivedFrames(ReceivedFrames&& other) noexcept = default;
+  ReceivedFrames& operator=(ReceivedFrames&& other) noexcept {
+    give_back();
+    chunks_ = std::move(other.chunks_);
+    frame_count_ = std::exchange(other.frame_count_, 0);
+    spent_ = std::move(other.spent_);
+    return *this;
+  }
+  ~ReceivedFrames() { give_back(); }
+
   class iterator {
    public:
     using iterator_category = std::forward_iterator_tag;
@@ -78,8 +96,18 @@ class ReceivedFrames {
   iterator end() const { return {&chunks_, chunks_.size()}; }
 
  private:
+  // Buffers this small are not worth a trip back.
+  static constexpr std::size_t min_spent_capacity = 8'192;
+  void give_back() {
+    if (!spent_) return;
+    for (ReceivedChunk& chunk : chunks_) {
+      if (chunk.bytes.capacity() >= min_spent_capacity) spent_->push(std::move(chunk.bytes));
+    }
+  }
+
   std::vector<ReceivedChunk> chunks_;
   std::size_t frame_count_ = 0;
+  std::shared_ptr<SpentBuffers> spent_;
 };
 
 }  // namespace kest::client::net

@@ -43,9 +43,9 @@ void KestNetworkSocket::connect_auth(const godot::String& host, int64_t port) { 
 
 void KestNetworkSocket::connect_game(const godot::String& host, int64_t port) { open(Channel::Game, host, port); }
 
-void KestNetworkSocket::send_auth(const godot::PackedByteArray& data) { core_.send(Channel::Auth, data.values()); }
+void KestNetworkSocket::send_auth(const godot::PackedByteArray& data) { core_.send_copy(Channel::Auth, data.values()); }
 
-void KestNetworkSocket::send_game(const godot::PackedByteArray& data) { core_.send(Channel::Game, data.values()); }
+void KestNetworkSocket::send_game(const godot::PackedByteArray& data) { core_.send_copy(Channel::Game, data.values()); }
 
 void KestNetworkSocket::disconnect_game() {
   core_.disconnect_game();

@@ -24,6 +24,7 @@ void NetworkSocketCore::stop() {
   for (ChannelEnds* channel : {&auth_, &game_}) {
     channel->tx.reset();
     channel->rx.reset();
+    channel->spent.reset();
   }
   if (runtime_) runtime_->stop();
   runtime_.reset();
@@ -39,11 +40,13 @@ std::expected<ConnectOutcome, std::string> NetworkSocketCore::connect(Channel ch
   const asio::any_io_executor strand = runtime_->make_strand();
   auto outbound = make_outbound_channel(strand, runtime_->context_keepalive());
   auto inbound = make_mailbox<ReceivedChunk>();
+  auto spent = std::make_shared<SpentBuffers>();
   OutboundSender bridge_sender = outbound.sender;
 
   ChannelEnds& channel_ends = ends(channel);
   channel_ends.tx.emplace(std::move(outbound.sender));
   channel_ends.rx.emplace(std::move(inbound.receiver));
+  channel_ends.spent = spent;
   ++channel_ends.generation;
 
   const bool use_tls = channel == Channel::Auth && port % 2 == 0;
@@ -57,6 +60,7 @@ std::expected<ConnectOutcome, std::string> NetworkSocketCore::connect(Channel ch
       .status_tx = *status_tx_,
       .outbound_rx = std::move(outbound.receiver),
       .inbound_tx = std::move(inbound.sender),
+      .spent_buffers = std::move(spent),
       .flush_count = flush_count_,
       .settings = settings_,
   };
@@ -68,13 +72,24 @@ std::expected<ConnectOutcome, std::string> NetworkSocketCore::connect(Channel ch
 void NetworkSocketCore::disconnect_game() {
   game_.tx.reset();
   game_.rx.reset();
+  game_.spent.reset();
+}
+
+const OutboundSender* NetworkSocketCore::counted_sender(Channel channel, std::size_t size) {
+  ChannelEnds& channel_ends = ends(channel);
+  if (!channel_ends.tx) return nullptr;
+  stats_.count_tx(size);
+  return &*channel_ends.tx;
 }
 
 bool NetworkSocketCore::send(Channel channel, Payload payload) {
-  ChannelEnds& channel_ends = ends(channel);
-  if (!channel_ends.tx) return false;
-  stats_.count_tx(payload.size());
-  return channel_ends.tx->send(std::move(payload));
+  const OutboundSender* tx = counted_sender(channel, payload.size());
+  return tx != nullptr && tx->send(std::move(payload));
+}
+
+bool NetworkSocketCore::send_copy(Channel channel, std::span<const std::uint8_t> payload) {
+  const OutboundSender* tx = counted_sender(channel, payload.size());
+  return tx != nullptr && tx->send(payload);
 }
 
 std::vector<SocketStatus> NetworkSocketCore::take_status() {
@@ -91,9 +106,9 @@ std::vector<SocketStatus> NetworkSocketCore::take_status() {
 }
 
 ReceivedFrames NetworkSocketCore::take_received(Channel channel) {
-  ReceivedFrames frames;
   ChannelEnds& channel_ends = ends(channel);
-  if (!channel_ends.rx) return frames;
+  if (!channel_ends.rx) return {};
+  ReceivedFrames frames(channel_ends.spent);
   while (auto chunk = channel_ends.rx->try_receive()) {
     for (const FrameSlice& slice : chunk->frames) stats_.count_rx(slice.size);
     frames.append(std::move(*chunk));

@@ -9,6 +9,7 @@
 #include <expected>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,8 @@ class NetworkSocketCore {
   // Queues one payload and counts it. Without a connection nothing is queued
   // or counted; after the task has ended it is counted and dropped (false).
   bool send(Channel channel, Payload payload);
+  // The same for bytes the caller keeps, copied straight into the channel.
+  bool send_copy(Channel channel, std::span<const std::uint8_t> payload);
 
   // Every status event queued, in order, without those of tasks that a newer
   // connect on their channel replaced (counted in stale_events()).
@@ -76,8 +79,11 @@ class NetworkSocketCore {
   struct ChannelEnds {
     std::optional<OutboundSender> tx;
     std::optional<MailboxReceiver<ReceivedChunk>> rx;
+    std::shared_ptr<SpentBuffers> spent;  // where taken frames give their buffers back
     std::uint64_t generation = 0;
   };
+  // The channel's sender with `size` bytes counted, or none without a connection.
+  const OutboundSender* counted_sender(Channel channel, std::size_t size);
   ChannelEnds& ends(Channel channel) { return channel == Channel::Auth ? auth_ : game_; }
   const ChannelEnds& ends(Channel channel) const { return channel == Channel::Auth ? auth_ : game_; }
 
