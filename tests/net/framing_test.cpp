@@ -31,10 +31,11 @@ void expect_filled_by_index(const std::vector<Payload>& payloads, const std::vec
   }
 }
 
-// Feeds the bytes in reads of at most `chunk` bytes; answers the payloads.
-std::vector<Payload> decode_all(const std::vector<std::uint8_t>& bytes, std::size_t chunk, bool* too_long = nullptr) {
-  FrameDecoder decoder;
-  std::vector<Payload> payloads;
+// Feeds the bytes to the decoder in reads of at most `chunk` bytes, calling
+// `after_read` after each; stops early once it answers false.
+template <class AfterRead>
+void feed_in_reads(FrameDecoder& decoder, const std::vector<std::uint8_t>& bytes, std::size_t chunk,
+                   AfterRead after_read) {
   std::size_t offset = 0;
   while (offset < bytes.size()) {
     auto space = decoder.prepare();
@@ -42,16 +43,25 @@ std::vector<Payload> decode_all(const std::vector<std::uint8_t>& bytes, std::siz
     std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset), n, space.begin());
     decoder.commit(n);
     offset += n;
+    if (!after_read()) return;
+  }
+}
+
+// Feeds the bytes in reads of at most `chunk` bytes; answers the payloads.
+std::vector<Payload> decode_all(const std::vector<std::uint8_t>& bytes, std::size_t chunk, bool* too_long = nullptr) {
+  FrameDecoder decoder;
+  std::vector<Payload> payloads;
+  feed_in_reads(decoder, bytes, chunk, [&] {
     for (;;) {
       auto next = decoder.next();
       if (!next) {
         if (too_long != nullptr) *too_long = true;
-        return payloads;
+        return false;
       }
-      if (!*next) break;
+      if (!*next) return true;
       payloads.push_back(std::move(**next));
     }
-  }
+  });
   return payloads;
 }
 
@@ -127,21 +137,13 @@ struct Taken {
 Taken take_all(const std::vector<std::uint8_t>& bytes, std::size_t chunk) {
   FrameDecoder decoder;
   Taken taken;
-  std::size_t offset = 0;
-  while (offset < bytes.size()) {
-    auto space = decoder.prepare();
-    const std::size_t n = std::min({chunk, space.size(), bytes.size() - offset});
-    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset), n, space.begin());
-    decoder.commit(n);
-    offset += n;
+  feed_in_reads(decoder, bytes, chunk, [&] {
     std::vector<ReceivedChunk> completed;
     const bool well_formed = decoder.take_completed(completed).has_value();
     taken.per_read.push_back(std::move(completed));
-    if (!well_formed) {
-      taken.too_long = true;
-      break;
-    }
-  }
+    taken.too_long = !well_formed;
+    return well_formed;
+  });
   return taken;
 }
 
