@@ -113,7 +113,7 @@ void report_channel(benchmark::State& state, NetworkSocketCore& core, std::size_
 void BM_Channel(benchmark::State& state) {
   const auto frame_size = static_cast<std::size_t>(state.range(0));
   const std::size_t frames = batch_for(frame_size);
-  NetworkSocketCore core({}, 2);
+  NetworkSocketCore core;  // the default runtime: one I/O thread per processor
   if (!connect_to_echo(state, core)) return;
   std::vector<Payload> round(frames);
   std::chrono::steady_clock::duration sending{};
@@ -141,7 +141,7 @@ void BM_Channel(benchmark::State& state) {
 void BM_ChannelCopyingIn(benchmark::State& state) {
   const auto frame_size = static_cast<std::size_t>(state.range(0));
   const std::size_t frames = batch_for(frame_size);
-  NetworkSocketCore core({}, 2);
+  NetworkSocketCore core;  // the default runtime: one I/O thread per processor
   if (!connect_to_echo(state, core)) return;
   const Payload payload(frame_size, 0x42);
   for (auto _ : state) {

@@ -43,11 +43,14 @@ void forget(NetRuntime* runtime) {
 std::expected<std::shared_ptr<NetRuntime>, std::string> NetRuntime::create(unsigned io_threads) {
   if (io_threads == 0) io_threads = std::max(1u, std::thread::hardware_concurrency());
   std::shared_ptr<NetRuntime> runtime(new NetRuntime);
-  runtime->context_ = std::make_shared<Context>(static_cast<int>(io_threads));
-  runtime->context_->work.emplace(runtime->context_->get_executor());
+  runtime->contexts_ = std::make_shared<Contexts>();
+  for (unsigned i = 0; i < io_threads; ++i) {
+    auto& context = runtime->contexts_->emplace_back(std::make_unique<Context>(1));
+    context->work.emplace(context->get_executor());
+  }
   try {
-    for (unsigned i = 0; i < io_threads; ++i) {
-      runtime->threads_.emplace_back([context = runtime->context_.get()] { context->run(); });
+    for (const auto& context : *runtime->contexts_) {
+      runtime->threads_.emplace_back([context = context.get()] { context->run(); });
     }
   } catch (const std::system_error& error) {
     runtime->stop();
@@ -61,14 +64,20 @@ std::expected<std::shared_ptr<NetRuntime>, std::string> NetRuntime::create(unsig
 
 NetRuntime::~NetRuntime() { stop(); }
 
-asio::any_io_executor NetRuntime::make_strand() { return asio::make_strand(context_->get_executor()); }
+asio::any_io_executor NetRuntime::make_strand() {
+  Context& context = *(*contexts_)[next_context_];
+  next_context_ = (next_context_ + 1) % contexts_->size();
+  return asio::make_strand(context.get_executor());
+}
 
 void NetRuntime::stop() {
   if (stopped_) return;
   stopped_ = true;
   forget(this);
-  context_->work.reset();
-  context_->stop();
+  for (const auto& context : *contexts_) {
+    context->work.reset();
+    context->stop();
+  }
   const auto self = std::this_thread::get_id();
   for (auto& thread : threads_) {
     if (thread.get_id() == self) {
@@ -78,7 +87,7 @@ void NetRuntime::stop() {
     }
   }
   threads_.clear();
-  context_->end_all_work();
+  for (const auto& context : *contexts_) context->end_all_work();
 }
 
 void stop_all_runtimes() {

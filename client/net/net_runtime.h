@@ -1,6 +1,9 @@
-// The asynchronous runtime of the network channels: one I/O context run by
-// one thread per processor. Host names are resolved by the context's resolver
-// service on a thread of its own, never on an I/O thread.
+// The asynchronous runtime of the network channels: one thread per
+// processor, each running an I/O context of its own. A connection task lives
+// on one of them for its whole life, so its handlers never pass between
+// threads, and tasks are spread over the threads in turn. Host names are
+// resolved by a context's resolver service on a thread of its own, never on
+// an I/O thread.
 //
 // Every runtime stops and joins its threads when it is stopped, destroyed, or
 // when the library shuts down (stop_all_runtimes).
@@ -8,6 +11,7 @@
 
 #include <asio/any_io_executor.hpp>
 #include <asio/io_context.hpp>
+#include <cstddef>
 #include <expected>
 #include <memory>
 #include <string>
@@ -24,11 +28,12 @@ class NetRuntime {
   NetRuntime(const NetRuntime&) = delete;
   NetRuntime& operator=(const NetRuntime&) = delete;
 
-  // A new strand of the context: the executor of one connection task.
+  // A new strand on the next thread's context: the executor of one
+  // connection task.
   asio::any_io_executor make_strand();
-  // Keeps the I/O context (not its threads) alive for channel ends that
+  // Keeps the I/O contexts (not their threads) alive for channel ends that
   // outlive the runtime.
-  std::shared_ptr<void> context_keepalive() const { return context_; }
+  std::shared_ptr<void> context_keepalive() const { return contexts_; }
   std::size_t thread_count() const { return threads_.size(); }
   bool stopped() const { return stopped_; }
 
@@ -38,10 +43,12 @@ class NetRuntime {
 
  private:
   class Context;
+  using Contexts = std::vector<std::unique_ptr<Context>>;
   NetRuntime() = default;
 
-  std::shared_ptr<Context> context_;
+  std::shared_ptr<Contexts> contexts_;  // one per thread
   std::vector<std::thread> threads_;
+  std::size_t next_context_ = 0;
   bool stopped_ = false;
 };
 
