@@ -119,6 +119,16 @@ void OutboundReceiver::interrupt() {
   wakeup_->cancel();
 }
 
+bool OutboundReceiver::linger(std::optional<std::chrono::steady_clock::time_point>& idle_since) {
+  // The sends of one burst follow each other within microseconds: looking
+  // again for a short while spares each of them a wakeup of this task, and
+  // the task the wait for the wakeup.
+  constexpr auto lingering = std::chrono::microseconds(50);
+  const auto now = std::chrono::steady_clock::now();
+  if (!idle_since) idle_since = now;
+  return now - *idle_since < lingering;
+}
+
 asio::awaitable<void> OutboundReceiver::pause(int polls) {
   // A send publishes within moments of its claim unless its thread was
   // preempted: look again at once a few times, then at a gentler pace.
@@ -138,11 +148,16 @@ asio::awaitable<std::optional<OutboundRecord>> OutboundReceiver::receive(std::si
   // again: asking writes the word every send writes.
   bool under_way = false;
   int polls = 0;
+  std::optional<std::chrono::steady_clock::time_point> idle_since;
   while (!interrupted_) {
     if (auto record = state_->frames.try_pop(framed_bytes)) co_return record;
     if (state_->closed.load(std::memory_order_acquire)) {
       // Everything sent happened before the last sender went: one more look.
       co_return state_->frames.try_pop(framed_bytes);
+    }
+    if (!under_way && linger(idle_since)) {
+      co_await asio::post(state_->strand, asio::use_awaitable);
+      continue;
     }
     if (!under_way) {
       state_->waiting.store(true, std::memory_order_seq_cst);

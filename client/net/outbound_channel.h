@@ -9,6 +9,7 @@
 #include <asio/awaitable.hpp>
 #include <asio/steady_timer.hpp>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <span>
@@ -58,6 +59,9 @@ class OutboundReceiver {
   void interrupt();
 
  private:
+  // Whether to look again at once rather than ask to be woken: true for a
+  // short while after nothing was found the first time (`idle_since`).
+  static bool linger(std::optional<std::chrono::steady_clock::time_point>& idle_since);
   // Gives a send that has claimed room the moment to publish it.
   asio::awaitable<void> pause(int polls);
 
