@@ -6,7 +6,9 @@
 // have just encoded (moved, not copied); BM_ChannelCopyingIn copies each one
 // in, as the socket's raw sends do.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <array>
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
@@ -69,7 +71,19 @@ EchoServer& echo_server() {
 
 std::size_t batch_for(std::size_t frame_size) { return frame_size <= 1024 ? 8192 : 128; }
 
-void report(benchmark::State& state, std::size_t frames, std::size_t frame_size) {
+// Context switches of the whole process (the echo server's thread included)
+// so far: each is a thread that slept and had to be woken, a cost that grows
+// with the machine's load.
+double context_switches() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_nvcsw + usage.ru_nivcsw);
+}
+
+void report(benchmark::State& state, std::size_t frames, std::size_t frame_size, double switches_before) {
+  state.counters["switches_per_round"] =
+      (context_switches() - switches_before) /
+      static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * frames));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * frames * frame_size));
   state.counters["frame_bytes"] = static_cast<double>(frame_size);
@@ -104,8 +118,9 @@ void await_echoes(NetworkSocketCore& core, std::size_t frames) {
   }
 }
 
-void report_channel(benchmark::State& state, NetworkSocketCore& core, std::size_t frames, std::size_t frame_size) {
-  report(state, frames, frame_size);
+void report_channel(benchmark::State& state, NetworkSocketCore& core, std::size_t frames, std::size_t frame_size,
+                    double switches_before) {
+  report(state, frames, frame_size, switches_before);
   core.advance_stats(1.0);
   state.counters["frames_per_flush"] = core.stats().tx_batch_avg;
 }
@@ -118,6 +133,7 @@ void BM_Channel(benchmark::State& state) {
   std::vector<Payload> round(frames);
   std::chrono::steady_clock::duration sending{};
   std::chrono::steady_clock::duration echoing{};
+  const double switches = context_switches();
   for (auto _ : state) {
     state.PauseTiming();
     for (Payload& payload : round) payload.assign(frame_size, 0x42);
@@ -129,7 +145,7 @@ void BM_Channel(benchmark::State& state) {
     await_echoes(core, frames);
     echoing += std::chrono::steady_clock::now() - sent;
   }
-  report_channel(state, core, frames, frame_size);
+  report_channel(state, core, frames, frame_size, switches);
   // Where a round goes: handing the frames to the channel, then waiting for
   // the last echo after the last send.
   state.counters["send_ns_per_frame"] =
@@ -144,11 +160,12 @@ void BM_ChannelCopyingIn(benchmark::State& state) {
   NetworkSocketCore core;  // the default runtime: one I/O thread per processor
   if (!connect_to_echo(state, core)) return;
   const Payload payload(frame_size, 0x42);
+  const double switches = context_switches();
   for (auto _ : state) {
     for (std::size_t i = 0; i < frames; ++i) core.send_copy(Channel::Game, payload);
     await_echoes(core, frames);
   }
-  report_channel(state, core, frames, frame_size);
+  report_channel(state, core, frames, frame_size, switches);
 }
 
 void BM_PlainAsioEcho(benchmark::State& state) {
@@ -160,13 +177,14 @@ void BM_PlainAsioEcho(benchmark::State& state) {
   std::vector<std::uint8_t> out;
   for (std::size_t i = 0; i < frames; ++i) append_frame(out, Payload(frame_size, 0x42));
   std::vector<std::uint8_t> in(out.size());
+  const double switches = context_switches();
   for (auto _ : state) {
     context.restart();
     asio::async_write(socket, asio::buffer(out), [](const asio::error_code&, std::size_t) {});
     asio::async_read(socket, asio::buffer(in), [](const asio::error_code&, std::size_t) {});
     context.run();
   }
-  report(state, frames, frame_size);
+  report(state, frames, frame_size, switches);
 }
 
 BENCHMARK(BM_Channel)->Arg(64)->Arg(64 * 1024)->UseRealTime();
