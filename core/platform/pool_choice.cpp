@@ -24,6 +24,7 @@ constexpr double kPoolAdvantage = 0.9;
 
 bool PoolChoice::use_pool(std::size_t items) {
   if (items < min_items_) return false;
+  if (!holds_for(items)) start_afresh(items);
   if (!cost_of(true)) return true;
   if (!cost_of(false)) return false;
   const bool pool = *pool_wins();
@@ -35,6 +36,11 @@ bool PoolChoice::use_pool(std::size_t items) {
 
 void PoolChoice::record(bool pooled, std::size_t items, double seconds) {
   if (items == 0 || !(seconds >= 0.0)) return;
+  bool& warmed_up = warmed_up_[pooled ? 1 : 0];
+  if (!warmed_up) {
+    warmed_up = true;
+    return;
+  }
   const double cost = seconds / static_cast<double>(items);
   std::optional<double>& smoothed = cost_of(pooled);
   if (!smoothed) {
@@ -44,6 +50,21 @@ void PoolChoice::record(bool pooled, std::size_t items, double seconds) {
     *smoothed += weight * (cost - *smoothed);
   }
   if (rechecking_) recheck_every_ = recheck_interval();
+  rechecking_ = false;
+}
+
+bool PoolChoice::holds_for(std::size_t items) const {
+  const auto size = static_cast<double>(items);
+  const auto measured = static_cast<double>(measured_items_);
+  return size <= measured * kSizeSpan && measured <= size * kSizeSpan;
+}
+
+void PoolChoice::start_afresh(std::size_t items) {
+  cost_per_item_ = {};
+  warmed_up_ = {};
+  measured_items_ = items;
+  since_recheck_ = 0;
+  recheck_every_ = kFirstRecheck;
   rechecking_ = false;
 }
 
