@@ -6,14 +6,19 @@
 namespace kest::core {
 namespace {
 
-// Weight of the newest measurement in the smoothed cost. A dearer step
-// counts at once at half weight and a cheaper one only slowly, so the cost
-// follows the slow steps of a way whose steps are mostly quick but now and
-// then very slow (as a pool's are on a loaded machine) instead of its
-// typical step; a recheck of the losing way, whose cost is old, counts at
-// half weight either way.
-constexpr double kDearerWeight = 0.5;
-constexpr double kCheaperWeight = 0.05;
+// Weight of the newest measurement in the smoothed cost, which follows the
+// mean of a way's recent steps. A recheck of the losing way, whose cost is
+// old, counts at half weight.
+constexpr double kStepWeight = 0.1;
+constexpr double kRecheckWeight = 0.5;
+
+// A step counts as at most this many times the smoothed cost. One step held
+// up by a descheduled thread (the calling thread's or a worker's) would
+// otherwise make its way look dearer for many steps; if it was the winning
+// way, the choice would then keep the other one until a recheck that the
+// inflated cost puts far off. Steps that are slow again and again still
+// raise the cost as fast as the weight allows.
+constexpr double kMostCounted = 3.0;
 
 // The pool wins only when it measures clearly cheaper: its costs vary more
 // (a descheduled worker holds the whole map up), and a close call between
@@ -46,8 +51,8 @@ void PoolChoice::record(bool pooled, std::size_t items, double seconds) {
   if (!smoothed) {
     smoothed = cost;
   } else {
-    const double weight = rechecking_ || cost > *smoothed ? kDearerWeight : kCheaperWeight;
-    *smoothed += weight * (cost - *smoothed);
+    const double weight = rechecking_ ? kRecheckWeight : kStepWeight;
+    *smoothed += weight * (std::min(cost, kMostCounted * *smoothed) - *smoothed);
   }
   if (rechecking_) recheck_every_ = recheck_interval();
   rechecking_ = false;

@@ -89,6 +89,26 @@ TEST(PoolChoiceTest, ANearbyStepSizeKeepsTheMeasurements) {
   EXPECT_LE(pooled, static_cast<int>(400 / PoolChoice::kFirstRecheck)) << "only the rechecks";
 }
 
+// One step of the winning way held up for many times its usual cost (its
+// thread descheduled) does not hand the steps to the dearer way for long.
+TEST(PoolChoiceTest, OneHeldUpStepDoesNotHandTheStepsToTheDearerWay) {
+  for (const bool pool_wins : {false, true}) {
+    SCOPED_TRACE(pool_wins ? "pool winning" : "calling thread winning");
+    const double pool_cost = pool_wins ? 0.5e-6 : 2e-6;
+    PoolChoice choice(10);
+    for (int i = 0; i < 100; ++i) step(choice, 100, pool_cost, 1e-6);
+    const bool pool = choice.use_pool(100);
+    ASSERT_EQ(pool, pool_wins);
+    choice.record(pool, 100, 100 * 80e-6);
+    const std::size_t pooled = pooled_steps(choice, 1000, pool_cost, 1e-6);
+    if (pool_wins) {
+      EXPECT_GE(pooled, 1000u - 1000u / PoolChoice::kFirstRecheck);
+    } else {
+      EXPECT_LE(pooled, 1000u / PoolChoice::kFirstRecheck);
+    }
+  }
+}
+
 // However much dearer the losing way is, its rechecks cost at most their
 // share of the time beside always taking the cheaper way, and it is still
 // measured again at least every kLastRecheck steps (which a far dearer way
