@@ -53,7 +53,7 @@ void PoolChoice::record(bool pooled, std::size_t items, double seconds) {
     const double weight = rechecking_ ? kRecheckWeight : kStepWeight;
     *smoothed += weight * (std::min(cost, kMostCounted * *smoothed) - *smoothed);
   }
-  if (rechecking_) recheck_every_ = recheck_interval();
+  if (rechecking_) recheck_every_ = recheck_interval(cost);
   rechecking_ = false;
 }
 
@@ -72,11 +72,11 @@ void PoolChoice::start_afresh(std::size_t items) {
   rechecking_ = false;
 }
 
-std::uint32_t PoolChoice::recheck_interval() const {
+std::uint32_t PoolChoice::recheck_interval(double recheck_cost) const {
   const auto& [thread, pool] = cost_per_item_;
   if (!thread || !pool) return kFirstRecheck;
   const double cheaper = std::min(*thread, *pool);
-  const double extra = std::max(*thread, *pool) - cheaper;
+  const double extra = std::max(recheck_cost - cheaper, 0.0);
   if (!(cheaper > 0.0)) return kLastRecheck;
   const double steps = std::ceil(extra / (cheaper * kRecheckShare));
   if (!(steps < static_cast<double>(kLastRecheck))) return kLastRecheck;

@@ -31,14 +31,14 @@ class PoolChoice {
 
   // Whether the next step of `items` items should run on the pool: a way
   // not yet measured at about this size is tried first (the pool before the
-  // calling thread),
-  // then the cheaper one, and now and then the dearer one again: as often as
-  // its measured extra cost lets a recheck cost at most `kRecheckShare` of
-  // the time the steps since the last one took, but never more often than
-  // every `kFirstRecheck` steps nor less often than every `kLastRecheck`. A
-  // pool that costs many times the calling thread (a small step, a loaded
-  // machine) is thus measured again only rarely, and one that costs about
-  // the same is soon given a fresh chance.
+  // calling thread), then the cheaper one, and now and then the dearer one
+  // again: as often as the extra cost of its last recheck lets a recheck
+  // cost at most `kRecheckShare` of the time the steps since the last one
+  // took, but never more often than every `kFirstRecheck` steps nor less
+  // often than every `kLastRecheck`. A pool that costs many times the
+  // calling thread (a small step, a loaded machine) is thus measured again
+  // only rarely, and one that costs about the same, or whose smoothed cost
+  // is still high from one held-up step, is soon given a fresh chance.
   bool use_pool(std::size_t items);
 
   // Records the wall time, in seconds, of the step `use_pool` chose last.
@@ -55,9 +55,9 @@ class PoolChoice {
   std::optional<double>& cost_of(bool pooled) { return cost_per_item_[pooled ? 1 : 0]; }
   // Whether the pool costs less, once both ways are measured.
   std::optional<bool> pool_wins() const;
-  // Steps between rechecks for what the losing way costs beside the winning
-  // one now.
-  std::uint32_t recheck_interval() const;
+  // Steps between rechecks for what a recheck that took `recheck_cost` per
+  // item cost beside the winning way.
+  std::uint32_t recheck_interval(double recheck_cost) const;
   // Forgets every measurement, for steps of about `items` items.
   void start_afresh(std::size_t items);
   bool holds_for(std::size_t items) const;

@@ -109,6 +109,18 @@ TEST(PoolChoiceTest, OneHeldUpStepDoesNotHandTheStepsToTheDearerWay) {
   }
 }
 
+// A pool whose first counted step was held up wins back within a few
+// rechecks once its steps are quick: the rechecks are spaced by what they
+// cost, not by the cost that one step left behind.
+TEST(PoolChoiceTest, APoolHeldUpOnItsFirstCountedStepWinsBackSoon) {
+  PoolChoice choice(10);
+  ASSERT_TRUE(choice.use_pool(100));
+  choice.record(true, 100, 100 * 1e-6);
+  ASSERT_TRUE(choice.use_pool(100));
+  choice.record(true, 100, 100 * 60e-6);
+  EXPECT_GE(pooled_steps(choice, 1000, 0.5e-6, 1e-6), 700u);
+}
+
 // However much dearer the losing way is, its rechecks cost at most their
 // share of the time beside always taking the cheaper way, and it is still
 // measured again at least every kLastRecheck steps (which a far dearer way
