@@ -46,7 +46,7 @@ class PoolChoice {
 
   static constexpr std::uint32_t kFirstRecheck = 32;
   static constexpr std::uint32_t kLastRecheck = 16384;
-  static constexpr double kRecheckShare = 0.02;
+  static constexpr double kRecheckShare = 0.01;
   // Measurements hold for steps up to this factor larger or smaller than
   // the one the choice started afresh at.
   static constexpr double kSizeSpan = 1.5;
