@@ -20,9 +20,10 @@ constexpr double kRecheckWeight = 0.5;
 // raise the cost as fast as the weight allows.
 constexpr double kMostCounted = 3.0;
 
-// The pool wins only when it measures clearly cheaper, so that a close call
-// between two noisy measurements does not flip the choice back and forth.
-constexpr double kPoolAdvantage = 0.95;
+// The pool wins only when it measures clearly cheaper: its costs vary more
+// (a descheduled worker holds the whole map up), and a close call between
+// two noisy measurements would flip the choice back and forth.
+constexpr double kPoolAdvantage = 0.9;
 
 }  // namespace
 
