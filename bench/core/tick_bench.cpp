@@ -31,7 +31,8 @@ void count_per_ship(benchmark::State& bench, std::size_t ships) {
       static_cast<double>(ships), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void run_ticks(benchmark::State& bench, std::size_t ships, float map_size, std::size_t workers) {
+void run_ticks(benchmark::State& bench, std::size_t ships, float map_size, std::size_t workers,
+               decltype(&tick) advance = &tick) {
   const GameState fresh = testing::busy_zone(registry(), ships, 7);
   SimConfig config;
   config.map_size = map_size;
@@ -45,7 +46,7 @@ void run_ticks(benchmark::State& bench, std::size_t ships, float map_size, std::
     state.time_ms = 100000 + step * 16;
     ++step;
     bench.ResumeTiming();
-    benchmark::DoNotOptimize(tick(state, registry(), config, kTickSeconds));
+    benchmark::DoNotOptimize(advance(state, registry(), config, kTickSeconds));
   }
   count_per_ship(bench, ships);
 }
@@ -58,6 +59,18 @@ void BM_TickBusyZone(benchmark::State& bench) {
 }
 BENCHMARK(BM_TickBusyZone)
     ->ArgsProduct({{100, 500, 2000}, {1, 0, 8}})
+    ->ArgNames({"ships", "workers"})
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// The same with the parallel phases always on that many workers, whatever
+// they cost: what the pool saves or costs when it is used.
+void BM_TickBusyZoneFixedWorkers(benchmark::State& bench) {
+  const auto ships = static_cast<std::size_t>(bench.range(0));
+  run_ticks(bench, ships, testing::busy_map_size(ships), static_cast<std::size_t>(bench.range(1)), &tick_on_workers);
+}
+BENCHMARK(BM_TickBusyZoneFixedWorkers)
+    ->ArgsProduct({{100, 500, 2000}, {0, 8}})
     ->ArgNames({"ships", "workers"})
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);

@@ -15,17 +15,10 @@ namespace {
 // Arenas of distinct sizes a thread keeps before it drops its oldest.
 constexpr std::size_t kArenasPerThread = 8;
 
-void run_serial(std::size_t count, const std::function<void(std::size_t)>& body) {
-  for (std::size_t index = 0; index < count; ++index) body(index);
-}
-
-void run_tbb(std::size_t count, const std::function<void(std::size_t)>& body) {
-  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count),
-                    [&body](const tbb::blocked_range<std::size_t>& range) {
-                      for (std::size_t index = range.begin(); index != range.end(); ++index) {
-                        body(index);
-                      }
-                    });
+void run_tbb(std::size_t count, RangeBody body) {
+  tbb::parallel_for(
+      tbb::blocked_range<std::size_t>(0, count),
+      [body](const tbb::blocked_range<std::size_t>& range) { body(range.begin(), range.end()); });
 }
 
 // Each calling thread keeps its own arena per worker count, so no lock
@@ -46,10 +39,10 @@ tbb::task_arena& arena_of(std::size_t workers) {
 
 }  // namespace
 
-void for_each_index(std::size_t count, const std::function<void(std::size_t)>& body,
-                    std::size_t workers) {
-  if (workers == 1 || count <= 1) {
-    run_serial(count, body);
+void for_each_range(std::size_t count, RangeBody body, std::size_t workers) {
+  if (count == 0) return;
+  if (workers == 1 || count == 1) {
+    body(0, count);
   } else if (workers == 0) {
     run_tbb(count, body);
   } else {

@@ -11,7 +11,6 @@
 // worker per processor.
 
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -19,10 +18,42 @@
 
 namespace kest::core {
 
-// Runs body(i) for every i in [0, count) on `workers` workers and returns
-// when all have finished. An exception from a body is rethrown here.
-void for_each_index(std::size_t count, const std::function<void(std::size_t)>& body,
-                    std::size_t workers);
+// A body over the sub-range [begin, end), called through a plain pointer so
+// that a parallel section costs no allocation and no indirect call per
+// index.
+struct RangeBody {
+  void (*run)(const void* body, std::size_t begin, std::size_t end) = nullptr;
+  const void* body = nullptr;
+
+  void operator()(std::size_t begin, std::size_t end) const { run(body, begin, end); }
+};
+
+// Runs `body` over sub-ranges that together cover [0, count) once, on
+// `workers` workers, and returns when all have finished. An exception from
+// the body is rethrown here.
+void for_each_range(std::size_t count, RangeBody body, std::size_t workers);
+
+// The same with a callable taking (begin, end).
+template <class Body>
+void for_each_range(std::size_t count, const Body& body, std::size_t workers) {
+  for_each_range(count,
+                 RangeBody{[](const void* erased, std::size_t begin, std::size_t end) {
+                             (*static_cast<const Body*>(erased))(begin, end);
+                           },
+                           &body},
+                 workers);
+}
+
+// Runs body(i) for every i in [0, count) on `workers` workers.
+template <class Body>
+void for_each_index(std::size_t count, const Body& body, std::size_t workers) {
+  for_each_range(
+      count,
+      [&body](std::size_t begin, std::size_t end) {
+        for (std::size_t index = begin; index != end; ++index) body(index);
+      },
+      workers);
+}
 
 template <class Callback>
 auto parallel_map(std::size_t count, Callback&& callback, std::size_t workers)

@@ -6,14 +6,19 @@
 namespace kest::core {
 namespace {
 
-// Weight of the newest measurement in the smoothed cost. A dearer step
-// counts at once at half weight and a cheaper one only slowly, so the cost
-// follows the slow steps of a way whose steps are mostly quick but now and
-// then very slow (as a pool's are on a loaded machine) instead of its
-// typical step; a recheck of the losing way, whose cost is old, counts at
-// half weight either way.
-constexpr double kDearerWeight = 0.5;
-constexpr double kCheaperWeight = 0.05;
+// Weight of the newest measurement in the smoothed cost, which follows the
+// mean of a way's recent steps. A recheck of the losing way, whose cost is
+// old, counts at half weight.
+constexpr double kStepWeight = 0.1;
+constexpr double kRecheckWeight = 0.5;
+
+// A step counts as at most this many times the smoothed cost. One step held
+// up by a descheduled thread (the calling thread's or a worker's) would
+// otherwise make its way look dearer for many steps; if it was the winning
+// way, the choice would then keep the other one until a recheck that the
+// inflated cost puts far off. Steps that are slow again and again still
+// raise the cost as fast as the weight allows.
+constexpr double kMostCounted = 3.0;
 
 // The pool wins only when it measures clearly cheaper: its costs vary more
 // (a descheduled worker holds the whole map up), and a close call between
@@ -24,6 +29,7 @@ constexpr double kPoolAdvantage = 0.9;
 
 bool PoolChoice::use_pool(std::size_t items) {
   if (items < min_items_) return false;
+  if (!holds_for(items)) start_afresh(items);
   if (!cost_of(true)) return true;
   if (!cost_of(false)) return false;
   const bool pool = *pool_wins();
@@ -35,23 +41,43 @@ bool PoolChoice::use_pool(std::size_t items) {
 
 void PoolChoice::record(bool pooled, std::size_t items, double seconds) {
   if (items == 0 || !(seconds >= 0.0)) return;
+  bool& warmed_up = warmed_up_[pooled ? 1 : 0];
+  if (!warmed_up) {
+    warmed_up = true;
+    return;
+  }
   const double cost = seconds / static_cast<double>(items);
   std::optional<double>& smoothed = cost_of(pooled);
   if (!smoothed) {
     smoothed = cost;
   } else {
-    const double weight = rechecking_ || cost > *smoothed ? kDearerWeight : kCheaperWeight;
-    *smoothed += weight * (cost - *smoothed);
+    const double weight = rechecking_ ? kRecheckWeight : kStepWeight;
+    *smoothed += weight * (std::min(cost, kMostCounted * *smoothed) - *smoothed);
   }
-  if (rechecking_) recheck_every_ = recheck_interval();
+  if (rechecking_) recheck_every_ = recheck_interval(cost);
   rechecking_ = false;
 }
 
-std::uint32_t PoolChoice::recheck_interval() const {
+bool PoolChoice::holds_for(std::size_t items) const {
+  const auto size = static_cast<double>(items);
+  const auto measured = static_cast<double>(measured_items_);
+  return size <= measured * kSizeSpan && measured <= size * kSizeSpan;
+}
+
+void PoolChoice::start_afresh(std::size_t items) {
+  cost_per_item_ = {};
+  warmed_up_ = {};
+  measured_items_ = items;
+  since_recheck_ = 0;
+  recheck_every_ = kFirstRecheck;
+  rechecking_ = false;
+}
+
+std::uint32_t PoolChoice::recheck_interval(double recheck_cost) const {
   const auto& [thread, pool] = cost_per_item_;
   if (!thread || !pool) return kFirstRecheck;
   const double cheaper = std::min(*thread, *pool);
-  const double extra = std::max(*thread, *pool) - cheaper;
+  const double extra = std::max(recheck_cost - cheaper, 0.0);
   if (!(cheaper > 0.0)) return kLastRecheck;
   const double steps = std::ceil(extra / (cheaper * kRecheckShare));
   if (!(steps < static_cast<double>(kLastRecheck))) return kLastRecheck;

@@ -31,13 +31,94 @@ std::size_t pooled_steps(PoolChoice& choice, int steps, double pool_cost, double
   return run_steps(choice, steps, pool_cost, thread_cost).pooled;
 }
 
+// One step of `items` items at `cost` seconds per item, the way the choice
+// gives; returns that way.
+bool step(PoolChoice& choice, std::size_t items, double pool_cost, double thread_cost) {
+  const bool pool = choice.use_pool(items);
+  choice.record(pool, items, static_cast<double>(items) * (pool ? pool_cost : thread_cost));
+  return pool;
+}
+
 TEST(PoolChoiceTest, TriesBothWaysFirstThenKeepsTheCheaper) {
   PoolChoice choice(10);
   EXPECT_TRUE(choice.use_pool(100)) << "the pool is tried first";
   choice.record(true, 100, 100 * 2e-6);
+  EXPECT_TRUE(choice.use_pool(100)) << "its first step is not counted";
+  choice.record(true, 100, 100 * 2e-6);
   EXPECT_FALSE(choice.use_pool(100)) << "then the calling thread";
   choice.record(false, 100, 100 * 1e-6);
+  EXPECT_FALSE(choice.use_pool(100)) << "its first step is not counted either";
+  choice.record(false, 100, 100 * 1e-6);
   EXPECT_FALSE(choice.use_pool(100)) << "then the cheaper way";
+}
+
+// The pool's first step starts its threads: however long it takes, the pool
+// is judged by the steps after it.
+TEST(PoolChoiceTest, ThePoolsFirstStepDoesNotCount) {
+  PoolChoice choice(10);
+  ASSERT_TRUE(choice.use_pool(100));
+  choice.record(true, 100, 100 * 500e-6);
+  EXPECT_GE(pooled_steps(choice, 200, 0.5e-6, 1e-6), 190u);
+}
+
+// Measurements taken at one size do not decide at a far other one: a pool
+// that loses on small steps still gets its chance on large ones, and back.
+TEST(PoolChoiceTest, AFarOtherStepSizeIsMeasuredAfresh) {
+  PoolChoice choice(10);
+  int pooled = 0;
+  for (int i = 0; i < 200; ++i) pooled += step(choice, 100, 3e-6, 1e-6);
+  EXPECT_LE(pooled, 10) << "small steps: the calling thread";
+  pooled = 0;
+  for (int i = 0; i < 200; ++i) pooled += step(choice, 2000, 0.5e-6, 1e-6);
+  EXPECT_GE(pooled, 190) << "large steps: the pool";
+  pooled = 0;
+  for (int i = 0; i < 200; ++i) pooled += step(choice, 100, 3e-6, 1e-6);
+  EXPECT_LE(pooled, 10) << "small again: the calling thread";
+}
+
+// A zone whose ship count moves a little (drones launched, ships dying)
+// keeps its measurements: the dearer pool is not tried afresh.
+TEST(PoolChoiceTest, ANearbyStepSizeKeepsTheMeasurements) {
+  PoolChoice choice(10);
+  for (int i = 0; i < 50; ++i) step(choice, 1000, 3e-6, 1e-6);
+  int pooled = 0;
+  for (int i = 0; i < 400; ++i) {
+    const auto items = static_cast<std::size_t>(1000 + (i % 2 == 0 ? 1 : -1) * (i % 300));
+    pooled += step(choice, items, 3e-6, 1e-6);
+  }
+  EXPECT_LE(pooled, static_cast<int>(400 / PoolChoice::kFirstRecheck)) << "only the rechecks";
+}
+
+// One step of the winning way held up for many times its usual cost (its
+// thread descheduled) does not hand the steps to the dearer way for long.
+TEST(PoolChoiceTest, OneHeldUpStepDoesNotHandTheStepsToTheDearerWay) {
+  for (const bool pool_wins : {false, true}) {
+    SCOPED_TRACE(pool_wins ? "pool winning" : "calling thread winning");
+    const double pool_cost = pool_wins ? 0.5e-6 : 2e-6;
+    PoolChoice choice(10);
+    for (int i = 0; i < 100; ++i) step(choice, 100, pool_cost, 1e-6);
+    const bool pool = choice.use_pool(100);
+    ASSERT_EQ(pool, pool_wins);
+    choice.record(pool, 100, 100 * 80e-6);
+    const std::size_t pooled = pooled_steps(choice, 1000, pool_cost, 1e-6);
+    if (pool_wins) {
+      EXPECT_GE(pooled, 1000u - 1000u / PoolChoice::kFirstRecheck);
+    } else {
+      EXPECT_LE(pooled, 1000u / PoolChoice::kFirstRecheck);
+    }
+  }
+}
+
+// A pool whose first counted step was held up wins back within a few
+// rechecks once its steps are quick: the rechecks are spaced by what they
+// cost, not by the cost that one step left behind.
+TEST(PoolChoiceTest, APoolHeldUpOnItsFirstCountedStepWinsBackSoon) {
+  PoolChoice choice(10);
+  ASSERT_TRUE(choice.use_pool(100));
+  choice.record(true, 100, 100 * 1e-6);
+  ASSERT_TRUE(choice.use_pool(100));
+  choice.record(true, 100, 100 * 60e-6);
+  EXPECT_GE(pooled_steps(choice, 1000, 0.5e-6, 1e-6), 700u);
 }
 
 // However much dearer the losing way is, its rechecks cost at most their
@@ -60,10 +141,11 @@ TEST(PoolChoiceTest, RechecksTheDearerWayWithinTheirShareOfTheTime) {
     const double cheaper = 100 * std::min(c.pool_cost, c.thread_cost) * steps;
     const double extra = 100 * (std::max(c.pool_cost, c.thread_cost) - std::min(c.pool_cost, c.thread_cost));
     // The share, or one recheck per kLastRecheck steps when that costs more;
-    // beyond it only the first try and the first recheck.
+    // beyond it only the first tries (an uncounted step and a counted one)
+    // and the first recheck.
     const double allowed =
         std::max(PoolChoice::kRecheckShare * cheaper, static_cast<double>(steps / PoolChoice::kLastRecheck) * extra);
-    EXPECT_LE(run.seconds - cheaper, allowed + 2 * extra);
+    EXPECT_LE(run.seconds - cheaper, allowed + 3 * extra);
     const std::size_t rechecks = pool_wins ? steps - run.pooled : run.pooled;
     EXPECT_GE(rechecks, static_cast<std::size_t>(steps / PoolChoice::kLastRecheck));
   }
@@ -88,6 +170,8 @@ TEST(PoolChoiceTest, SmallStepsStayOnTheCallingThreadAndBadTimesAreIgnored) {
   choice.record(true, 0, 1.0);
   choice.record(true, 100, -1.0);
   EXPECT_TRUE(choice.use_pool(10)) << "nothing was measured yet";
+  choice.record(true, 10, 10 * 1e-6);
+  EXPECT_TRUE(choice.use_pool(10)) << "a first step is counted only once it was timed";
 }
 
 }  // namespace

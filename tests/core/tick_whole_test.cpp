@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <span>
 #include <thread>
@@ -211,32 +212,48 @@ void expect_same_state(const GameState& a, const GameState& b, std::size_t worke
   EXPECT_EQ(a.time_ms, b.time_ms);
 }
 
-TEST(TickDeterminismTest, SameStateAndEventsForEveryWorkerCount) {
+// The busy zone ticked `steps` times through `advance` on one worker and on
+// each of `worker_counts`, compared state and events; returns the events of
+// the one-worker run.
+std::vector<TickEvent> expect_same_on_every_worker_count(decltype(&tick) advance, std::uint64_t steps,
+                                                         std::initializer_list<std::size_t> worker_counts) {
   const DefRegistry registry;
   SimConfig config;
   config.map_size = busy_map_size(400);
   const GameState start = busy_zone(registry, 400, 17);
-
   const auto run_with = [&](std::size_t workers, std::vector<TickEvent>& events) {
     config.workers = workers;
     GameState state = start;
-    events = run_busy_zone(state, registry, config, 200, 123);
+    events = run_busy_zone(state, registry, config, steps, 123, advance);
     return state;
   };
 
   std::vector<TickEvent> serial_events;
   const GameState serial = run_with(1, serial_events);
-  // The zone really is busy: shots, hits, devices and deaths all happened.
-  EXPECT_FALSE(events_of<TickEvent::GunHit>(serial_events).empty());
-  EXPECT_FALSE(events_of<TickEvent::MissileFired>(serial_events).empty());
-  EXPECT_FALSE(events_of<TickEvent::SpecialActivation>(serial_events).empty());
-  EXPECT_FALSE(events_of<TickEvent::ShipDestroyed>(serial_events).empty());
-  for (const std::size_t workers : {2, 3, 8, 15}) {
+  for (const std::size_t workers : worker_counts) {
     std::vector<TickEvent> events;
     const GameState parallel = run_with(workers, events);
     expect_same_state(serial, parallel, workers);
     EXPECT_TRUE(events == serial_events) << workers << " workers";
   }
+  return serial_events;
+}
+
+// Each tick on the pool or on the calling thread, as measured.
+TEST(TickDeterminismTest, SameStateAndEventsForEveryWorkerCount) {
+  const std::vector<TickEvent> events = expect_same_on_every_worker_count(&tick, 200, {2, 3, 8, 15});
+  // The zone really is busy: shots, hits, devices and deaths all happened.
+  EXPECT_FALSE(events_of<TickEvent::GunHit>(events).empty());
+  EXPECT_FALSE(events_of<TickEvent::MissileFired>(events).empty());
+  EXPECT_FALSE(events_of<TickEvent::SpecialActivation>(events).empty());
+  EXPECT_FALSE(events_of<TickEvent::ShipDestroyed>(events).empty());
+}
+
+// The parallel phases forced onto the pool whatever it costs, so that every
+// tick of the run really shares them out between the workers.
+TEST(TickDeterminismTest, SameStateAndEventsOnEveryFixedWorkerCount) {
+  const std::vector<TickEvent> events = expect_same_on_every_worker_count(&tick_on_workers, 120, {2, 8, 0});
+  EXPECT_FALSE(events_of<TickEvent::MissileHit>(events).empty()) << "missiles flew";
 }
 
 // 64-bit FNV-1a of a byte string.

@@ -123,17 +123,18 @@ inline void drive_busy_zone(GameState& state, std::uint64_t step) {
   }
 }
 
-// Ticks `state` `steps` times with the busy zone's inputs, 50 ms apart from
-// the 100th second on, the calling thread's generator restarted from
-// `random_seed` first; returns every event in order.
+// Ticks `state` `steps` times through `advance` with the busy zone's inputs,
+// 50 ms apart from the 100th second on, the calling thread's generator
+// restarted from `random_seed` first; returns every event in order.
 inline std::vector<TickEvent> run_busy_zone(GameState& state, const DefRegistry& registry, const SimConfig& config,
-                                            std::uint64_t steps, std::uint64_t random_seed) {
+                                            std::uint64_t steps, std::uint64_t random_seed,
+                                            decltype(&tick) advance = &tick) {
   seed_thread_random(random_seed);
   std::vector<TickEvent> events;
   for (std::uint64_t step = 0; step < steps; ++step) {
     drive_busy_zone(state, step);
     state.time_ms = 100000 + step * 50;
-    auto tick_events = tick(state, registry, config, 0.05f);
+    auto tick_events = advance(state, registry, config, 0.05f);
     events.insert(events.end(), tick_events.begin(), tick_events.end());
   }
   return events;

@@ -3,6 +3,7 @@
 // What projectiles do by themselves during a tick: move and age, home,
 // arm, pulse, draw missiles off, expire, and the mine and pulsar strikes.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -40,8 +41,11 @@ void index_projectiles(SpatialGrid& grid, ProjectileKinds& kinds,
 
 // Moves and ages every projectile that is not spent; missiles steer towards
 // their target first (or lose it, see the guidance rules). `kinds` lists the
-// state's projectiles as they stand.
-void move_projectiles(GameState& state, const ProjectileKinds& kinds, float dt);
+// state's projectiles as they stand. Each projectile moves by itself (the
+// guidance reads the ships and stations only), so the list is shared out
+// between `workers` workers (see for_each_range) with the same result.
+void move_projectiles(GameState& state, const ProjectileKinds& kinds, float dt,
+                      std::size_t workers);
 void move_projectiles(GameState& state, float dt);
 
 // Flares that are about to pulse draw missiles aimed at their owner off;

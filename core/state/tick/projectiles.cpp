@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <variant>
 
+#include "core/platform/parallel_map.h"
 #include "core/platform/random.h"
 #include "core/state/tick/combat_rules.h"
 #include "core/state/tick/projectile_steps.h"
@@ -221,17 +222,25 @@ void index_projectiles(SpatialGrid& grid, ProjectileKinds& kinds,
   grid.rebuild(positions);
 }
 
-void move_projectiles(GameState& state, const ProjectileKinds& kinds, float dt) {
+void move_projectiles(GameState& state, const ProjectileKinds& kinds, float dt,
+                      std::size_t workers) {
   const GuidanceLookup lookup = guidance_lookup(state, kinds);
-  for (Projectile& projectile : state.projectiles) {
-    if (!projectile.is_spent()) move_one(projectile, lookup, dt);
-  }
+  Projectile* const projectiles = state.projectiles.data();
+  for_each_range(
+      state.projectiles.size(),
+      [&](std::size_t begin, std::size_t end) {
+        for (Projectile* projectile = projectiles + begin; projectile != projectiles + end;
+             ++projectile) {
+          if (!projectile->is_spent()) move_one(*projectile, lookup, dt);
+        }
+      },
+      workers);
 }
 
 void move_projectiles(GameState& state, float dt) {
   ProjectileKinds kinds;
   kinds.take(state.projectiles);
-  move_projectiles(state, kinds, dt);
+  move_projectiles(state, kinds, dt, 1);
 }
 
 void expire_projectiles(GameState& state, const ProjectileKinds& kinds,

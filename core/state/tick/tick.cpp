@@ -81,13 +81,14 @@ void step_zone(GameState& state, const DefRegistry& registry, const SimConfig& c
   ShipMap& ships = scratch.ships;
   ships.index(state.ships, config.map_size);
   step_stations(state, registry, output, projectile_grid, ships, dt);
-  move_projectiles(state, kinds, dt);
+  move_projectiles(state, kinds, dt, config.workers);
   expire_projectiles(state, kinds, output.events);
   hit_ships(state, registry, output.events, ships, kinds);
   hit_ships_second_pass(state, registry, ships, kinds);
 }
 
-// The whole tick, with the observation on `config.workers` workers.
+// The whole tick, with the observation and the projectile motion on
+// `config.workers` workers.
 std::vector<TickEvent> advance(GameState& state, const DefRegistry& registry,
                                const SimConfig& config, TickScratch& scratch, float dt) {
   TickOutput output;
@@ -120,13 +121,18 @@ std::vector<TickEvent> advance(GameState& state, const DefRegistry& registry,
 
 }  // namespace
 
+std::vector<TickEvent> tick_on_workers(GameState& state, const DefRegistry& registry,
+                                       const SimConfig& config, float dt) {
+  return advance(state, registry, config, tick_scratch(), dt);
+}
+
 std::vector<TickEvent> tick(GameState& state, const DefRegistry& registry, const SimConfig& config,
                             float dt) {
   TickScratch& scratch = tick_scratch();
   if (config.workers == 1) return advance(state, registry, config, scratch, dt);
 
   // The pool or the calling thread, by what the whole tick took each way:
-  // beside the observation itself this counts what the pool costs the rest
+  // beside the parallel phases themselves this counts what the pool costs the rest
   // of the tick (data the workers read or wrote now sits in their caches,
   // workers spinning on processors the calling thread needs).
   PoolChoice& choice = scratch.pool_choice(config.workers);

@@ -13,12 +13,15 @@
 
 namespace kest::core {
 
-// Advances `state` by `dt` seconds. Only the per-ship observation runs on the
-// worker pool; every change happens on the calling thread, so the result is
-// the same for every worker count (the flare and cloak draws come from the
-// calling thread's generator). With more than one worker configured, each
-// tick observes on the pool or on the calling thread by which of the two the
-// calling thread's recent ticks measured cheaper (PoolChoice).
+// Advances `state` by `dt` seconds. The per-ship observation and the
+// projectile motion run on the worker pool: each task reads the state and
+// writes only its own result or its own projectile, and every other change
+// happens on the calling thread, so the result is the same for every worker
+// count (the flare and cloak draws come from the calling thread's
+// generator). With more than one worker configured, each tick runs them on
+// the pool or on the calling thread by which of the two the calling
+// thread's recent ticks of about that many ships measured cheaper
+// (PoolChoice).
 //
 // A definition id that the registry does not hold stops the tick with
 // FatalError "Invalid definition ID.". The state then stays whole and can be
@@ -31,5 +34,10 @@ namespace kest::core {
 // the grids cope with any size.
 std::vector<TickEvent> tick(GameState& state, const DefRegistry& registry, const SimConfig& config,
                             float dt);
+
+// The same tick on exactly `config.workers` workers, whatever the pool has
+// been measured to cost.
+std::vector<TickEvent> tick_on_workers(GameState& state, const DefRegistry& registry,
+                                       const SimConfig& config, float dt);
 
 }  // namespace kest::core
