@@ -84,18 +84,23 @@ void SpatialGrid::reshape(std::uint64_t new_dim, float new_cell_size) {
 void SpatialGrid::rebuild(std::span<const WorldPoint> positions) {
   if (positions.size() > entries.size()) entries.resize(positions.size(), 0);
   std::fill(cell_counts.begin(), cell_counts.end(), 0);
-  scratch.clear();
+  scratch.resize(positions.size());
 
-  const auto side = static_cast<std::int64_t>(dim);
+  std::size_t placed_count = 0;
   for (std::size_t i = 0; i < positions.size(); ++i) {
-    const std::int64_t column = saturating_cast<std::int32_t>(positions[i].x * inv_cell_size);
-    const std::int64_t row = saturating_cast<std::int32_t>(positions[i].y * inv_cell_size);
-    if (column < 0 || column >= side || row < 0 || row >= side) continue;
+    // A negative column or row wraps to a huge unsigned one, so one
+    // comparison each leaves out both sides.
+    const auto column =
+        static_cast<std::uint64_t>(saturating_cast<std::int32_t>(positions[i].x * inv_cell_size));
+    const auto row =
+        static_cast<std::uint64_t>(saturating_cast<std::int32_t>(positions[i].y * inv_cell_size));
+    if (column >= dim || row >= dim) continue;
     // Below kMaxDim squared, so the cell number fits 32 bits.
-    const auto cell = static_cast<std::uint32_t>(column + row * side);
+    const auto cell = static_cast<std::uint32_t>(column + row * dim);
     ++cell_counts[cell];
-    scratch.push_back({cell, static_cast<std::uint32_t>(i)});
+    scratch[placed_count++] = {cell, static_cast<std::uint32_t>(i)};
   }
+  scratch.resize(placed_count);
 
   // Each cell's end, then its entities placed backwards from there: the end
   // winds back to the cell's start, and each run keeps index order.

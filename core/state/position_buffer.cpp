@@ -17,16 +17,29 @@ constexpr std::size_t kRing = PositionBuffer::kCapacity;
 // The layout is read from the length of `samples`: below 64 the samples lie
 // oldest first, from 64 on the first 64 form a ring with the newest at head.
 struct RingView {
-  const std::vector<PoseSample>& samples;
+  const PoseSample* samples;
   std::size_t held;
   std::size_t oldest;
 
   explicit RingView(const PositionBuffer& buffer)
-      : samples(buffer.samples), held(std::min(buffer.samples.size(), kRing)),
+      : samples(buffer.samples.data()), held(std::min(buffer.samples.size(), kRing)),
         oldest(held == kRing ? (buffer.head % kRing + 1) % kRing : 0) {}
 
   // The k-th sample counted from the oldest.
   const PoseSample& at(std::size_t k) const { return samples[(oldest + k) % kRing]; }
+
+  // How many samples from the oldest on come before the first one later
+  // than t (all of them when none is): the walk in ring order, run as the
+  // two stretches of the storage that the ring order reads, times only.
+  std::size_t count_up_to(std::uint64_t t) const {
+    for (std::size_t i = oldest; i < held; ++i) {
+      if (samples[i].time_ms > t) return i - oldest;
+    }
+    for (std::size_t i = 0; i < oldest; ++i) {
+      if (samples[i].time_ms > t) return held - oldest + i;
+    }
+    return held;
+  }
 };
 
 PoseSample dead_reckoned(const PoseSample& from, std::uint64_t t) {
@@ -50,6 +63,15 @@ PoseSample interpolated(const PoseSample& a, const PoseSample& b, std::uint64_t 
   return pose;
 }
 
+// The pose at t from a ring that holds at least one sample.
+PoseSample sampled(const RingView& ring, std::uint64_t t) {
+  const std::size_t later = ring.count_up_to(t);
+  if (later == ring.held) return dead_reckoned(ring.at(ring.held - 1), t);
+  if (later == 0) return ring.at(0);
+  // a.time_ms <= t < b.time_ms, so both differences are positive.
+  return interpolated(ring.at(later - 1), ring.at(later), t);
+}
+
 }  // namespace
 
 void PositionBuffer::push(const PoseSample& sample) {
@@ -67,12 +89,7 @@ void PositionBuffer::push(const PoseSample& sample) {
 std::optional<PoseSample> PositionBuffer::sample_at(std::uint64_t t) const {
   const RingView ring(*this);
   if (ring.held == 0) return std::nullopt;
-  std::size_t later = 0;
-  while (later < ring.held && ring.at(later).time_ms <= t) ++later;
-  if (later == ring.held) return dead_reckoned(ring.at(ring.held - 1), t);
-  if (later == 0) return ring.at(0);
-  // a.time_ms <= t < b.time_ms, so both differences are positive.
-  return interpolated(ring.at(later - 1), ring.at(later), t);
+  return sampled(ring, t);
 }
 
 std::optional<PoseSample> PositionBuffer::sample_delayed(std::uint64_t now,
@@ -80,7 +97,8 @@ std::optional<PoseSample> PositionBuffer::sample_delayed(std::uint64_t now,
   const RingView ring(*this);
   if (ring.held == 0) return std::nullopt;
   const PoseSample& oldest = ring.at(0);
-  if (now >= saturating_add(oldest.time_ms, delay)) return sample_at(saturating_sub(now, delay));
+  if (now >= saturating_add(oldest.time_ms, delay))
+    return sampled(ring, saturating_sub(now, delay));
   return oldest;
 }
 

@@ -72,23 +72,29 @@ struct ProjectileKind
 // The age that marks a projectile as spent (it hit): the largest finite f32.
 inline constexpr float kSpentAge = std::numeric_limits<float>::max();
 
-struct Projectile {
-  FireId fire_id;
-  std::string def_id;  // gun, missile or special definition
-  CombatId owner;
-  std::uint8_t team = 0;  // 255 none
+// Laid out for the passes over the whole list: the second cache line holds
+// all that motion, the grid, the kind lists and the contact tests read of a
+// gun shot (the kind's tag, which its storage precedes, then the pose, the
+// age, the team and the owner), the first the rest of the kind and what a
+// hit or expiry reads besides; the identity comes last. The wire order is
+// the protocol's own list, not this one.
+struct alignas(64) Projectile {
+  float lifetime = 0.0f;
+  float radius = 0.0f;
+  float damage_a = 0.0f;
+  float damage_b = 0.0f;
+  ProjectileKind kind;
   float x = 0.0f;
   float y = 0.0f;
   float heading = 0.0f;
   float speed = 0.0f;
   float age = 0.0f;
-  float lifetime = 0.0f;
-  float radius = 0.0f;
-  float damage_a = 0.0f;
-  float damage_b = 0.0f;
+  std::uint8_t team = 0;  // 255 none
+  CombatId owner;
   float damage_c = 0.0f;
   float damage_d = 0.0f;
-  ProjectileKind kind;
+  FireId fire_id;
+  std::string def_id;  // gun, missile or special definition
 
   bool operator==(const Projectile&) const = default;
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // A ship of the zone with its fitting, timers, AI bookkeeping and control
-// input. Fields are in declaration order, which is the world snapshot's order.
+// input. The world snapshot writes the fields in its own order (see the
+// protocol's field lists); the declaration order is chosen for the tick.
 
 #include <cstdint>
 #include <optional>
@@ -131,32 +132,50 @@ struct AiState {
   bool operator==(const AiState&) const = default;
 };
 
-struct Ship {
+// Laid out for the tick: the first cache line holds what the passes over
+// every ship read (identity, pose, whether it lives, its devices' flags, who
+// drives it); the next lines what the first part of a ship's step reads (its
+// module ids, timers and input); the rest of the fitting and the bookkeeping
+// follow.
+struct alignas(64) Ship {
   std::uint64_t id = 0;
-  ShipOrigin origin = ShipOrigin::Local;
-  std::string name;
-  std::uint8_t team = 0;  // 255 no team, 0 hostile to all
-  std::string ship_def_id;
-  std::string shield_id;
-  std::string capacitor_id;
-  std::string generator_id;
   float x = 0.0f;
   float y = 0.0f;
   float heading = 0.0f;
   float speed = 0.0f;
-  float shield = 0.0f;
   float structure = 0.0f;  // <= 0 counts as destroyed
-  float energy = 0.0f;
-  std::vector<GunSlot> guns;
-  std::vector<GunSlot> turrets;
-  std::vector<MissileBank> missile_banks;
-  std::vector<SpecialSlot> specials;
-  std::optional<std::string> cloak_special_id;
+  ShipOrigin origin = ShipOrigin::Local;
+  std::uint8_t team = 0;  // 255 no team, 0 hostile to all
   bool stealth_active = false;
   bool cloak_active = false;
   bool detector_active = false;
   bool rapid_missile_active = false;
   bool drones_launched = false;
+  ShipController controller;
+  AiState ai;  // its life state closes the first line
+  float shield = 0.0f;
+  float energy = 0.0f;
+  std::string ship_def_id;
+  std::string shield_id;
+  std::string capacitor_id;
+  std::string generator_id;
+  std::optional<std::string> cloak_special_id;
+  std::vector<SpecialSlot> specials;
+  float disabled_timer = 0.0f;
+  float weapons_disabled_timer = 0.0f;
+  float invuln_timer = 0.0f;
+  float attacker_timer = 0.0f;
+  ShipInput input;
+  // Indices into `specials`; read them through the slot accessors below,
+  // which treat an index outside the list as no slot.
+  std::optional<std::uint32_t> cloak_slot;
+  std::optional<std::uint32_t> detector_slot;
+  std::optional<std::uint32_t> rapid_missile_slot;
+  std::optional<std::uint32_t> target_id;
+  std::string name;
+  std::vector<GunSlot> guns;
+  std::vector<GunSlot> turrets;
+  std::vector<MissileBank> missile_banks;
   float cloak_upkeep_timer = 0.0f;
   float cloak_duration = 0.0f;  // > 0: seconds left; 0: no limit
   float cloak_upkeep_interval = 0.0f;
@@ -165,30 +184,17 @@ struct Ship {
   float rapid_missile_upkeep_timer = 0.0f;
   float rapid_missile_upkeep_interval = 0.0f;
   float hardshield_timer = 0.0f;
-  // Indices into `specials`; read them through the slot accessors below,
-  // which treat an index outside the list as no slot.
-  std::optional<std::uint32_t> cloak_slot;
-  std::optional<std::uint32_t> detector_slot;
-  std::optional<std::uint32_t> rapid_missile_slot;
-  std::optional<std::uint32_t> target_id;
-  float disabled_timer = 0.0f;
-  float weapons_disabled_timer = 0.0f;
-  float invuln_timer = 0.0f;
   bool prev_fire_missile = false;
   std::uint8_t next_missile_bank = 0;
-  float attacker_timer = 0.0f;
-  AiState ai;
-  ShipController controller;
-  std::optional<CombatId> drone_owner;
   bool gun_overdrive = false;
   DroneMode drone_mode = DroneMode::Escort;
-  float drone_orbit = 0.0f;
   std::uint8_t drone_slot = 0;
   std::uint8_t drone_count = 1;
+  float drone_orbit = 0.0f;
   float respawn_timer = 0.0f;
-  std::optional<CombatId> last_attacker;
   std::uint32_t shot_counter = 0;
-  ShipInput input;
+  std::optional<CombatId> drone_owner;
+  std::optional<CombatId> last_attacker;
   std::string keys;
 
   bool operator==(const Ship&) const = default;

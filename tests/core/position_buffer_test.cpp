@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,32 @@ TEST(PositionBufferTest, ToleratesInconsistentFields) {
   short_buffer.push(pose(7, 0, 0, 0, 200));
   EXPECT_EQ(short_buffer.head, 1U);
   EXPECT_EQ(short_buffer.count, 2U);
+}
+
+// A full ring reads as its samples laid out from the oldest, wherever its
+// head stands and however unsorted the times are: the walk crosses the seam
+// of the storage in ring order.
+TEST(PositionBufferTest, FullRingSamplesAsItsSamplesLaidOutFromTheOldest) {
+  std::mt19937_64 random(11);
+  std::uniform_int_distribution<std::uint64_t> time(0, 2000);
+  for (int round = 0; round < 200; ++round) {
+    PositionBuffer ring;
+    for (std::size_t i = 0; i < PositionBuffer::kCapacity; ++i) {
+      ring.samples.push_back(pose(static_cast<float>(i), 1, 0, 3, time(random)));
+    }
+    ring.head = random();
+    PositionBuffer laid_out;
+    const std::size_t oldest = (ring.head % PositionBuffer::kCapacity + 1) % PositionBuffer::kCapacity;
+    for (std::size_t k = 0; k < PositionBuffer::kCapacity; ++k) {
+      laid_out.samples.push_back(ring.samples[(oldest + k) % PositionBuffer::kCapacity]);
+    }
+    laid_out.head = PositionBuffer::kCapacity - 1;
+    for (int query = 0; query < 8; ++query) {
+      const std::uint64_t t = time(random) + 100;
+      ASSERT_EQ(ring.sample_at(t), laid_out.sample_at(t)) << "round " << round << ", t " << t;
+      ASSERT_EQ(ring.sample_delayed(t, 200), laid_out.sample_delayed(t, 200)) << "round " << round << ", t " << t;
+    }
+  }
 }
 
 const std::vector<PoseSample> kEarly = {pose(0, 0, 0, 0, 100), pose(100, 0, 0, 0, 1100)};

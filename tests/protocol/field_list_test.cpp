@@ -1,9 +1,11 @@
-// Every record's field list names each of its members exactly once, in
-// declaration order: a round trip cannot show a member left out, because
-// the same list fills, writes and reads the value.
+// Every record's field list names each of its members exactly once (wire
+// records in declaration order; state records in the wire order, whatever
+// order the tick lays their members out in): a round trip cannot show a
+// member left out, because the same list fills, writes and reads the value.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -83,11 +85,18 @@ std::vector<FieldListRecorder::Field> listed_fields(T& value) {
   return recorder.fields_seen();
 }
 
+// Whether a field list must follow the declaration order or may name the
+// members in any order (then they are checked sorted by place).
+enum class ListOrder { Declaration, Any };
+
 // The listed fields lie inside the record, one after another without
 // overlap, and leave no room between them or at the end that a member could
 // take: each gap is shorter than the alignment that forces it.
 template <class T>
-void expect_fields_tile_the_record(const std::vector<FieldListRecorder::Field>& listed) {
+void expect_fields_tile_the_record(std::vector<FieldListRecorder::Field> listed, ListOrder order) {
+  if (order == ListOrder::Any) {
+    std::sort(listed.begin(), listed.end(), [](const auto& a, const auto& b) { return a.offset < b.offset; });
+  }
   std::size_t end = 0;
   for (std::size_t i = 0; i < listed.size(); ++i) {
     const auto& field = listed[i];
@@ -102,14 +111,14 @@ void expect_fields_tile_the_record(const std::vector<FieldListRecorder::Field>& 
 }
 
 template <class T>
-void check_record() {
+void check_record(ListOrder order) {
   SCOPED_TRACE(full_type_name<T>());
   T value{};
   const auto listed = listed_fields(value);
   if constexpr (std::is_aggregate_v<T>) {
     EXPECT_EQ(listed.size(), aggregate_member_count<T>());
   }
-  expect_fields_tile_the_record<T>(listed);
+  expect_fields_tile_the_record<T>(listed, order);
 }
 
 template <class... T>
@@ -117,19 +126,21 @@ struct Records {};
 
 // A tagged union stands for its alternatives.
 template <class T>
-void check_records_of() {
+void check_records_of(ListOrder order) {
   if constexpr (wire::VariantLike<T>) {
     using Tagged = wire::variant_base_t<T>;
-    []<std::size_t... I>(std::index_sequence<I...>) { (check_record<std::variant_alternative_t<I, Tagged>>(), ...); }
+    [order]<std::size_t... I>(std::index_sequence<I...>) {
+      (check_record<std::variant_alternative_t<I, Tagged>>(order), ...);
+    }
     (std::make_index_sequence<std::variant_size_v<Tagged>>{});
   } else {
-    check_record<T>();
+    check_record<T>(order);
   }
 }
 
 template <class... T>
-void check_all(Records<T...>) {
-  (check_records_of<T>(), ...);
+void check_all(Records<T...>, ListOrder order) {
+  (check_records_of<T>(order), ...);
 }
 
 using WireRecords =
@@ -142,9 +153,11 @@ using StateRecords =
             core::ShipController, core::ShipInput, core::Ship, core::AggroEntry, core::Station, core::ProjectileKind,
             core::Projectile, core::Debris, core::PlayerEntry, core::GameState>;
 
-TEST(FieldListTest, EveryWireRecordListsEachMemberOnceInDeclarationOrder) { check_all(WireRecords{}); }
+TEST(FieldListTest, EveryWireRecordListsEachMemberOnceInDeclarationOrder) {
+  check_all(WireRecords{}, ListOrder::Declaration);
+}
 
-TEST(FieldListTest, EveryStateRecordListsEachMemberOnceInDeclarationOrder) { check_all(StateRecords{}); }
+TEST(FieldListTest, EveryStateRecordListsEachMemberOnce) { check_all(StateRecords{}, ListOrder::Any); }
 
 // The counting itself, on records whose count is known.
 struct ThreeMembers {

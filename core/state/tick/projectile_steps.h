@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <variant>
 #include <vector>
 
 #include "core/def/registry.h"
@@ -30,8 +31,14 @@ struct ProjectileKinds {
   void take(std::span<const Projectile> projectiles);
 
   void clear();
-  // Lists `projectile`, at index `at`, under its kind.
-  void add(std::uint32_t at, const Projectile& projectile);
+  // Lists `projectile`, at index `at`, under its kind. Gun shots, the bulk
+  // of the list, belong to none and are passed over here, without a call.
+  void add(std::uint32_t at, const Projectile& projectile) {
+    if (!std::holds_alternative<ProjectileKind::Gun>(projectile.kind)) add_listed(at, projectile);
+  }
+
+ private:
+  void add_listed(std::uint32_t at, const Projectile& projectile);
 };
 
 // Sizes `grid` for the map and fills it over every projectile's (x, y), and

@@ -192,7 +192,7 @@ void ProjectileKinds::clear() {
   pulsars.clear();
 }
 
-void ProjectileKinds::add(std::uint32_t at, const Projectile& projectile) {
+void ProjectileKinds::add_listed(std::uint32_t at, const Projectile& projectile) {
   std::vector<std::uint32_t>* const lists[] = {nullptr, &missiles, &mines, &flares, &pulsars};
   static_assert(std::variant_size_v<ProjectileKind::variant> == std::size(lists));
   // A kind left without a value (a failed assignment) belongs to no list.
