@@ -41,18 +41,44 @@ namespace kest::protocol {
 
 namespace wire {
 
-// Values whose wire form is their bytes as they stand: f32s and one-byte
-// integers (bools are checked, so they are not among them).
+// Sixteen 0xFF bytes, then sixteen zero bytes: the sixteen bytes from
+// `leading_ones + 16 - n` on keep the first n bytes of a word pair.
+inline constexpr std::array<std::uint8_t, 32> leading_ones = {
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+// The bytes the short form of a value may take, when it has one: a form
+// read from a local cursor with no check beyond what tells it apart from
+// the other forms of the value. Zero for values without one. The short
+// forms: an f32; a one-byte integer; a bool; a one-byte variant index; a
+// varint of at most eight bytes that cannot overflow its width; a string of
+// at most fifteen ASCII bytes, read with the sixteen bytes after its length;
+// an absent option, or a present one with the short form of its value.
 template <class T>
-concept FixedWidth = std::is_same_v<T, float> || ByteInteger<T>;
+consteval std::size_t short_form_bytes() {
+  if constexpr (std::is_same_v<T, float>) {
+    return sizeof(float);
+  } else if constexpr (std::is_same_v<T, bool> || ByteInteger<T> || std::is_enum_v<T>) {
+    return 1;
+  } else if constexpr (VarintInteger<T>) {
+    return sizeof(std::uint64_t);
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    return 1 + 2 * sizeof(std::uint64_t);
+  } else if constexpr (is_optional<T>::value) {
+    constexpr std::size_t inner = short_form_bytes<typename T::value_type>();
+    return inner == 0 ? 0 : 1 + inner;
+  } else {
+    return 0;
+  }
+}
 
 // How many of the fields of the tuple of references `Fields`, from the I-th
-// on, are fixed-width in a row.
+// on, have a short form in a row, and the bytes their short forms may take.
 template <std::size_t I, class Fields>
-consteval std::size_t fixed_width_run() {
+consteval std::size_t short_form_run() {
   if constexpr (I < std::tuple_size_v<Fields>) {
-    if constexpr (FixedWidth<std::remove_reference_t<std::tuple_element_t<I, Fields>>>) {
-      return 1 + fixed_width_run<I + 1, Fields>();
+    if constexpr (short_form_bytes<std::remove_reference_t<std::tuple_element_t<I, Fields>>>() >
+                  0) {
+      return 1 + short_form_run<I + 1, Fields>();
     }
   }
   return 0;
@@ -72,6 +98,17 @@ decltype(auto) with_index(std::size_t index, F& f) {
   return table[index](f);
 }
 
+// The same through a chain of comparisons, so that each call of `f` is
+// inlined where it is made: for the few alternatives of a tagged union, of
+// which one is usually taken again and again. `index` is below `Count`.
+template <std::size_t Count, class F, std::size_t I = 0>
+[[gnu::always_inline]] inline decltype(auto) with_index_inlined(std::size_t index, F& f) {
+  if constexpr (I + 1 < Count) {
+    if (index != I) return with_index_inlined<Count, F, I + 1>(index, f);
+  }
+  return f(std::integral_constant<std::size_t, I>{});
+}
+
 }  // namespace wire
 
 class Reader {
@@ -81,8 +118,8 @@ class Reader {
         budget_left_(wire::decode_budget(input.size())) {}
 
   // Reads each value in turn; a record's field list calls this with its
-  // fields. Fields of a fixed width in a row (f32s, one-byte integers) are
-  // read as one run behind one bounds check.
+  // fields. Fields with a short form in a row (numbers, flags, short
+  // strings) are read as one run behind one bounds check.
   template <class... T>
   void operator()(T&... values) {
     read_fields<0>(std::tie(values...));
@@ -370,7 +407,7 @@ class Reader {
     return (seen & 0x8080808080808080u) == 0;
   }
 
-  static std::uint64_t load_word(const std::uint8_t* from) {
+  [[gnu::always_inline]] static std::uint64_t load_word(const std::uint8_t* from) {
     std::uint64_t word = 0;
     std::memcpy(&word, from, sizeof word);
     return word;
@@ -404,13 +441,13 @@ class Reader {
     }
   }
 
-  // The fields of `fields` from the I-th on, each fixed-width run at once.
+  // The fields of `fields` from the I-th on, each run of short forms at once.
   template <std::size_t I, class Fields>
   [[gnu::always_inline]] void read_fields(const Fields& fields) {
     if constexpr (I < std::tuple_size_v<Fields>) {
-      constexpr std::size_t run = wire::fixed_width_run<I, Fields>();
+      constexpr std::size_t run = wire::short_form_run<I, Fields>();
       if constexpr (run >= 2) {
-        read_fixed_run<I>(fields, std::make_index_sequence<run>{});
+        read_short_run<I>(fields, std::make_index_sequence<run>{});
         read_fields<I + run>(fields);
       } else {
         read(std::get<I>(fields));
@@ -419,30 +456,124 @@ class Reader {
     }
   }
 
-  // The fields I, I + 1, ... of `fields`, all of a fixed width: when their
-  // bytes are all there they are taken in one step, else the decode runs out
-  // of input as the first field that does not fit would make it.
+  // The fields I, I + 1, ... of `fields`, all with a short form. While the
+  // bytes of all their short forms are at hand, each one in its short form
+  // is read from a local cursor, which the stores into the fields cannot
+  // touch (the cursor of the reader itself would be read again after each);
+  // from the first that is not, and for all of them near the end of the
+  // input, they are read one by one as `read` reads them, so any failure is
+  // the one that read reports.
   template <std::size_t I, class Fields, std::size_t... K>
-  [[gnu::always_inline]] void read_fixed_run(const Fields& fields, std::index_sequence<K...>) {
+  [[gnu::always_inline]] void read_short_run(const Fields& fields, std::index_sequence<K...>) {
     constexpr std::size_t bytes =
-        (sizeof(std::remove_reference_t<std::tuple_element_t<I + K, Fields>>) + ...);
-    if (!ok()) return;
-    if (readable() < bytes) [[unlikely]] {
-      fail(DecodeError::UnexpectedEnd);
+        (wire::short_form_bytes<std::remove_reference_t<std::tuple_element_t<I + K, Fields>>>() +
+         ...);
+    if (readable() < bytes) {
+      (read(std::get<I + K>(fields)), ...);
       return;
     }
     const std::uint8_t* at = pos_;
-    ((store_fixed(std::get<I + K>(fields), at), at += sizeof(std::get<I + K>(fields))), ...);
-    pos_ = at;
+    bool short_forms = true;
+    (read_run_field(at, short_forms, std::get<I + K>(fields)), ...);
+    if (short_forms) pos_ = at;
   }
 
+  // One field of `read_short_run`: in its short form while the fields
+  // before it were, else as `read` reads it.
   template <class T>
-  [[gnu::always_inline]] static void store_fixed(T& value, const std::uint8_t* from) {
-    if constexpr (std::is_same_v<T, float>) {
-      copy_f32s(&value, from, 1);
-    } else {
-      value = static_cast<T>(*from);
+  [[gnu::always_inline]] void read_run_field(const std::uint8_t*& at, bool& short_forms, T& value) {
+    if (short_forms) [[likely]] {
+      if (read_short_form(at, value)) [[likely]]
+        return;
+      short_forms = false;
+      pos_ = at;
     }
+    read(value);
+  }
+
+  // Reads `value` in its short form from `at`, which holds at least
+  // `short_form_bytes<T>()` bytes, and moves `at` past it; false, with `at`
+  // where it was, when the value is in another form (which `read` takes).
+  template <class T>
+  [[gnu::always_inline]] static bool read_short_form(const std::uint8_t*& at, T& value) {
+    if constexpr (std::is_same_v<T, float>) {
+      copy_f32s(&value, at, 1);
+      at += sizeof(float);
+    } else if constexpr (wire::ByteInteger<T>) {
+      value = static_cast<T>(*at++);
+    } else if constexpr (std::is_same_v<T, bool>) {
+      if (*at > 1) return false;
+      value = *at++ == 1;
+    } else if constexpr (std::is_enum_v<T>) {
+      if (*at >= std::min<std::uint32_t>(enum_variant_count<T>, 0x80)) return false;
+      value = static_cast<T>(*at++);
+    } else if constexpr (wire::VarintInteger<T>) {
+      return read_short_varint(at, value);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+      return read_short_string(at, value);
+    } else {
+      static_assert(wire::heap_bytes_at_construction<typename T::value_type> == 0);
+      if (*at == 0) {
+        value.reset();
+        ++at;
+        return true;
+      }
+      if (*at != 1) return false;
+      const std::uint8_t* inner = at + 1;
+      if (!value) value.emplace();
+      if (!read_short_form(inner, *value)) return false;
+      at = inner;
+    }
+    return true;
+  }
+
+  // A varint within one word, and short enough that it cannot overflow T
+  // (at most four bytes for 32 bits, eight for 64).
+  template <class T>
+  [[gnu::always_inline]] static bool read_short_varint(const std::uint8_t*& at, T& value) {
+    using U = std::make_unsigned_t<T>;
+    constexpr std::size_t longest =
+        std::min(sizeof(std::uint64_t), wire::varint_max_bytes(sizeof(U) * 8) - 1);
+    std::uint64_t bits = *at;
+    std::size_t length = 1;
+    if (bits >= 0x80) {
+      const std::uint64_t word = load_le_word(at);
+      const std::uint64_t ends = ~word & 0x8080808080808080u;
+      if (ends == 0) return false;
+      length = (static_cast<std::size_t>(std::countr_zero(ends)) + 1) / 8;
+      if (length > longest) return false;
+      bits = varint_value(word, length);
+    }
+    if constexpr (std::is_signed_v<T>) {
+      value = wire::zigzag_decode(static_cast<U>(bits));
+    } else {
+      value = static_cast<U>(bits);
+    }
+    at += length;
+    return true;
+  }
+
+  // At most fifteen ASCII bytes, checked and copied as the two words after
+  // the length into the target's room, which holds sixteen bytes (a string
+  // always has room for fifteen and its terminator); the bytes past the
+  // length are left there unused.
+  [[gnu::always_inline]] static bool read_short_string(const std::uint8_t*& at,
+                                                       std::string& value) {
+    constexpr std::size_t chunk = 2 * sizeof(std::uint64_t);
+    const std::size_t n = *at;
+    if (n >= chunk || value.capacity() < chunk - 1) return false;
+    const std::uint64_t low = load_word(at + 1);
+    const std::uint64_t high = load_word(at + 1 + sizeof low);
+    const std::uint8_t* keep = wire::leading_ones.data() + chunk - n;
+    const std::uint64_t seen = (low & load_word(keep)) | (high & load_word(keep + sizeof low));
+    if ((seen & 0x8080808080808080u) != 0) return false;
+    value.resize_and_overwrite(value.capacity(), [&](char* out, std::size_t) {
+      std::memcpy(out, &low, sizeof low);
+      std::memcpy(out + sizeof low, &high, sizeof high);
+      return n;
+    });
+    at += 1 + n;
+    return true;
   }
 
   [[gnu::always_inline]] void read_string(std::string& value);
@@ -465,10 +596,17 @@ class Reader {
   std::optional<DecodeError> error_;
 };
 
-// Most strings are short ASCII ids and names, as long as what the target
-// held (a state decoded again) or at least within its room: those are
-// copied here without a call.
+// Most strings are short ASCII ids and names: in their short form, else,
+// as long as what the target held (a state decoded again) or at least
+// within its room, copied here without a call.
 inline void Reader::read_string(std::string& value) {
+  if (readable() >= wire::short_form_bytes<std::string>()) [[likely]] {
+    const std::uint8_t* at = pos_;
+    if (read_short_string(at, value)) [[likely]] {
+      pos_ = at;
+      return;
+    }
+  }
   const auto bytes = take(read_varint<std::uint64_t>());
   if (!ok()) return;
   if (is_short_ascii(bytes)) [[likely]] {
@@ -518,8 +656,19 @@ void Reader::read_sequence(V& value) {
       value.reserve(room);
     }
   }
-  for (auto& element : value) {
-    read(element);
+  for (auto element = value.begin(); element != value.end(); ++element) {
+    if constexpr (wire::short_form_bytes<Element>() > 0) {
+      // Elements in their short forms from a local cursor, as in a run of
+      // fields.
+      const std::uint8_t* at = pos_;
+      while (static_cast<std::size_t>(limit_ - at) >= wire::short_form_bytes<Element>() &&
+             read_short_form(at, *element)) {
+        if (++element == value.end()) break;
+      }
+      pos_ = at;
+      if (element == value.end()) break;
+    }
+    read(*element);
     if (!ok()) return;
   }
   for (std::uint64_t i = value.size(); i < count && ok(); ++i) {
@@ -620,7 +769,7 @@ void Reader::read_variant(V& value) {
       read(value.template emplace<alternative>());
     }
   };
-  wire::with_index<count>(index, read_alternative);
+  wire::with_index_inlined<count>(index, read_alternative);
 }
 
 template <class V>
@@ -634,7 +783,7 @@ std::expected<V, DecodeError> Reader::read_new_variant() {
     read(std::get<alternative>(*result));
     return result;
   };
-  return wire::with_index<count>(index, read_alternative);
+  return wire::with_index_inlined<count>(index, read_alternative);
 }
 
 template <class T>
