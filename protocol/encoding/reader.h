@@ -585,6 +585,13 @@ class Reader {
   void read_sequence(V& value);
   template <class M>
   void read_map(M& value);
+  template <class M>
+  void read_map_over(M& value, std::uint64_t count);
+  bool charge_buckets(std::size_t buckets);
+  template <class M>
+  bool charge_map_growth(const M& value);
+  template <class M>
+  void read_new_entry(M& value, typename M::key_type&& key);
   template <class V>
   void read_variant(V& value);
 
@@ -690,10 +697,9 @@ inline constexpr std::size_t map_node_overhead_bytes = 4 * sizeof(void*);
 
 }  // namespace wire
 
-// A key that occurs more than once keeps the last value read for it. The map
-// is made anew (a hash map with fresh hash keys); the entries of what it held
-// before lend their nodes, the entry of the same key first, and their values
-// are read over.
+// A key that occurs more than once keeps the last value read for it. An
+// empty map is made anew (a hash map with fresh hash keys) and filled; a
+// map that holds entries is read over: see `read_map_over`.
 template <class M>
 void Reader::read_map(M& value) {
   using Key = typename M::key_type;
@@ -701,13 +707,10 @@ void Reader::read_map(M& value) {
   constexpr bool hashed = requires { value.bucket_count(); };
   const auto count = read_varint<std::uint64_t>();
   if (!ok()) return;
-  M spare;
-  std::swap(value, spare);
-  // A hash map's bucket array takes a pointer per bucket; growing it about
-  // doubles the bucket count.
-  const auto charge_buckets = [this](std::size_t buckets) {
-    return charge((buckets + buckets / 4 + 16) * sizeof(void*));
-  };
+  if (!value.empty()) return read_map_over(value, count);
+  if (count == 0) return;
+  M fresh;
+  std::swap(value, fresh);
   if constexpr (hashed) {
     const std::size_t room = reservation_for<std::pair<Key, Mapped>>(count);
     if (room > 0) {
@@ -716,37 +719,13 @@ void Reader::read_map(M& value) {
     }
   }
   for (std::uint64_t i = 0; i < count && ok(); ++i) {
-    if constexpr (hashed) {
-      if (value.size() + 1 > value.bucket_count() * value.max_load_factor() &&
-          !charge_buckets(2 * value.bucket_count())) {
-        return;
-      }
-    }
+    if (!charge_map_growth(value)) return;
     Key key{};
     read(key);
     if (!ok()) return;
-    if (!spare.empty()) {
-      // The entry that held the same key, whose value is the likeliest to
-      // have the room this one needs; else any. Where every value has the
-      // same room the first entry serves as well and is found without a
-      // lookup.
-      typename M::node_type node;
-      if constexpr (!wire::values_alike_in_room<Mapped>) node = spare.extract(key);
-      if (node.empty()) node = spare.extract(spare.begin());
-      node.key() = std::move(key);
-      read(node.mapped());
-      if (!ok()) return;
-      auto placed = value.insert(std::move(node));
-      if (!placed.inserted) placed.position->second = std::move(placed.node.mapped());
-      continue;
-    }
     auto entry = value.find(key);
     if (entry == value.end()) {
-      if (!charge(sizeof(typename M::value_type) + wire::map_node_overhead_bytes +
-                  wire::heap_bytes_at_construction<Mapped>)) {
-        return;
-      }
-      read(value.try_emplace(std::move(key)).first->second);
+      read_new_entry(value, std::move(key));
     } else {
       if (!charge(wire::heap_bytes_at_construction<Mapped>)) return;
       Mapped mapped{};
@@ -754,6 +733,78 @@ void Reader::read_map(M& value) {
       if (ok()) entry->second = std::move(mapped);
     }
   }
+}
+
+// The entries of a map decoded again are read over in place, each over the
+// entry of the same key (whose value is the likeliest to have the room it
+// needs), with one lookup and no change to the map where the key is held;
+// the map keeps its hash keys. Keys not held are added; held keys that the
+// input does not name are dropped at the end. In the usual case, keys in
+// ascending order (as they are written) that name every held entry, that
+// takes no search: the keys read are kept only to find the entries to drop.
+template <class M>
+void Reader::read_map_over(M& value, std::uint64_t count) {
+  using Key = typename M::key_type;
+  const std::size_t held = value.size();
+  std::vector<Key> keys;
+  const std::size_t room = reservation_for<std::pair<Key, typename M::mapped_type>>(count);
+  if (room > 0) {
+    if (!charge(room * sizeof(Key))) return;
+    keys.reserve(room);
+  }
+  std::size_t found = 0;
+  bool ascending = true;
+  for (std::uint64_t i = 0; i < count && ok(); ++i) {
+    Key key{};
+    read(key);
+    if (!ok()) return;
+    if (keys.size() == keys.capacity() &&
+        !charge(std::max<std::size_t>(1, 2 * keys.capacity()) * sizeof(Key))) {
+      return;
+    }
+    if (!keys.empty() && !(keys.back() < key)) ascending = false;
+    keys.push_back(key);
+    auto entry = value.find(key);
+    if (entry != value.end()) {
+      ++found;
+      read(entry->second);
+    } else if (charge_map_growth(value)) {
+      read_new_entry(value, std::move(key));
+    }
+  }
+  if (!ok() || (ascending && found == held)) return;
+  std::sort(keys.begin(), keys.end());
+  std::erase_if(value, [&keys](const auto& entry) {
+    return !std::binary_search(keys.begin(), keys.end(), entry.first);
+  });
+}
+
+// A hash map's bucket array takes a pointer per bucket; growing it about
+// doubles the bucket count.
+inline bool Reader::charge_buckets(std::size_t buckets) {
+  return charge((buckets + buckets / 4 + 16) * sizeof(void*));
+}
+
+// Before an entry that may be new: a hash map about to grow its bucket
+// array takes the room first.
+template <class M>
+bool Reader::charge_map_growth(const M& value) {
+  if constexpr (requires { value.bucket_count(); }) {
+    if (value.size() + 1 > value.bucket_count() * value.max_load_factor()) {
+      return charge_buckets(2 * value.bucket_count());
+    }
+  }
+  return true;
+}
+
+// Adds the entry of a key the map does not hold and reads its value.
+template <class M>
+void Reader::read_new_entry(M& value, typename M::key_type&& key) {
+  if (!charge(sizeof(typename M::value_type) + wire::map_node_overhead_bytes +
+              wire::heap_bytes_at_construction<typename M::mapped_type>)) {
+    return;
+  }
+  read(value.try_emplace(std::move(key)).first->second);
 }
 
 template <class V>
