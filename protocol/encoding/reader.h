@@ -323,9 +323,9 @@ class Reader {
   [[gnu::always_inline]] static std::uint64_t varint_value(std::uint64_t word, std::size_t length) {
     if (length < sizeof word) word &= (std::uint64_t{1} << (8 * length)) - 1;
     if (length <= 4) {
-      // Up to four groups, moved into place side by side rather than in stages.
-      return (word & 0x7Fu) | ((word >> 1) & 0x3F80u) | ((word >> 2) & 0x1FC000u) |
-             ((word >> 3) & 0xFE00000u);
+      // Up to four groups: pairs closed up, then the two pairs.
+      word = (word & 0x007F007Fu) | ((word >> 1) & 0x3F803F80u);
+      return (word & 0x3FFFu) | ((word >> 2) & 0x0FFFC000u);
     }
     word &= 0x7F7F7F7F7F7F7F7Fu;
     word = (word & 0x007F007F007F007Fu) | ((word & 0x7F007F007F007F00u) >> 1);
