@@ -72,7 +72,7 @@ consteval std::size_t short_form_bytes() {
 }
 
 // How many of the fields of the tuple of references `Fields`, from the I-th
-// on, have a short form in a row, and the bytes their short forms may take.
+// on, have a short form in a row.
 template <std::size_t I, class Fields>
 consteval std::size_t short_form_run() {
   if constexpr (I < std::tuple_size_v<Fields>) {
