@@ -28,8 +28,9 @@ namespace kest::protocol {
 // their capacity from what it held: for a client that applies snapshot after
 // snapshot, decoding into a spare state and swapping it in on success, so
 // that a decode allocates only where the zone grew. On success `state` equals
-// what `decode_snapshot` gives (its maps with fresh hash keys); on failure it
-// holds a partial state, to be decoded over again or dropped.
+// what `decode_snapshot` gives; its maps that held entries keep their hash
+// keys, each entry read over the entry of the same key. On failure it holds
+// a partial state, to be decoded over again or dropped.
 [[nodiscard]] std::expected<void, DecodeError> decode_snapshot_into(
     std::span<const std::uint8_t> bytes, core::GameState& state);
 

@@ -42,8 +42,6 @@ void map_field(Io& io, Map& map) {
 template <>
 inline constexpr std::size_t wire::heap_bytes_at_construction<core::PositionBuffer> =
     core::PositionBuffer::kCapacity * sizeof(core::PoseSample);
-template <>
-inline constexpr bool wire::values_alike_in_room<core::PositionBuffer> = true;
 
 // Reads a position buffer and refuses one that is not a ring of at most 64
 // samples with `count` its length and `head` its newest sample.

@@ -41,18 +41,44 @@ namespace kest::protocol {
 
 namespace wire {
 
-// Values whose wire form is their bytes as they stand: f32s and one-byte
-// integers (bools are checked, so they are not among them).
+// Sixteen 0xFF bytes, then sixteen zero bytes: the sixteen bytes from
+// `leading_ones + 16 - n` on keep the first n bytes of a word pair.
+inline constexpr std::array<std::uint8_t, 32> leading_ones = {
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+// The bytes the short form of a value may take, when it has one: a form
+// read from a local cursor with no check beyond what tells it apart from
+// the other forms of the value. Zero for values without one. The short
+// forms: an f32; a one-byte integer; a bool; a one-byte variant index; a
+// varint of at most eight bytes that cannot overflow its width; a string of
+// at most fifteen ASCII bytes, read with the sixteen bytes after its length;
+// an absent option, or a present one with the short form of its value.
 template <class T>
-concept FixedWidth = std::is_same_v<T, float> || ByteInteger<T>;
+consteval std::size_t short_form_bytes() {
+  if constexpr (std::is_same_v<T, float>) {
+    return sizeof(float);
+  } else if constexpr (std::is_same_v<T, bool> || ByteInteger<T> || std::is_enum_v<T>) {
+    return 1;
+  } else if constexpr (VarintInteger<T>) {
+    return sizeof(std::uint64_t);
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    return 1 + 2 * sizeof(std::uint64_t);
+  } else if constexpr (is_optional<T>::value) {
+    constexpr std::size_t inner = short_form_bytes<typename T::value_type>();
+    return inner == 0 ? 0 : 1 + inner;
+  } else {
+    return 0;
+  }
+}
 
 // How many of the fields of the tuple of references `Fields`, from the I-th
-// on, are fixed-width in a row.
+// on, have a short form in a row.
 template <std::size_t I, class Fields>
-consteval std::size_t fixed_width_run() {
+consteval std::size_t short_form_run() {
   if constexpr (I < std::tuple_size_v<Fields>) {
-    if constexpr (FixedWidth<std::remove_reference_t<std::tuple_element_t<I, Fields>>>) {
-      return 1 + fixed_width_run<I + 1, Fields>();
+    if constexpr (short_form_bytes<std::remove_reference_t<std::tuple_element_t<I, Fields>>>() >
+                  0) {
+      return 1 + short_form_run<I + 1, Fields>();
     }
   }
   return 0;
@@ -72,6 +98,17 @@ decltype(auto) with_index(std::size_t index, F& f) {
   return table[index](f);
 }
 
+// The same through a chain of comparisons, so that each call of `f` is
+// inlined where it is made: for the few alternatives of a tagged union, of
+// which one is usually taken again and again. `index` is below `Count`.
+template <std::size_t Count, class F, std::size_t I = 0>
+[[gnu::always_inline]] inline decltype(auto) with_index_inlined(std::size_t index, F& f) {
+  if constexpr (I + 1 < Count) {
+    if (index != I) return with_index_inlined<Count, F, I + 1>(index, f);
+  }
+  return f(std::integral_constant<std::size_t, I>{});
+}
+
 }  // namespace wire
 
 class Reader {
@@ -81,8 +118,8 @@ class Reader {
         budget_left_(wire::decode_budget(input.size())) {}
 
   // Reads each value in turn; a record's field list calls this with its
-  // fields. Fields of a fixed width in a row (f32s, one-byte integers) are
-  // read as one run behind one bounds check.
+  // fields. Fields with a short form in a row (numbers, flags, short
+  // strings) are read as one run behind one bounds check.
   template <class... T>
   void operator()(T&... values) {
     read_fields<0>(std::tie(values...));
@@ -286,9 +323,9 @@ class Reader {
   [[gnu::always_inline]] static std::uint64_t varint_value(std::uint64_t word, std::size_t length) {
     if (length < sizeof word) word &= (std::uint64_t{1} << (8 * length)) - 1;
     if (length <= 4) {
-      // Up to four groups, moved into place side by side rather than in stages.
-      return (word & 0x7Fu) | ((word >> 1) & 0x3F80u) | ((word >> 2) & 0x1FC000u) |
-             ((word >> 3) & 0xFE00000u);
+      // Up to four groups: pairs closed up, then the two pairs.
+      word = (word & 0x007F007Fu) | ((word >> 1) & 0x3F803F80u);
+      return (word & 0x3FFFu) | ((word >> 2) & 0x0FFFC000u);
     }
     word &= 0x7F7F7F7F7F7F7F7Fu;
     word = (word & 0x007F007F007F007Fu) | ((word & 0x7F007F007F007F00u) >> 1);
@@ -370,7 +407,7 @@ class Reader {
     return (seen & 0x8080808080808080u) == 0;
   }
 
-  static std::uint64_t load_word(const std::uint8_t* from) {
+  [[gnu::always_inline]] static std::uint64_t load_word(const std::uint8_t* from) {
     std::uint64_t word = 0;
     std::memcpy(&word, from, sizeof word);
     return word;
@@ -404,13 +441,13 @@ class Reader {
     }
   }
 
-  // The fields of `fields` from the I-th on, each fixed-width run at once.
+  // The fields of `fields` from the I-th on, each run of short forms at once.
   template <std::size_t I, class Fields>
   [[gnu::always_inline]] void read_fields(const Fields& fields) {
     if constexpr (I < std::tuple_size_v<Fields>) {
-      constexpr std::size_t run = wire::fixed_width_run<I, Fields>();
+      constexpr std::size_t run = wire::short_form_run<I, Fields>();
       if constexpr (run >= 2) {
-        read_fixed_run<I>(fields, std::make_index_sequence<run>{});
+        read_short_run<I>(fields, std::make_index_sequence<run>{});
         read_fields<I + run>(fields);
       } else {
         read(std::get<I>(fields));
@@ -419,30 +456,124 @@ class Reader {
     }
   }
 
-  // The fields I, I + 1, ... of `fields`, all of a fixed width: when their
-  // bytes are all there they are taken in one step, else the decode runs out
-  // of input as the first field that does not fit would make it.
+  // The fields I, I + 1, ... of `fields`, all with a short form. While the
+  // bytes of all their short forms are at hand, each one in its short form
+  // is read from a local cursor, which the stores into the fields cannot
+  // touch (the cursor of the reader itself would be read again after each);
+  // from the first that is not, and for all of them near the end of the
+  // input, they are read one by one as `read` reads them, so any failure is
+  // the one that read reports.
   template <std::size_t I, class Fields, std::size_t... K>
-  [[gnu::always_inline]] void read_fixed_run(const Fields& fields, std::index_sequence<K...>) {
+  [[gnu::always_inline]] void read_short_run(const Fields& fields, std::index_sequence<K...>) {
     constexpr std::size_t bytes =
-        (sizeof(std::remove_reference_t<std::tuple_element_t<I + K, Fields>>) + ...);
-    if (!ok()) return;
-    if (readable() < bytes) [[unlikely]] {
-      fail(DecodeError::UnexpectedEnd);
+        (wire::short_form_bytes<std::remove_reference_t<std::tuple_element_t<I + K, Fields>>>() +
+         ...);
+    if (readable() < bytes) {
+      (read(std::get<I + K>(fields)), ...);
       return;
     }
     const std::uint8_t* at = pos_;
-    ((store_fixed(std::get<I + K>(fields), at), at += sizeof(std::get<I + K>(fields))), ...);
-    pos_ = at;
+    bool short_forms = true;
+    (read_run_field(at, short_forms, std::get<I + K>(fields)), ...);
+    if (short_forms) pos_ = at;
   }
 
+  // One field of `read_short_run`: in its short form while the fields
+  // before it were, else as `read` reads it.
   template <class T>
-  [[gnu::always_inline]] static void store_fixed(T& value, const std::uint8_t* from) {
-    if constexpr (std::is_same_v<T, float>) {
-      copy_f32s(&value, from, 1);
-    } else {
-      value = static_cast<T>(*from);
+  [[gnu::always_inline]] void read_run_field(const std::uint8_t*& at, bool& short_forms, T& value) {
+    if (short_forms) [[likely]] {
+      if (read_short_form(at, value)) [[likely]]
+        return;
+      short_forms = false;
+      pos_ = at;
     }
+    read(value);
+  }
+
+  // Reads `value` in its short form from `at`, which holds at least
+  // `short_form_bytes<T>()` bytes, and moves `at` past it; false, with `at`
+  // where it was, when the value is in another form (which `read` takes).
+  template <class T>
+  [[gnu::always_inline]] static bool read_short_form(const std::uint8_t*& at, T& value) {
+    if constexpr (std::is_same_v<T, float>) {
+      copy_f32s(&value, at, 1);
+      at += sizeof(float);
+    } else if constexpr (wire::ByteInteger<T>) {
+      value = static_cast<T>(*at++);
+    } else if constexpr (std::is_same_v<T, bool>) {
+      if (*at > 1) return false;
+      value = *at++ == 1;
+    } else if constexpr (std::is_enum_v<T>) {
+      if (*at >= std::min<std::uint32_t>(enum_variant_count<T>, 0x80)) return false;
+      value = static_cast<T>(*at++);
+    } else if constexpr (wire::VarintInteger<T>) {
+      return read_short_varint(at, value);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+      return read_short_string(at, value);
+    } else {
+      static_assert(wire::heap_bytes_at_construction<typename T::value_type> == 0);
+      if (*at == 0) {
+        value.reset();
+        ++at;
+        return true;
+      }
+      if (*at != 1) return false;
+      const std::uint8_t* inner = at + 1;
+      if (!value) value.emplace();
+      if (!read_short_form(inner, *value)) return false;
+      at = inner;
+    }
+    return true;
+  }
+
+  // A varint within one word, and short enough that it cannot overflow T
+  // (at most four bytes for 32 bits, eight for 64).
+  template <class T>
+  [[gnu::always_inline]] static bool read_short_varint(const std::uint8_t*& at, T& value) {
+    using U = std::make_unsigned_t<T>;
+    constexpr std::size_t longest =
+        std::min(sizeof(std::uint64_t), wire::varint_max_bytes(sizeof(U) * 8) - 1);
+    std::uint64_t bits = *at;
+    std::size_t length = 1;
+    if (bits >= 0x80) {
+      const std::uint64_t word = load_le_word(at);
+      const std::uint64_t ends = ~word & 0x8080808080808080u;
+      if (ends == 0) return false;
+      length = (static_cast<std::size_t>(std::countr_zero(ends)) + 1) / 8;
+      if (length > longest) return false;
+      bits = varint_value(word, length);
+    }
+    if constexpr (std::is_signed_v<T>) {
+      value = wire::zigzag_decode(static_cast<U>(bits));
+    } else {
+      value = static_cast<U>(bits);
+    }
+    at += length;
+    return true;
+  }
+
+  // At most fifteen ASCII bytes, checked and copied as the two words after
+  // the length into the target's room, which holds sixteen bytes (a string
+  // always has room for fifteen and its terminator); the bytes past the
+  // length are left there unused.
+  [[gnu::always_inline]] static bool read_short_string(const std::uint8_t*& at,
+                                                       std::string& value) {
+    constexpr std::size_t chunk = 2 * sizeof(std::uint64_t);
+    const std::size_t n = *at;
+    if (n >= chunk || value.capacity() < chunk - 1) return false;
+    const std::uint64_t low = load_word(at + 1);
+    const std::uint64_t high = load_word(at + 1 + sizeof low);
+    const std::uint8_t* keep = wire::leading_ones.data() + chunk - n;
+    const std::uint64_t seen = (low & load_word(keep)) | (high & load_word(keep + sizeof low));
+    if ((seen & 0x8080808080808080u) != 0) return false;
+    value.resize_and_overwrite(value.capacity(), [&](char* out, std::size_t) {
+      std::memcpy(out, &low, sizeof low);
+      std::memcpy(out + sizeof low, &high, sizeof high);
+      return n;
+    });
+    at += 1 + n;
+    return true;
   }
 
   [[gnu::always_inline]] void read_string(std::string& value);
@@ -454,6 +585,13 @@ class Reader {
   void read_sequence(V& value);
   template <class M>
   void read_map(M& value);
+  template <class M>
+  void read_map_over(M& value, std::uint64_t count);
+  bool charge_buckets(std::size_t buckets);
+  template <class M>
+  bool charge_map_growth(const M& value);
+  template <class M>
+  void read_new_entry(M& value, typename M::key_type&& key);
   template <class V>
   void read_variant(V& value);
 
@@ -465,10 +603,17 @@ class Reader {
   std::optional<DecodeError> error_;
 };
 
-// Most strings are short ASCII ids and names, as long as what the target
-// held (a state decoded again) or at least within its room: those are
-// copied here without a call.
+// Most strings are short ASCII ids and names: in their short form, else,
+// as long as what the target held (a state decoded again) or at least
+// within its room, copied here without a call.
 inline void Reader::read_string(std::string& value) {
+  if (readable() >= wire::short_form_bytes<std::string>()) [[likely]] {
+    const std::uint8_t* at = pos_;
+    if (read_short_string(at, value)) [[likely]] {
+      pos_ = at;
+      return;
+    }
+  }
   const auto bytes = take(read_varint<std::uint64_t>());
   if (!ok()) return;
   if (is_short_ascii(bytes)) [[likely]] {
@@ -518,8 +663,19 @@ void Reader::read_sequence(V& value) {
       value.reserve(room);
     }
   }
-  for (auto& element : value) {
-    read(element);
+  for (auto element = value.begin(); element != value.end(); ++element) {
+    if constexpr (wire::short_form_bytes<Element>() > 0) {
+      // Elements in their short forms from a local cursor, as in a run of
+      // fields.
+      const std::uint8_t* at = pos_;
+      while (static_cast<std::size_t>(limit_ - at) >= wire::short_form_bytes<Element>() &&
+             read_short_form(at, *element)) {
+        if (++element == value.end()) break;
+      }
+      pos_ = at;
+      if (element == value.end()) break;
+    }
+    read(*element);
     if (!ok()) return;
   }
   for (std::uint64_t i = value.size(); i < count && ok(); ++i) {
@@ -541,10 +697,9 @@ inline constexpr std::size_t map_node_overhead_bytes = 4 * sizeof(void*);
 
 }  // namespace wire
 
-// A key that occurs more than once keeps the last value read for it. The map
-// is made anew (a hash map with fresh hash keys); the entries of what it held
-// before lend their nodes, the entry of the same key first, and their values
-// are read over.
+// A key that occurs more than once keeps the last value read for it. An
+// empty map is made anew (a hash map with fresh hash keys) and filled; a
+// map that holds entries is read over: see `read_map_over`.
 template <class M>
 void Reader::read_map(M& value) {
   using Key = typename M::key_type;
@@ -552,13 +707,10 @@ void Reader::read_map(M& value) {
   constexpr bool hashed = requires { value.bucket_count(); };
   const auto count = read_varint<std::uint64_t>();
   if (!ok()) return;
-  M spare;
-  std::swap(value, spare);
-  // A hash map's bucket array takes a pointer per bucket; growing it about
-  // doubles the bucket count.
-  const auto charge_buckets = [this](std::size_t buckets) {
-    return charge((buckets + buckets / 4 + 16) * sizeof(void*));
-  };
+  if (!value.empty()) return read_map_over(value, count);
+  if (count == 0) return;
+  M fresh;
+  std::swap(value, fresh);
   if constexpr (hashed) {
     const std::size_t room = reservation_for<std::pair<Key, Mapped>>(count);
     if (room > 0) {
@@ -567,37 +719,13 @@ void Reader::read_map(M& value) {
     }
   }
   for (std::uint64_t i = 0; i < count && ok(); ++i) {
-    if constexpr (hashed) {
-      if (value.size() + 1 > value.bucket_count() * value.max_load_factor() &&
-          !charge_buckets(2 * value.bucket_count())) {
-        return;
-      }
-    }
+    if (!charge_map_growth(value)) return;
     Key key{};
     read(key);
     if (!ok()) return;
-    if (!spare.empty()) {
-      // The entry that held the same key, whose value is the likeliest to
-      // have the room this one needs; else any. Where every value has the
-      // same room the first entry serves as well and is found without a
-      // lookup.
-      typename M::node_type node;
-      if constexpr (!wire::values_alike_in_room<Mapped>) node = spare.extract(key);
-      if (node.empty()) node = spare.extract(spare.begin());
-      node.key() = std::move(key);
-      read(node.mapped());
-      if (!ok()) return;
-      auto placed = value.insert(std::move(node));
-      if (!placed.inserted) placed.position->second = std::move(placed.node.mapped());
-      continue;
-    }
     auto entry = value.find(key);
     if (entry == value.end()) {
-      if (!charge(sizeof(typename M::value_type) + wire::map_node_overhead_bytes +
-                  wire::heap_bytes_at_construction<Mapped>)) {
-        return;
-      }
-      read(value.try_emplace(std::move(key)).first->second);
+      read_new_entry(value, std::move(key));
     } else {
       if (!charge(wire::heap_bytes_at_construction<Mapped>)) return;
       Mapped mapped{};
@@ -605,6 +733,78 @@ void Reader::read_map(M& value) {
       if (ok()) entry->second = std::move(mapped);
     }
   }
+}
+
+// The entries of a map decoded again are read over in place, each over the
+// entry of the same key (whose value is the likeliest to have the room it
+// needs), with one lookup and no change to the map where the key is held;
+// the map keeps its hash keys. Keys not held are added; held keys that the
+// input does not name are dropped at the end. In the usual case, keys in
+// ascending order (as they are written) that name every held entry, that
+// takes no search: the keys read are kept only to find the entries to drop.
+template <class M>
+void Reader::read_map_over(M& value, std::uint64_t count) {
+  using Key = typename M::key_type;
+  const std::size_t held = value.size();
+  std::vector<Key> keys;
+  const std::size_t room = reservation_for<std::pair<Key, typename M::mapped_type>>(count);
+  if (room > 0) {
+    if (!charge(room * sizeof(Key))) return;
+    keys.reserve(room);
+  }
+  std::size_t found = 0;
+  bool ascending = true;
+  for (std::uint64_t i = 0; i < count && ok(); ++i) {
+    Key key{};
+    read(key);
+    if (!ok()) return;
+    if (keys.size() == keys.capacity() &&
+        !charge(std::max<std::size_t>(1, 2 * keys.capacity()) * sizeof(Key))) {
+      return;
+    }
+    if (!keys.empty() && !(keys.back() < key)) ascending = false;
+    keys.push_back(key);
+    auto entry = value.find(key);
+    if (entry != value.end()) {
+      ++found;
+      read(entry->second);
+    } else if (charge_map_growth(value)) {
+      read_new_entry(value, std::move(key));
+    }
+  }
+  if (!ok() || (ascending && found == held)) return;
+  std::sort(keys.begin(), keys.end());
+  std::erase_if(value, [&keys](const auto& entry) {
+    return !std::binary_search(keys.begin(), keys.end(), entry.first);
+  });
+}
+
+// A hash map's bucket array takes a pointer per bucket; growing it about
+// doubles the bucket count.
+inline bool Reader::charge_buckets(std::size_t buckets) {
+  return charge((buckets + buckets / 4 + 16) * sizeof(void*));
+}
+
+// Before an entry that may be new: a hash map about to grow its bucket
+// array takes the room first.
+template <class M>
+bool Reader::charge_map_growth(const M& value) {
+  if constexpr (requires { value.bucket_count(); }) {
+    if (value.size() + 1 > value.bucket_count() * value.max_load_factor()) {
+      return charge_buckets(2 * value.bucket_count());
+    }
+  }
+  return true;
+}
+
+// Adds the entry of a key the map does not hold and reads its value.
+template <class M>
+void Reader::read_new_entry(M& value, typename M::key_type&& key) {
+  if (!charge(sizeof(typename M::value_type) + wire::map_node_overhead_bytes +
+              wire::heap_bytes_at_construction<typename M::mapped_type>)) {
+    return;
+  }
+  read(value.try_emplace(std::move(key)).first->second);
 }
 
 template <class V>
@@ -620,7 +820,7 @@ void Reader::read_variant(V& value) {
       read(value.template emplace<alternative>());
     }
   };
-  wire::with_index<count>(index, read_alternative);
+  wire::with_index_inlined<count>(index, read_alternative);
 }
 
 template <class V>
@@ -634,7 +834,7 @@ std::expected<V, DecodeError> Reader::read_new_variant() {
     read(std::get<alternative>(*result));
     return result;
   };
-  return wire::with_index<count>(index, read_alternative);
+  return wire::with_index_inlined<count>(index, read_alternative);
 }
 
 template <class T>

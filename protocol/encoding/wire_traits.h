@@ -123,11 +123,5 @@ constexpr std::size_t decode_budget(std::size_t payload_size) {
 template <class T>
 inline constexpr std::size_t heap_bytes_at_construction = 0;
 
-// Whether every value of T holds the same room (a type that reserves a fixed
-// room specialises this), so that a map decoded again may read a value over
-// any entry's as well as over the entry of the same key.
-template <class T>
-inline constexpr bool values_alike_in_room = false;
-
 }  // namespace wire
 }  // namespace kest::protocol

@@ -286,6 +286,47 @@ TEST(ContainerTest, MapKeepsTheLastValueOfADuplicateKey) {
   EXPECT_EQ(*hashed, (std::unordered_map<std::uint8_t, std::uint8_t>{{1, 0x0c}, {2, 0x0b}}));
 }
 
+// A map that holds entries is read over in place: whatever it held, it ends
+// up with exactly the entries read, the last value of a repeated key, as a
+// decode into a new map gives.
+template <class Map>
+void check_maps_read_over_held_entries() {
+  using Entries = std::vector<std::pair<std::uint64_t, std::string>>;
+  // Entries as the bytes list them: in any order, with repeats.
+  const auto bytes_of = [](const Entries& entries) {
+    Bytes bytes = encode_value(std::uint64_t{entries.size()});
+    for (const auto& [key, text] : entries) bytes = cat({bytes, encode_value(key), encode_value(text)});
+    return bytes;
+  };
+  const Map held = {{1, "one"}, {2, std::string(30, 't')}, {3, "three"}, {900, "far"}};
+  const struct {
+    const char* label;
+    Entries entries;
+  } cases[] = {
+      {"the same keys", {{1, "uno"}, {2, "dos"}, {3, "tres"}, {900, "lejos"}}},
+      {"fewer keys", {{2, "dos"}, {900, std::string(20, 'l')}}},
+      {"new keys among held ones", {{0, "cero"}, {1, "uno"}, {2, "dos"}, {3, "tres"}, {900, "x"}, {1000, "mil"}}},
+      {"new keys only", {{5, "cinco"}, {6, "seis"}}},
+      {"no keys", {}},
+      {"keys out of order", {{900, "lejos"}, {3, "tres"}, {1, "uno"}, {2, "dos"}}},
+      {"a repeated key in place of a held one", {{1, "uno"}, {2, "dos"}, {2, "zwei"}, {3, "tres"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const Bytes bytes = bytes_of(c.entries);
+    const auto fresh = decode_value<Map>(bytes);
+    ASSERT_TRUE(fresh.has_value());
+    Map value = held;
+    ASSERT_TRUE(decode_value_into(bytes, value).has_value());
+    EXPECT_EQ(value, *fresh);
+  }
+}
+
+TEST(ContainerTest, MapsReadOverHeldEntriesHoldExactlyTheEntriesRead) {
+  check_maps_read_over_held_entries<std::unordered_map<std::uint64_t, std::string>>();
+  check_maps_read_over_held_entries<std::map<std::uint64_t, std::string>>();
+}
+
 TEST(EnumTest, IndexMustBeBelowTheVariantCount) {
   expect_golden(ErrorReason::TooManyUsers, {0x00});
   expect_golden(ErrorReason::NotEnoughCargo, {0x0b});

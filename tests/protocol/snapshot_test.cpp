@@ -601,8 +601,8 @@ TEST(SnapshotDecodeInto, AStateDecodedOverAnotherEqualsAFreshDecode) {
   EXPECT_EQ(encode_snapshot(state), small);
 }
 
-// The zone's strings and vectors keep their room: decoding the same zone
-// again allocates only the fresh maps' bucket arrays.
+// The zone's strings, vectors and map entries keep their room: decoding the
+// same zone again allocates only the lists of the keys its maps read.
 TEST(SnapshotDecodeInto, DecodingTheSameZoneAgainAllocatesAlmostNothing) {
   const Bytes bytes = encode_snapshot(snapshot_zone(200));
   core::GameState state;
