@@ -33,6 +33,17 @@ CellRange cells_between(float low, float high, std::uint64_t dim) {
   return {std::max<std::int64_t>(first, 0), std::min(last, static_cast<std::int64_t>(dim) - 1)};
 }
 
+// The column or row of a coordinate measured in cells: truncated toward
+// zero, so that -1 < cells < 0 falls into the first; not a number counts as
+// 0; `dim` (outside) when the truncation lies outside 0 .. dim-1. `side` is
+// dim as a float, exact as dim is at most kMaxDim.
+std::uint64_t cell_along(float cells, float side, std::uint64_t dim) {
+  if (cells > -1.0F && cells < side) {
+    return static_cast<std::uint64_t>(static_cast<std::int32_t>(cells));
+  }
+  return std::isnan(cells) ? 0 : dim;
+}
+
 // The cells along a side and their size for a map: ceil(map_size / 200) + 1
 // cells of 200, widened past kMaxDim.
 struct MapShape {
@@ -87,13 +98,10 @@ void SpatialGrid::rebuild(std::span<const WorldPoint> positions) {
   scratch.resize(positions.size());
 
   std::size_t placed_count = 0;
+  const auto side = static_cast<float>(dim);
   for (std::size_t i = 0; i < positions.size(); ++i) {
-    // A negative column or row wraps to a huge unsigned one, so one
-    // comparison each leaves out both sides.
-    const auto column =
-        static_cast<std::uint64_t>(saturating_cast<std::int32_t>(positions[i].x * inv_cell_size));
-    const auto row =
-        static_cast<std::uint64_t>(saturating_cast<std::int32_t>(positions[i].y * inv_cell_size));
+    const std::uint64_t column = cell_along(positions[i].x * inv_cell_size, side, dim);
+    const std::uint64_t row = cell_along(positions[i].y * inv_cell_size, side, dim);
     if (column >= dim || row >= dim) continue;
     // Below kMaxDim squared, so the cell number fits 32 bits.
     const auto cell = static_cast<std::uint32_t>(column + row * dim);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -124,6 +125,36 @@ TEST(SpatialGridTest, RebuildIndexesByTruncation) {
   // column 0 that holds -150.
   EXPECT_THAT(query(grid, -160.0F, 10.0F, 15.0F), IsEmpty());
 }
+
+// Where a coordinate lands on a side of 4 cells of 10: truncated toward zero,
+// so just above -10 is still column 0, and not a number is column 0.
+struct EdgeCase : cases::NamedCase {
+  float x;
+  std::optional<std::uint64_t> column;  // none: left out
+};
+
+class RebuildEdgeTest : public testing::TestWithParam<EdgeCase> {};
+
+TEST_P(RebuildEdgeTest, CoordinateLandsInItsTruncatedColumn) {
+  SpatialGrid grid(4, 10.0F);
+  grid.rebuild(std::vector<GridPoint>{{GetParam().x, 5.0F}});
+  for (std::uint64_t column = 0; column < 4; ++column) {
+    const auto found = query(grid, static_cast<float>(column) * 10.0F + 5.0F, 5.0F, 1.0F);
+    EXPECT_EQ(!found.empty(), GetParam().column == column) << "column " << column;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SpatialGridTest, RebuildEdgeTest,
+    testing::Values(EdgeCase{"FirstCell", 0.0F, 0}, EdgeCase{"NegativeZero", -0.0F, 0},
+                    EdgeCase{"JustAboveMinusOneCell", std::nextafter(-10.0F, 0.0F), 0},
+                    EdgeCase{"MinusOneCell", -10.0F, std::nullopt},
+                    EdgeCase{"TinyNegative", -std::numeric_limits<float>::denorm_min(), 0},
+                    EdgeCase{"CellEdge", 10.0F, 1}, EdgeCase{"JustBelowTheFarEdge", std::nextafter(40.0F, 0.0F), 3},
+                    EdgeCase{"FarEdge", 40.0F, std::nullopt}, EdgeCase{"PastTheInt32Range", 3e10F, std::nullopt},
+                    EdgeCase{"BelowTheInt32Range", -3e10F, std::nullopt}, EdgeCase{"Infinity", kInf, std::nullopt},
+                    EdgeCase{"MinusInfinity", -kInf, std::nullopt}, EdgeCase{"NotANumber", kNaN, 0}),
+    cases::case_name);
 
 TEST(SpatialGridTest, ResultsComeOutByCellThenByPosition) {
   SpatialGrid grid(4, 10.0F);
