@@ -14,6 +14,11 @@ namespace {
 
 constexpr std::size_t kRing = PositionBuffer::kCapacity;
 
+// The ring slot after `head`, which a push into a full ring overwrites.
+std::uint64_t slot_after_head(const PositionBuffer& buffer) {
+  return (buffer.head % kRing + 1) % kRing;
+}
+
 // The layout is read from the length of `samples`: below 64 the samples lie
 // oldest first, from 64 on the first 64 form a ring with the newest at head.
 struct RingView {
@@ -23,7 +28,7 @@ struct RingView {
 
   explicit RingView(const PositionBuffer& buffer)
       : samples(buffer.samples.data()), held(std::min(buffer.samples.size(), kRing)),
-        oldest(held == kRing ? (buffer.head % kRing + 1) % kRing : 0) {}
+        oldest(held == kRing ? slot_after_head(buffer) : 0) {}
 
   // The k-th sample counted from the oldest.
   const PoseSample& at(std::size_t k) const { return samples[(oldest + k) % kRing]; }
@@ -76,7 +81,7 @@ PoseSample sampled(const RingView& ring, std::uint64_t t) {
 
 void PositionBuffer::push(const PoseSample& sample) {
   if (samples.size() >= kCapacity) {
-    head = (head % kCapacity + 1) % kCapacity;
+    head = slot_after_head(*this);
     samples[head] = sample;
     count = kCapacity;
     return;
@@ -100,6 +105,16 @@ std::optional<PoseSample> PositionBuffer::sample_delayed(std::uint64_t now,
   if (now >= saturating_add(oldest.time_ms, delay))
     return sampled(ring, saturating_sub(now, delay));
   return oldest;
+}
+
+const PoseSample* PositionBuffer::next_slot() const {
+  const std::size_t held = samples.size();
+  return samples.data() + (held >= kCapacity ? slot_after_head(*this) : held);
+}
+
+const PoseSample* PositionBuffer::oldest_sample() const {
+  const RingView ring(*this);
+  return ring.held == 0 ? nullptr : &ring.at(0);
 }
 
 }  // namespace kest::core

@@ -159,6 +159,33 @@ TEST(PositionBufferTest, ToleratesInconsistentFields) {
   EXPECT_EQ(short_buffer.count, 2U);
 }
 
+// The oldest sample is the one a sampling before every time gives back, and
+// the next slot is where the next push lands, whatever the fill, the head
+// or a surplus of samples from outside.
+TEST(PositionBufferTest, OldestSampleAndNextSlotAgreeWithSamplingAndPush) {
+  struct Fill {
+    std::size_t samples;
+    std::uint64_t head;
+  };
+  for (const Fill fill : {Fill{1, 0}, Fill{5, 4}, Fill{5, 40}, Fill{63, 62}, Fill{64, 63}, Fill{64, 0}, Fill{64, 17},
+                          Fill{64, kMaxMs}, Fill{70, 5}}) {
+    PositionBuffer buffer;
+    for (std::size_t i = 0; i < fill.samples; ++i) {
+      buffer.samples.push_back(pose(static_cast<float>(i), 0, 0, 0, 1000 + i));
+    }
+    buffer.head = fill.head;
+    const std::string label = std::to_string(fill.samples) + " samples, head " + std::to_string(fill.head);
+    ASSERT_NE(buffer.oldest_sample(), nullptr) << label;
+    EXPECT_EQ(*buffer.oldest_sample(), *buffer.sample_at(0)) << label;
+
+    const std::ptrdiff_t slot = buffer.next_slot() - buffer.samples.data();
+    buffer.push(pose(-1, 0, 0, 0, 5));
+    ASSERT_LT(slot, static_cast<std::ptrdiff_t>(buffer.samples.size())) << label;
+    EXPECT_EQ(buffer.samples[static_cast<std::size_t>(slot)].time_ms, 5U) << label;
+  }
+  EXPECT_EQ(PositionBuffer().oldest_sample(), nullptr);
+}
+
 // A full ring reads as its samples laid out from the oldest, wherever its
 // head stands and however unsorted the times are: the walk crosses the seam
 // of the storage in ring order.

@@ -185,6 +185,26 @@ void resolve_deaths(GameState& state, const DefRegistry& registry, const SimConf
   std::sort(changes.erased_buffers.begin(), changes.erased_buffers.end());
 }
 
+namespace {
+
+// The buffers a few ships on are fetched while this one's pose is recorded:
+// first the buffer itself, then, once it has arrived, the slot the push
+// writes.
+constexpr std::size_t kBufferAhead = 4;
+constexpr std::size_t kSlotAhead = 2;
+
+template <class StandingHistory>
+void prefetch_pushes(const StandingHistory& standing_history, std::size_t at) {
+  if (const PositionBuffer* buffer = standing_history(at + kBufferAhead)) {
+    __builtin_prefetch(buffer);
+  }
+  if (const PositionBuffer* buffer = standing_history(at + kSlotAhead)) {
+    __builtin_prefetch(buffer->next_slot());
+  }
+}
+
+}  // namespace
+
 void record_poses(GameState& state, std::span<const ShipObservation> observations,
                   const DeathChanges& changes) {
   const auto& erased = changes.erased_buffers;
@@ -193,11 +213,22 @@ void record_poses(GameState& state, std::span<const ShipObservation> observation
   // Index of the ship in the list as the death step found it (drones
   // launched in the tick come after the observed ships).
   std::size_t before = 0;
+  // The buffer the observation at `at` found, while it still stands.
+  const auto standing_history = [&](std::size_t at) -> const PositionBuffer* {
+    if (at >= observations.size()) return nullptr;
+    const ShipObservation& seen = observations[at];
+    if (!seen.live || seen.history == nullptr ||
+        std::binary_search(erased.begin(), erased.end(), seen.appearance.id)) {
+      return nullptr;
+    }
+    return seen.history;
+  };
   for (std::size_t i = 0; i < state.ships.size(); ++i, ++before) {
     while (next_removed < removed.size() && removed[next_removed] == before) {
       ++next_removed;
       ++before;
     }
+    prefetch_pushes(standing_history, before);
     const Ship& ship = state.ships[i];
     if (!ship.is_live()) continue;
     const PoseSample pose{ship.x, ship.y, ship.heading, ship.speed, state.time_ms};

@@ -1,10 +1,12 @@
 #include "core/state/tick/observation.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "core/platform/parallel_map.h"
 #include "core/state/tick/combat_rules.h"
+#include "core/state/tick/prefetch.h"
 
 namespace kest::core {
 namespace {
@@ -30,6 +32,9 @@ bool may_hurt(const Projectile& projectile, const Ship& ship, const CombatId& se
 void gather_nearby_projectiles(const ObservationContext& context, const Ship& ship, float reach,
                                std::vector<std::uint32_t>& nearby) {
   context.projectile_grid.query(ship.x, ship.y, reach, nearby);
+  // The candidates lie anywhere in the list: their misses overlap this way.
+  const auto& projectiles = context.state.projectiles;
+  for (const std::uint32_t index : nearby) __builtin_prefetch(&projectiles[index].x);
   const CombatId self = ship.combat_id();
   std::erase_if(nearby, [&](std::uint32_t index) {
     return !may_hurt(context.state.projectiles[index], ship, self);
@@ -39,7 +44,7 @@ void gather_nearby_projectiles(const ObservationContext& context, const Ship& sh
 }  // namespace
 
 void observe_ship(const ObservationContext& context, std::size_t index,
-                  ShipObservation& observation) {
+                  const PositionBuffer* history, ShipObservation& observation) {
   const Ship& ship = context.state.ships[index];
   observation.live = ship.is_live();
   observation.history = nullptr;
@@ -52,11 +57,10 @@ void observe_ship(const ObservationContext& context, std::size_t index,
   observation.seen_pose.reset();
 
   PoseSample pose{ship.x, ship.y, ship.heading, ship.speed, context.state.time_ms};
-  const auto buffer = context.state.position_buffers.find(ship.id);
-  if (buffer != context.state.position_buffers.end()) {
-    observation.history = &buffer->second;
+  if (history != nullptr) {
+    observation.history = history;
     if (const auto sampled =
-            buffer->second.sample_delayed(context.state.time_ms, context.config.render_delay_ms)) {
+            history->sample_delayed(context.state.time_ms, context.config.render_delay_ms)) {
       pose = *sampled;
       if (context.config.local_player_id) observation.seen_pose = WorldPoint{pose.x, pose.y};
     }
@@ -74,12 +78,61 @@ void observe_ship(const ObservationContext& context, std::size_t index,
   observation.start = prepare_step(context.registry, ship, hull, context.dt);
 }
 
+const PositionBuffer* find_history(const ObservationContext& context, const Ship& ship) {
+  const auto& buffers = context.state.position_buffers;
+  const auto found = buffers.find(ship.id);
+  return found == buffers.end() ? nullptr : &found->second;
+}
+
+namespace {
+
+// Ships whose position buffers are looked up together before any of them is
+// observed: the misses of the lookups (the map's nodes, then the samples)
+// overlap instead of each waiting for the one before.
+constexpr std::size_t kLookupBatch = 8;
+
+// The first lines a sampling of `buffer` reads, from its oldest sample on.
+constexpr std::size_t kSampleLinesAhead = 3;
+
+void prefetch_samples(const PositionBuffer& buffer) {
+  const PoseSample* oldest = buffer.oldest_sample();
+  if (oldest == nullptr) return;
+  const PoseSample* const stored_end = buffer.samples.data() + buffer.samples.size();
+  const char* const reach = reinterpret_cast<const char*>(oldest) + kSampleLinesAhead * kCacheLine;
+  prefetch_bytes(oldest, std::min(reach, reinterpret_cast<const char*>(stored_end)));
+}
+
+// Observes ships [begin, end) a batch at a time: each live ship's buffer
+// found, its samples and the ship's leading lines fetched, then the batch
+// observed.
+void observe_range(const ObservationContext& context, std::span<ShipObservation> observations,
+                   std::size_t begin, std::size_t end) {
+  const std::span<const Ship> ships(context.state.ships);
+  std::array<const PositionBuffer*, kLookupBatch> histories{};
+  for (std::size_t batch = begin; batch < end; batch += kLookupBatch) {
+    const std::size_t batch_end = std::min(end, batch + kLookupBatch);
+    for (std::size_t i = batch; i < batch_end; ++i) {
+      const Ship& ship = ships[i];
+      const PositionBuffer*& history = histories[i - batch];
+      history = ship.is_live() ? find_history(context, ship) : nullptr;
+      if (history != nullptr) prefetch_samples(*history);
+      prefetch_bytes(&ship, &ship.name);
+    }
+    for (std::size_t i = batch; i < batch_end; ++i) {
+      observe_ship(context, i, histories[i - batch], observations[i]);
+    }
+  }
+}
+
+}  // namespace
+
 void observe_ships(const ObservationContext& context, std::vector<ShipObservation>& observations,
                    std::size_t workers) {
   const std::size_t count = context.state.ships.size();
   observations.resize(count);
-  for_each_index(
-      count, [&](std::size_t index) { observe_ship(context, index, observations[index]); },
+  for_each_range(
+      count,
+      [&](std::size_t begin, std::size_t end) { observe_range(context, observations, begin, end); },
       workers);
 }
 

@@ -81,9 +81,15 @@ struct ObservationContext {
   float dt = 0.0f;  // of the tick, for the first part of the ship steps
 };
 
+// The ship's position buffer in the state; none when it has none.
+const PositionBuffer* find_history(const ObservationContext& context, const Ship& ship);
+
 // Overwrites `into` with the observation of ship `index`, reusing its
-// storage, and with the first part of its step.
-void observe_ship(const ObservationContext& context, std::size_t index, ShipObservation& into);
+// storage, and with the first part of its step; `history` is what
+// find_history gives for the ship (looked up ahead, so that the lookups of
+// several ships overlap).
+void observe_ship(const ObservationContext& context, std::size_t index,
+                  const PositionBuffer* history, ShipObservation& into);
 
 // Every ship's observation into `observations` (resized to the ship count,
 // entry i for ship i), on `workers` workers (1: the calling thread; see

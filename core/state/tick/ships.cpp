@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "core/state/tick/combat_rules.h"
+#include "core/state/tick/prefetch.h"
 #include "core/state/tick/ship_steps.h"
 #include "core/state/tick/step_start.h"
 
@@ -93,6 +95,29 @@ void take_hits(ShipStepContext& context, Ship& ship, const ShipDef& hull,
   }
 }
 
+// Ships ahead of the current one whose records are fetched while it steps:
+// the observation of every ship has pushed them out of the cache.
+constexpr std::size_t kStepsAhead = 2;
+
+// The ship and observation `kStepsAhead` on, and what the next step reaches
+// through the records the previous step fetched: the next ship's slot lists
+// and the projectiles that may hit it.
+void prefetch_next_steps(const GameState& state, std::span<const ShipObservation> observations,
+                         std::size_t index) {
+  const std::span<const Ship> ships(state.ships);
+  prefetch_record_at(ships, index + kStepsAhead);
+  prefetch_record_at(observations, index + kStepsAhead);
+  if (index + 1 >= observations.size()) return;
+  const Ship& next = ships[index + 1];
+  prefetch_storage(std::span<const GunSlot>(next.guns));
+  prefetch_storage(std::span<const GunSlot>(next.turrets));
+  prefetch_storage(std::span<const MissileBank>(next.missile_banks));
+  prefetch_storage(std::span<const SpecialSlot>(next.specials));
+  for (const std::uint32_t at : observations[index + 1].nearby_projectiles) {
+    __builtin_prefetch(&state.projectiles[at].x);
+  }
+}
+
 bool weapons_blocked(const Ship& ship) {
   return ship.structure <= 0.0f || ship.disabled_timer > 0.0f || ship.weapons_disabled_timer > 0.0f;
 }
@@ -148,6 +173,7 @@ void tick_ships(GameState& state, const DefRegistry& registry, const SimConfig& 
   };
   try {
     for (std::size_t i = 0; i < observations.size(); ++i) {
+      prefetch_next_steps(state, observations, i);
       if (observations[i].live) apply_ship_step(context, i, observations[i]);
     }
   } catch (...) {
