@@ -4,8 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "core/util/exact_math.h"
-
 namespace kest::core {
 
 namespace {
@@ -26,9 +24,23 @@ struct CellRange {
   std::int64_t last;
 };
 
+// The floor of `value` saturated to the 32-bit range, not a number giving 0,
+// without the call std::floor costs on processors with no rounding
+// instruction: inside the range the truncation, one less when it lies above
+// the value (a negative value with a fraction; a float large enough to round
+// on conversion has no fraction).
+std::int64_t floor_to_int32(float value) {
+  constexpr float kBound = 2147483648.0F;  // 2^31
+  if (std::isnan(value)) return 0;
+  if (value >= kBound) return std::numeric_limits<std::int32_t>::max();
+  if (value <= -kBound) return std::numeric_limits<std::int32_t>::min();
+  const auto truncated = static_cast<std::int32_t>(value);
+  return truncated - (static_cast<float>(truncated) > value ? 1 : 0);
+}
+
 CellRange cells_between(float low, float high, std::uint64_t dim) {
-  const std::int64_t first = saturating_cast<std::int32_t>(std::floor(low));
-  const std::int64_t last = saturating_cast<std::int32_t>(std::floor(high));
+  const std::int64_t first = floor_to_int32(low);
+  const std::int64_t last = floor_to_int32(high);
   if (first > last) return {1, 0};
   return {std::max<std::int64_t>(first, 0), std::min(last, static_cast<std::int64_t>(dim) - 1)};
 }

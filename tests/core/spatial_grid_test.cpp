@@ -179,6 +179,39 @@ TEST(SpatialGridTest, QueryEdges) {
   EXPECT_THAT(query(grid, 0.0F, 0.0F, kInf), ElementsAre(0, 2, 1));
 }
 
+// The square's cells are the floors of its sides, cut to the grid: checked
+// on one entity per cell, at cell edges, just off them, around zero and far
+// outside the 32-bit cell range.
+TEST(SpatialGridTest, QueryTakesTheFlooredCellsOfTheSquare) {
+  SpatialGrid grid(4, 10.0F);
+  std::vector<GridPoint> centres;
+  for (int row = 0; row < 4; ++row) {
+    for (int column = 0; column < 4; ++column) centres.push_back({column * 10.0F + 5.0F, row * 10.0F + 5.0F});
+  }
+  grid.rebuild(centres);
+  const auto cells_of = [&](float low, float high) {
+    std::vector<std::int64_t> cells;
+    const double first = std::max(std::floor(static_cast<double>(low * grid.inv_cell_size)), 0.0);
+    const double last = std::min(std::floor(static_cast<double>(high * grid.inv_cell_size)), 3.0);
+    for (double cell = first; cell <= last; ++cell) cells.push_back(static_cast<std::int64_t>(cell));
+    return cells;
+  };
+  const float tiny = std::numeric_limits<float>::denorm_min();
+  for (const float x : {-0.0F, tiny, -tiny, 10.0F, std::nextafter(10.0F, 0.0F), std::nextafter(0.0F, -1.0F), -0.5F,
+                        -9.99F, -10.0F, -10.5F, 39.99F, 40.0F, -3e9F, 3e9F, -2147483648.0F, 16777217.0F}) {
+    for (const float radius : {0.0F, 0.25F, 5.0F}) {
+      std::vector<std::uint32_t> expected;
+      const auto rows = cells_of(5.0F - radius, 5.0F + radius);
+      for (const std::int64_t row : rows) {
+        for (const std::int64_t column : cells_of(x - radius, x + radius)) {
+          expected.push_back(static_cast<std::uint32_t>(column + row * 4));
+        }
+      }
+      EXPECT_EQ(query(grid, x, 5.0F, radius), expected) << "x " << x << ", radius " << radius;
+    }
+  }
+}
+
 TEST(SpatialGridTest, ShorterRebuildForgetsTheLongerList) {
   SpatialGrid grid(2, 100.0F);
   std::vector<GridPoint> many(50, GridPoint{50, 50});
