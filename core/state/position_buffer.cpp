@@ -107,11 +107,6 @@ std::optional<PoseSample> PositionBuffer::sample_delayed(std::uint64_t now,
   return oldest;
 }
 
-const PoseSample* PositionBuffer::next_slot() const {
-  const std::size_t held = samples.size();
-  return samples.data() + (held >= kCapacity ? slot_after_head(*this) : held);
-}
-
 const PoseSample* PositionBuffer::oldest_sample() const {
   const RingView ring(*this);
   return ring.held == 0 ? nullptr : &ring.at(0);

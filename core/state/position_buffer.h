@@ -55,11 +55,6 @@ struct PositionBuffer {
   // The oldest sample, where every sampling starts reading; none when empty.
   const PoseSample* oldest_sample() const;
 
-  // Where the next push writes: the slot after the held samples, or once
-  // full the oldest one (which may lie past the storage's end while fewer
-  // than 64 are held and no room is reserved). For fetching it ahead only.
-  const PoseSample* next_slot() const;
-
   friend bool operator==(const PositionBuffer&, const PositionBuffer&) = default;
 };
 

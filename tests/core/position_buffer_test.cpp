@@ -159,10 +159,9 @@ TEST(PositionBufferTest, ToleratesInconsistentFields) {
   EXPECT_EQ(short_buffer.count, 2U);
 }
 
-// The oldest sample is the one a sampling before every time gives back, and
-// the next slot is where the next push lands, whatever the fill, the head
-// or a surplus of samples from outside.
-TEST(PositionBufferTest, OldestSampleAndNextSlotAgreeWithSamplingAndPush) {
+// The oldest sample is the one a sampling before every time gives back,
+// whatever the fill, the head or a surplus of samples from outside.
+TEST(PositionBufferTest, OldestSampleIsWhereSamplingStarts) {
   struct Fill {
     std::size_t samples;
     std::uint64_t head;
@@ -177,11 +176,6 @@ TEST(PositionBufferTest, OldestSampleAndNextSlotAgreeWithSamplingAndPush) {
     const std::string label = std::to_string(fill.samples) + " samples, head " + std::to_string(fill.head);
     ASSERT_NE(buffer.oldest_sample(), nullptr) << label;
     EXPECT_EQ(*buffer.oldest_sample(), *buffer.sample_at(0)) << label;
-
-    const std::ptrdiff_t slot = buffer.next_slot() - buffer.samples.data();
-    buffer.push(pose(-1, 0, 0, 0, 5));
-    ASSERT_LT(slot, static_cast<std::ptrdiff_t>(buffer.samples.size())) << label;
-    EXPECT_EQ(buffer.samples[static_cast<std::size_t>(slot)].time_ms, 5U) << label;
   }
   EXPECT_EQ(PositionBuffer().oldest_sample(), nullptr);
 }

@@ -187,21 +187,9 @@ void resolve_deaths(GameState& state, const DefRegistry& registry, const SimConf
 
 namespace {
 
-// The buffers a few ships on are fetched while this one's pose is recorded:
-// first the buffer itself, then, once it has arrived, the slot the push
-// writes.
+// The buffer of the ship this many on is fetched while this one's pose is
+// recorded, so that its push does not wait for it.
 constexpr std::size_t kBufferAhead = 4;
-constexpr std::size_t kSlotAhead = 2;
-
-template <class StandingHistory>
-void prefetch_pushes(const StandingHistory& standing_history, std::size_t at) {
-  if (const PositionBuffer* buffer = standing_history(at + kBufferAhead)) {
-    __builtin_prefetch(buffer);
-  }
-  if (const PositionBuffer* buffer = standing_history(at + kSlotAhead)) {
-    __builtin_prefetch(buffer->next_slot());
-  }
-}
 
 }  // namespace
 
@@ -228,7 +216,9 @@ void record_poses(GameState& state, std::span<const ShipObservation> observation
       ++next_removed;
       ++before;
     }
-    prefetch_pushes(standing_history, before);
+    if (const PositionBuffer* ahead = standing_history(before + kBufferAhead)) {
+      __builtin_prefetch(ahead);
+    }
     const Ship& ship = state.ships[i];
     if (!ship.is_live()) continue;
     const PoseSample pose{ship.x, ship.y, ship.heading, ship.speed, state.time_ms};

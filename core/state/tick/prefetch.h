@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <span>
+#include <utility>
 
 namespace kest::core {
 
@@ -21,10 +22,14 @@ inline void prefetch_bytes(const void* from, const void* to) {
   for (; at < end; at += kCacheLine) __builtin_prefetch(at);
 }
 
-// Every cache line of `record`.
+// Every cache line of `record`, one hint per line without a loop.
 template <class T>
 void prefetch_record(const T& record) {
-  prefetch_bytes(&record, &record + 1);
+  const char* const bytes = reinterpret_cast<const char*>(&record);
+  [bytes]<std::size_t... Line>(std::index_sequence<Line...>) {
+    (__builtin_prefetch(bytes + Line * kCacheLine), ...);
+  }
+  (std::make_index_sequence<(sizeof(T) + kCacheLine - 1) / kCacheLine>{});
 }
 
 // The record at `index` of `items`, when the list has one.
