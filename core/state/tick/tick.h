@@ -18,10 +18,11 @@ namespace kest::core {
 // writes only its own result or its own projectile, and every other change
 // happens on the calling thread, so the result is the same for every worker
 // count (the flare and cloak draws come from the calling thread's
-// generator). With more than one worker configured, each tick runs them on
-// the pool or on the calling thread by which of the two the calling
-// thread's recent ticks of about that many ships measured cheaper
-// (PoolChoice).
+// generator). With more than one worker configured, each tick runs each of
+// the two on the pool or on the calling thread by which of the two the
+// calling thread's recent ticks measured cheaper for that section at about
+// that many ships or projectiles (PoolChoice), the serial steps after the
+// section counted with it.
 //
 // A definition id that the registry does not hold stops the tick with
 // FatalError "Invalid definition ID.". The state then stays whole and can be
