@@ -41,8 +41,8 @@ using Clock = std::chrono::steady_clock;
 // workers.
 constexpr std::size_t kPoolMinItems = 2;
 
-// The workers of the tick's two parallel sections: the ship observation and
-// the projectile motion.
+// The workers of the tick's two parallel sections: the ship observation,
+// and the projectile motion with the pose record.
 struct SectionWorkers {
   std::size_t observation = 1;
   std::size_t motion = 1;
@@ -112,8 +112,8 @@ void step_zone(GameState& state, const DefRegistry& registry, const SimConfig& c
   hit_ships_second_pass(state, registry, ships, kinds);
 }
 
-// The whole tick, with the observation and the projectile motion on their
-// `workers`.
+// The whole tick, with the observation, the projectile motion and the pose
+// record on their `workers`.
 std::vector<TickEvent> advance(GameState& state, const DefRegistry& registry,
                                const SimConfig& config, SectionWorkers workers,
                                TickScratch& scratch, Clock::time_point* motion_start, float dt) {
@@ -134,7 +134,8 @@ std::vector<TickEvent> advance(GameState& state, const DefRegistry& registry,
   std::erase_if(state.projectiles, is_gone);
   join_new_projectiles(state, output);
   keep_room();
-  record_poses(state, scratch.ship_step.observations, scratch.deaths);
+  record_poses(state, scratch.ship_step.observations, scratch.deaths,
+               scratch.ship_step.ship_ids.ids_repeat(), workers.motion);
   for (Ship& ship : state.ships) {
     ship.x = onto_map(ship.x, config.map_size);
     ship.y = onto_map(ship.y, config.map_size);
@@ -159,13 +160,14 @@ std::vector<TickEvent> tick(GameState& state, const DefRegistry& registry, const
   if (config.workers == 1) return advance(state, registry, config, {}, scratch, nullptr, dt);
 
   // Each section on the pool or on the calling thread, by what its part of
-  // the tick took each way at about this many items.
+  // the tick took each way per ship at about this many ships. The motion
+  // goes by the ships too: the projectiles in flight come and go with the
+  // fighting, by far more than the zone's size, which would start its
+  // choice afresh again and again.
   SectionChoices& choices = scratch.pool_choice(config.workers);
   const std::size_t ships = state.ships.size();
-  // Motion moves the list as it stands here: new projectiles join at the end.
-  const std::size_t projectiles = state.projectiles.size();
   const bool pooled_observation = choices.observation.use_pool(ships);
-  const bool pooled_motion = choices.motion.use_pool(projectiles);
+  const bool pooled_motion = choices.motion.use_pool(ships);
   const SectionWorkers workers{pooled_observation ? config.workers : 1,
                                pooled_motion ? config.workers : 1};
   const Clock::time_point start = Clock::now();
@@ -177,7 +179,7 @@ std::vector<TickEvent> tick(GameState& state, const DefRegistry& registry, const
     return std::chrono::duration<double>(took).count();
   };
   choices.observation.record(pooled_observation, ships, seconds(motion_start - start));
-  choices.motion.record(pooled_motion, projectiles, seconds(end - motion_start));
+  choices.motion.record(pooled_motion, ships, seconds(end - motion_start));
   return events;
 }
 
