@@ -70,7 +70,7 @@ void BM_TickBusyZoneFixedWorkers(benchmark::State& bench) {
   run_ticks(bench, ships, testing::busy_map_size(ships), static_cast<std::size_t>(bench.range(1)), &tick_on_workers);
 }
 BENCHMARK(BM_TickBusyZoneFixedWorkers)
-    ->ArgsProduct({{100, 500, 2000}, {0, 8}})
+    ->ArgsProduct({{100, 500, 2000}, {2, 8, 0}})
     ->ArgNames({"ships", "workers"})
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);

@@ -46,7 +46,9 @@ class PoolChoice {
 
   static constexpr std::uint32_t kFirstRecheck = 32;
   static constexpr std::uint32_t kLastRecheck = 16384;
-  static constexpr double kRecheckShare = 0.01;
+  // Half a percent: the tick chooses for two sections, so their rechecks
+  // together cost at most 1% of the time.
+  static constexpr double kRecheckShare = 0.005;
   // Measurements hold for steps up to this factor larger or smaller than
   // the one the choice started afresh at.
   static constexpr double kSizeSpan = 1.5;

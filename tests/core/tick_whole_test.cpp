@@ -212,15 +212,17 @@ void expect_same_state(const GameState& a, const GameState& b, std::size_t worke
   EXPECT_EQ(a.time_ms, b.time_ms);
 }
 
-// The busy zone ticked `steps` times through `advance` on one worker and on
-// each of `worker_counts`, compared state and events; returns the events of
-// the one-worker run.
-std::vector<TickEvent> expect_same_on_every_worker_count(decltype(&tick) advance, std::uint64_t steps,
-                                                         std::initializer_list<std::size_t> worker_counts) {
+// The busy zone (as `change` leaves it) ticked `steps` times through
+// `advance` on one worker and on each of `worker_counts`, compared state and
+// events; returns the events of the one-worker run.
+std::vector<TickEvent> expect_same_on_every_worker_count(
+    decltype(&tick) advance, std::uint64_t steps, std::initializer_list<std::size_t> worker_counts,
+    void (*change)(GameState&) = [](GameState&) {}) {
   const DefRegistry registry;
   SimConfig config;
   config.map_size = busy_map_size(400);
-  const GameState start = busy_zone(registry, 400, 17);
+  GameState start = busy_zone(registry, 400, 17);
+  change(start);
   const auto run_with = [&](std::size_t workers, std::vector<TickEvent>& events) {
     config.workers = workers;
     GameState state = start;
@@ -254,6 +256,17 @@ TEST(TickDeterminismTest, SameStateAndEventsForEveryWorkerCount) {
 TEST(TickDeterminismTest, SameStateAndEventsOnEveryFixedWorkerCount) {
   const std::vector<TickEvent> events = expect_same_on_every_worker_count(&tick_on_workers, 120, {2, 8, 0});
   EXPECT_FALSE(events_of<TickEvent::MissileHit>(events).empty()) << "missiles flew";
+}
+
+// Ships that share an id share its position buffer, and the pose record
+// must push into it in list order, as one worker does. The ships of a pair
+// lie half the list apart, so the pool would share them out to different
+// workers.
+TEST(TickDeterminismTest, ShipsSharingAnIdGiveTheSameStateAndEventsOnEveryFixedWorkerCount) {
+  expect_same_on_every_worker_count(&tick_on_workers, 60, {2, 8, 0}, [](GameState& zone) {
+    const std::size_t half = zone.ships.size() / 2;
+    for (std::size_t i = 0; i < half; i += 5) zone.ships[half + i].id = zone.ships[i].id;
+  });
 }
 
 // 64-bit FNV-1a of a byte string.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "core/platform/parallel_map.h"
 #include "core/state/tick/combat_rules.h"
 #include "core/util/exact_math.h"
 
@@ -187,51 +188,80 @@ void resolve_deaths(GameState& state, const DefRegistry& registry, const SimConf
 
 namespace {
 
-// The buffer of the ship this many on is fetched while this one's pose is
-// recorded, so that its push does not wait for it.
-constexpr std::size_t kBufferAhead = 4;
+// Index in the list as the death step found it of the ship now at `index`:
+// the ships removed before it shifted it down. The ship that followed the
+// j-th removed one is now at removed[j] - j, which grows with j.
+std::size_t index_before(std::span<const std::size_t> removed, std::size_t index) {
+  std::size_t low = 0;
+  std::size_t high = removed.size();
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    if (removed[middle] - middle <= index) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  return index + low;
+}
+
+// The buffer the observation of the ship now at `index` found, unless the
+// death step erased it since (drones launched in the tick come after the
+// observed ships and have none).
+PositionBuffer* found_buffer(std::span<const ShipObservation> observations,
+                             const DeathChanges& changes, std::size_t index, const Ship& ship) {
+  const std::size_t before = index_before(changes.removed_ships, index);
+  if (before >= observations.size()) return nullptr;
+  const ShipObservation& seen = observations[before];
+  const auto& erased = changes.erased_buffers;
+  if (!seen.live || seen.history == nullptr || seen.appearance.id != ship.id ||
+      std::binary_search(erased.begin(), erased.end(), ship.id)) {
+    return nullptr;
+  }
+  // The node of this id in the state's own map: a node stays where it is
+  // until it is erased, and this one was not.
+  return const_cast<PositionBuffer*>(seen.history);
+}
+
+PoseSample pose_of(const Ship& ship, std::uint64_t time_ms) {
+  return PoseSample{ship.x, ship.y, ship.heading, ship.speed, time_ms};
+}
 
 }  // namespace
 
 void record_poses(GameState& state, std::span<const ShipObservation> observations,
-                  const DeathChanges& changes) {
-  const auto& erased = changes.erased_buffers;
-  const auto& removed = changes.removed_ships;
-  std::size_t next_removed = 0;
-  // Index of the ship in the list as the death step found it (drones
-  // launched in the tick come after the observed ships).
-  std::size_t before = 0;
-  // The buffer the observation at `at` found, while it still stands.
-  const auto standing_history = [&](std::size_t at) -> const PositionBuffer* {
-    if (at >= observations.size()) return nullptr;
-    const ShipObservation& seen = observations[at];
-    if (!seen.live || seen.history == nullptr ||
-        std::binary_search(erased.begin(), erased.end(), seen.appearance.id)) {
-      return nullptr;
+                  const DeathChanges& changes, bool ids_repeat, std::size_t workers) {
+  const std::span<const Ship> ships = state.ships;
+  const std::uint64_t now = state.time_ms;
+  if (ids_repeat || workers == 1) {
+    for (std::size_t i = 0; i < ships.size(); ++i) {
+      const Ship& ship = ships[i];
+      if (!ship.is_live()) continue;
+      PositionBuffer* buffer = found_buffer(observations, changes, i, ship);
+      (buffer != nullptr ? *buffer : state.position_buffers[ship.id]).push(pose_of(ship, now));
     }
-    return seen.history;
-  };
-  for (std::size_t i = 0; i < state.ships.size(); ++i, ++before) {
-    while (next_removed < removed.size() && removed[next_removed] == before) {
-      ++next_removed;
-      ++before;
-    }
-    if (const PositionBuffer* ahead = standing_history(before + kBufferAhead)) {
-      __builtin_prefetch(ahead);
-    }
-    const Ship& ship = state.ships[i];
-    if (!ship.is_live()) continue;
-    const PoseSample pose{ship.x, ship.y, ship.heading, ship.speed, state.time_ms};
-    const ShipObservation* seen = before < observations.size() ? &observations[before] : nullptr;
-    if (seen != nullptr && seen->live && seen->history != nullptr &&
-        seen->appearance.id == ship.id &&
-        !std::binary_search(erased.begin(), erased.end(), ship.id)) {
-      // The node of this id in the state's own map: a node stays where it
-      // is until it is erased, and this one was not.
-      const_cast<PositionBuffer*>(seen->history)->push(pose);
-    } else {
-      state.position_buffers[ship.id].push(pose);
-    }
+    return;
+  }
+  // One flag per ship that found no buffer; each worker writes only its own
+  // ships' flags.
+  thread_local std::vector<std::uint8_t> without_buffer;
+  without_buffer.assign(ships.size(), 0);
+  std::uint8_t* const unfound = without_buffer.data();
+  for_each_index(
+      ships.size(),
+      [&, unfound](std::size_t i) {
+        const Ship& ship = ships[i];
+        if (!ship.is_live()) return;
+        PositionBuffer* buffer = found_buffer(observations, changes, i, ship);
+        if (buffer == nullptr) {
+          unfound[i] = 1;
+        } else {
+          buffer->push(pose_of(ship, now));
+        }
+      },
+      workers);
+  for (std::size_t i = 0; i < ships.size(); ++i) {
+    if (unfound[i] != 0) state.position_buffers[ships[i].id].push(pose_of(ships[i], now));
   }
 }
 

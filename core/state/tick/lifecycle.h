@@ -41,8 +41,12 @@ void resolve_deaths(GameState& state, const DefRegistry& registry, const SimConf
 // Each live ship's pose goes into its position buffer. `observations` are
 // the tick's, entry i for the ship at index i before the death step;
 // `changes` are that step's. A ship takes the buffer its observation found
-// unless that buffer was erased since, so most ships need no lookup.
+// unless that buffer was erased since, so most ships need no lookup. Unless
+// `ids_repeat` (two ships of the list the observations were taken of share
+// an id, and so a buffer), every ship pushes into a buffer of its own: the
+// ships with a buffer found are then shared out between `workers` workers
+// (see for_each_index), the others take theirs from the map afterwards.
 void record_poses(GameState& state, std::span<const ShipObservation> observations,
-                  const DeathChanges& changes);
+                  const DeathChanges& changes, bool ids_repeat, std::size_t workers);
 
 }  // namespace kest::core

@@ -29,15 +29,29 @@ bool may_hurt(const Projectile& projectile, const Ship& ship, const CombatId& se
   return teams_hostile(projectile.team, ship.team) && !(projectile.owner == self);
 }
 
-void gather_nearby_projectiles(const ObservationContext& context, const Ship& ship, float reach,
-                               std::vector<std::uint32_t>& nearby) {
-  context.projectile_grid.query(ship.x, ship.y, reach, nearby);
+// The shots that may hurt `ship` and reach it where its step tests them: the
+// local player's own shots where the local player sees it, the others at
+// its position after its motion (`moved_to`). No ship step moves a shot, so
+// the ship step only has to pass over those an earlier ship used up.
+void gather_hitting_projectiles(const ObservationContext& context, const Ship& ship,
+                                const ShipDef& hull, WorldPoint moved_to,
+                                ShipObservation& observation) {
+  std::vector<std::uint32_t>& hitting = observation.hitting_projectiles;
+  context.projectile_grid.query(ship.x, ship.y, hull.radius + kProjectileReach, hitting);
   // The candidates lie anywhere in the list: their misses overlap this way.
   const auto& projectiles = context.state.projectiles;
-  for (const std::uint32_t index : nearby) __builtin_prefetch(&projectiles[index].x);
+  for (const std::uint32_t index : hitting) __builtin_prefetch(&projectiles[index].x);
   const CombatId self = ship.combat_id();
-  std::erase_if(nearby, [&](std::uint32_t index) {
-    return !may_hurt(context.state.projectiles[index], ship, self);
+  const auto& local = context.config.local_player_id;
+  const std::optional<WorldPoint>& seen = observation.seen_pose;
+  std::erase_if(hitting, [&](std::uint32_t index) {
+    const Projectile& projectile = projectiles[index];
+    if (!may_hurt(projectile, ship, self)) return true;
+    const bool seen_by_shooter =
+        local && seen && projectile.owner == CombatId{CombatId::Player{*local}};
+    const WorldPoint at = seen_by_shooter ? *seen : moved_to;
+    const float reach = hull.radius + projectile.radius;
+    return !(distance_squared({projectile.x, projectile.y}, at) <= reach * reach);
   });
 }
 
@@ -51,9 +65,6 @@ void observe_ship(const ObservationContext& context, std::size_t index,
   if (!observation.live) return;
   const ShipDef& hull = context.registry.get_ship(ship.ship_def_id);
   observation.hull = &hull;
-
-  gather_nearby_projectiles(context, ship, hull.radius + kProjectileReach,
-                            observation.nearby_projectiles);
   observation.seen_pose.reset();
 
   PoseSample pose{ship.x, ship.y, ship.heading, ship.speed, context.state.time_ms};
@@ -76,6 +87,12 @@ void observe_ship(const ObservationContext& context, std::size_t index,
                                           std::cos(pose.heading) * pose.speed,
                                           std::sin(pose.heading) * pose.speed};
   observation.start = prepare_step(context.registry, ship, hull, context.dt);
+  if (observation.start) {
+    const ShipMotion& moved = observation.start->motion;
+    gather_hitting_projectiles(context, ship, hull, {moved.x, moved.y}, observation);
+  } else {
+    observation.hitting_projectiles.clear();
+  }
 }
 
 const PositionBuffer* find_history(const ObservationContext& context, const Ship& ship) {

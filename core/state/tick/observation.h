@@ -49,8 +49,10 @@ struct ShipObservation {
   // The ship's hull definition, looked up once for the whole tick.
   const ShipDef* hull = nullptr;
   // Indices into the projectile list as it stood at the start of the tick,
-  // in grid order: gun and missile shots that could hurt this ship.
-  std::vector<std::uint32_t> nearby_projectiles;
+  // in grid order: gun and missile shots that could hurt this ship and
+  // reach it where its step tests them (see take_hits). Empty without
+  // `start`: that step stops before its hits.
+  std::vector<std::uint32_t> hitting_projectiles;
   // Where the local player sees this ship; only with a local player set.
   std::optional<WorldPoint> seen_pose;
   // The ship's position buffer in the state, when it had one; found once so

@@ -16,6 +16,10 @@ void ShipIdIndex::rebuild(std::span<const Ship> ships) {
     std::sort(sorted_end, entries_.end());
     std::inplace_merge(entries_.begin(), sorted_end, entries_.end());
   }
+  ids_repeat_ =
+      std::adjacent_find(entries_.begin(), entries_.end(), [](const auto& a, const auto& b) {
+        return a.first == b.first;
+      }) != entries_.end();
 }
 
 std::span<const std::pair<std::uint64_t, std::size_t>> ShipIdIndex::all(std::uint64_t id) const {

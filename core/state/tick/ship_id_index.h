@@ -30,9 +30,13 @@ class ShipIdIndex {
   // Indices of every ship with this id, in list order.
   std::span<const std::pair<std::uint64_t, std::size_t>> all(std::uint64_t id) const;
 
+  // Whether two ships share an id.
+  bool ids_repeat() const { return ids_repeat_; }
+
  private:
   // (id, index) sorted by id, then index.
   std::vector<std::pair<std::uint64_t, std::size_t>> entries_;
+  bool ids_repeat_ = false;
 };
 
 // Who is credited for damage done by `owner`: an AI owner that is a drone

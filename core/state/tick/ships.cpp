@@ -66,18 +66,14 @@ void select_target(Ship& ship, const TargetBoard& targets, const ShipAppearance&
 }
 
 // Gun and missile shots within reach hurt the ship; the local player's own
-// shots are tested where the local player sees the ship.
-void take_hits(ShipStepContext& context, Ship& ship, const ShipDef& hull,
-               const ShipObservation& observation, bool is_protected) {
-  const auto& local = context.local_player_id;
-  for (const std::uint32_t index : observation.nearby_projectiles) {
+// shots are tested where the local player sees the ship. The observation
+// found the shots in reach (no ship step moves a shot); of those, the ones an
+// earlier ship used up are passed over.
+void take_hits(ShipStepContext& context, Ship& ship, const ShipObservation& observation,
+               bool is_protected) {
+  for (const std::uint32_t index : observation.hitting_projectiles) {
     Projectile& projectile = context.state.projectiles[index];
     if (projectile.is_spent()) continue;
-    const bool seen_by_shooter =
-        local && observation.seen_pose && projectile.owner == CombatId{CombatId::Player{*local}};
-    const WorldPoint at = seen_by_shooter ? *observation.seen_pose : WorldPoint{ship.x, ship.y};
-    const float reach = hull.radius + projectile.radius;
-    if (!(distance_squared({projectile.x, projectile.y}, at) <= reach * reach)) continue;
 
     const float shield_before = ship.shield;
     if (!is_protected) {
@@ -113,7 +109,7 @@ void prefetch_next_steps(const GameState& state, std::span<const ShipObservation
   prefetch_storage(std::span<const GunSlot>(next.turrets));
   prefetch_storage(std::span<const MissileBank>(next.missile_banks));
   prefetch_storage(std::span<const SpecialSlot>(next.specials));
-  for (const std::uint32_t at : observations[index + 1].nearby_projectiles) {
+  for (const std::uint32_t at : observations[index + 1].hitting_projectiles) {
     __builtin_prefetch(&state.projectiles[at].x);
   }
 }
@@ -143,7 +139,7 @@ void apply_ship_step(ShipStepContext& context, std::size_t index,
   const std::optional<TargetCandidate> target =
       ship.target_id ? context.targets.find(self, *ship.target_id) : std::nullopt;
   const bool is_protected = ship.hardshield_timer > 0.0f || ship.invuln_timer > 0.0f;
-  take_hits(context, ship, defs.hull, observation, is_protected);
+  take_hits(context, ship, observation, is_protected);
 
   const bool fired = !weapons_blocked(ship) && fire_weapons(context, ship, defs, self, target);
   ship.prev_fire_missile = ship.input.fire_missile;

@@ -13,15 +13,17 @@
 
 namespace kest::core {
 
-// Advances `state` by `dt` seconds. The per-ship observation and the
-// projectile motion run on the worker pool: each task reads the state and
-// writes only its own result or its own projectile, and every other change
-// happens on the calling thread, so the result is the same for every worker
-// count (the flare and cloak draws come from the calling thread's
-// generator). With more than one worker configured, each tick runs them on
-// the pool or on the calling thread by which of the two the calling
-// thread's recent ticks of about that many ships measured cheaper
-// (PoolChoice).
+// Advances `state` by `dt` seconds. The per-ship observation, the
+// projectile motion and the pose record run on the worker pool: each task
+// reads the state and writes only its own result, its own projectile or its
+// own ship's position buffer, and every other change happens on the calling
+// thread, so the result is the same for every worker count (the flare and
+// cloak draws come from the calling thread's generator). With more than one
+// worker configured, each tick runs the observation, and the motion with
+// the pose record, each on the pool or on the calling thread by which of the
+// two the calling thread's recent ticks measured cheaper for that section at
+// about that many ships (PoolChoice), the serial steps after
+// the section counted with it.
 //
 // A definition id that the registry does not hold stops the tick with
 // FatalError "Invalid definition ID.". The state then stays whole and can be
