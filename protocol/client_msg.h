@@ -475,6 +475,9 @@ using ClientMsg = std::variant<
     client_msg::Variant67>;
 
 [[nodiscard]] std::vector<std::uint8_t> encode(const ClientMsg& message);
+// Appends the encoding to `out`, behind what it already holds: a sender that
+// encodes message after message into one buffer allocates nothing per message.
+void encode(const ClientMsg& message, std::vector<std::uint8_t>& out);
 [[nodiscard]] std::expected<ClientMsg, DecodeError> decode_client_msg(
     std::span<const std::uint8_t> payload);
 

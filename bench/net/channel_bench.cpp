@@ -2,9 +2,10 @@
 // -> echo server -> connection task -> socket core), beside a plain Asio
 // client sending the same frames to the same echo server in the same run.
 // A round is a batch of frames sent at once and all echoed back. The
-// channel is handed payloads ready made, as the bridges hand over what they
-// have just encoded (moved, not copied); BM_ChannelCopyingIn copies each one
-// in, as the socket's raw sends do.
+// channel is handed payloads ready made in the sender's buffers, as the
+// bridges hand over what they have just encoded (small ones copied in, the
+// buffer kept for the next message; large ones moved); BM_ChannelCopyingIn
+// copies each one in, as the socket's raw sends do.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -139,7 +140,7 @@ void BM_Channel(benchmark::State& state) {
     for (Payload& payload : round) payload.assign(frame_size, 0x42);
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
-    for (Payload& payload : round) core.send(Channel::Game, std::move(payload));
+    for (Payload& payload : round) core.send_encoded(Channel::Game, payload);
     const auto sent = std::chrono::steady_clock::now();
     sending += sent - start;
     await_echoes(core, frames);

@@ -105,10 +105,24 @@ void FrameDecoder::hand_off_buffer(std::vector<ReceivedChunk>& out, std::vector<
   slices = {};
 }
 
+void FrameDecoder::cut_whole_frames(std::vector<FrameSlice>& slices) {
+  if (partial_) return;
+  const std::uint8_t* bytes = buffer_.data();
+  std::size_t begin = begin_;
+  while (end_ - begin >= frame_header_size) {
+    const std::uint32_t length = read_length(bytes + begin);
+    if (length > max_frame_payload || end_ - begin - frame_header_size < length) break;
+    slices.push_back({static_cast<std::uint32_t>(begin + frame_header_size), length});
+    begin += frame_header_size + length;
+  }
+  begin_ = begin;
+}
+
 std::expected<void, FrameTooLong> FrameDecoder::take_completed(std::vector<ReceivedChunk>& out) {
   std::vector<FrameSlice> slices;
   slices.reserve(last_slice_count_);
   for (;;) {
+    cut_whole_frames(slices);
     auto cut = next_cut();
     if (!cut) {
       hand_off_buffer(out, slices);

@@ -62,6 +62,10 @@ class FrameDecoder {
     std::optional<Payload> own;
   };
   std::expected<std::optional<Cut>, FrameTooLong> next_cut();
+  // Cuts the frames that lie whole in the read buffer, in one pass; leaves
+  // every other case (a partial or large payload, a length above the limit,
+  // an incomplete frame) to next_cut.
+  void cut_whole_frames(std::vector<FrameSlice>& slices);
   void hand_off_buffer(std::vector<ReceivedChunk>& out, std::vector<FrameSlice>& slices);
 
   PayloadPool own_pool_;

@@ -10,14 +10,15 @@ namespace kest::client::net {
 
 void KestGameBridge::send(const protocol::ClientMsg& message) {
   if (!sender_) return;
-  Payload payload = protocol::encode(message);
-  if (const auto problem = frame_size_problem(payload.size())) {
+  protocol::encode(message, encoded_);
+  if (const auto problem = frame_size_problem(encoded_.size())) {
+    encoded_ = Payload{};
     WARN_PRINT("game_bridge: serialize failed: " + *problem);
     return;
   }
-  counted_.tx_bytes += payload.size();
+  counted_.tx_bytes += encoded_.size();
   counted_.tx_msgs += 1;
-  if (!sender_->send(std::move(payload))) WARN_PRINT("game_bridge: channel closed, message dropped");
+  if (!sender_->send_encoded(encoded_)) WARN_PRINT("game_bridge: channel closed, message dropped");
 }
 
 TakenCounts KestGameBridge::take_counters() { return std::exchange(counted_, TakenCounts{}); }

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "client/net/outbound_channel.h"
+#include "client/net/payload.h"
 #include "engine/scene/node.h"
 #include "engine/variant/array.h"
 #include "engine/variant/packed_arrays.h"
@@ -89,6 +90,7 @@ class KestGameBridge : public godot::Node {
 
  private:
   std::optional<OutboundSender> sender_;
+  Payload encoded_;  // the message being sent; its storage is kept for the next
   TakenCounts counted_;
 };
 

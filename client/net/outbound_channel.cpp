@@ -98,6 +98,13 @@ bool OutboundSender::send(std::span<const std::uint8_t> payload) const {
       [&](OutboundFrames& frames) { return frames.push_held(Payload(payload.begin(), payload.end())); });
 }
 
+bool OutboundSender::send_encoded(Payload& buffer) const {
+  if (buffer.size() >= held_payload_size) return send(std::exchange(buffer, Payload{}));
+  const bool sent = send(std::span<const std::uint8_t>(buffer));
+  buffer.clear();
+  return sent;
+}
+
 OutboundReceiver::OutboundReceiver(std::shared_ptr<OutboundState> state)
     : state_(std::move(state)), wakeup_(std::make_unique<asio::steady_timer>(state_->strand)) {}
 

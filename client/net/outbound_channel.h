@@ -34,6 +34,10 @@ class OutboundSender {
   bool send(Payload payload) const;
   // The same for bytes the caller keeps: copied in.
   bool send(std::span<const std::uint8_t> payload) const;
+  // Sends what `buffer` holds and leaves it empty for the next encoding: a
+  // small payload is copied in, so the buffer keeps its storage and no
+  // allocation is made or freed per message; a large one travels as itself.
+  bool send_encoded(Payload& buffer) const;
 
  private:
   void release();

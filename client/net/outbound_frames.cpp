@@ -127,10 +127,11 @@ OutboundFrames::Claim OutboundFrames::claim(std::size_t size) {
 
 OutboundFrames::Block* OutboundFrames::fresh_block() {
   Block* block = free_.exchange(nullptr, std::memory_order_acquire);
-  if (block == nullptr) {
-    block = new Block;
-    std::memset(block->bytes, unpublished, Block::capacity);
-  } else if (Block* rest = std::exchange(block->free_next, nullptr)) {
+  if (block == nullptr) block = new Block;
+  // Marked unpublished by the sender that fills it next, in one sweep, so
+  // that its lines are this core's own when its records are written.
+  std::memset(block->bytes, unpublished, Block::capacity);
+  if (Block* rest = std::exchange(block->free_next, nullptr)) {
     Block* last = rest;
     while (last->free_next != nullptr) last = last->free_next;
     last->free_next = free_.load(std::memory_order_relaxed);
@@ -199,12 +200,7 @@ OutboundIdle OutboundFrames::ask_to_be_woken() {
 }
 
 void OutboundFrames::recycle_passed() {
-  while (passed_ != nullptr) {
-    // Marked unpublished here, where the bytes were last read, rather than
-    // by the sender that reuses the block.
-    std::memset(passed_->bytes, unpublished, Block::capacity);
-    push_free(std::exchange(passed_, passed_->passed_next));
-  }
+  while (passed_ != nullptr) push_free(std::exchange(passed_, passed_->passed_next));
 }
 
 }  // namespace kest::client::net

@@ -68,6 +68,7 @@ class KestNetworkSocket : public godot::Node {
   void dispatch_zone_messages(std::vector<protocol::ServerMsg> messages);
 
   NetworkSocketCore core_;
+  Payload encoded_;  // the world's zone message being sent; its storage is kept for the next
   godot::ObjectHandle<KestWorld> world_;
 };
 

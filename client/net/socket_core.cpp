@@ -92,6 +92,11 @@ bool NetworkSocketCore::send_copy(Channel channel, std::span<const std::uint8_t>
   return tx != nullptr && tx->send(payload);
 }
 
+bool NetworkSocketCore::send_encoded(Channel channel, Payload& buffer) {
+  const OutboundSender* tx = counted_sender(channel, buffer.size());
+  return tx != nullptr && tx->send_encoded(buffer);
+}
+
 std::vector<SocketStatus> NetworkSocketCore::take_status() {
   std::vector<SocketStatus> events;
   if (!status_rx_) return events;

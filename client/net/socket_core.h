@@ -58,6 +58,9 @@ class NetworkSocketCore {
   bool send(Channel channel, Payload payload);
   // The same for bytes the caller keeps, copied straight into the channel.
   bool send_copy(Channel channel, std::span<const std::uint8_t> payload);
+  // The same for the payload in a caller's encoding buffer, left empty for
+  // the next encoding (see OutboundSender::send_encoded).
+  bool send_encoded(Channel channel, Payload& buffer);
 
   // Every status event queued, in order, without those of tasks that a newer
   // connect on their channel replaced (counted in stale_events()).

@@ -168,7 +168,9 @@ void KestNetworkSocket::act_on_request(world::WorldRequest request) {
 
 void KestNetworkSocket::send_game_msg(const protocol::ClientMsg& message) {
   // Without a zone connection nothing is encoded or counted.
-  if (core_.connected_ends(Channel::Game)) core_.send(Channel::Game, protocol::encode(message));
+  if (!core_.connected_ends(Channel::Game)) return;
+  protocol::encode(message, encoded_);
+  core_.send_encoded(Channel::Game, encoded_);
 }
 
 void KestNetworkSocket::dispatch_account_response(protocol::AccountResponse response) {

@@ -349,6 +349,38 @@ TEST(OutboundChannel, AWaitingReceiverTakesEverythingSeveralThreadsSendThenSeesT
   EXPECT_EQ(next, std::vector<std::uint32_t>(senders, per_sender));
 }
 
+// A bridge's encoding buffer, refilled and sent again and again: every
+// payload arrives whole and in order, the buffer is left empty each time,
+// a small payload leaves it its storage and a large one takes it along.
+TEST(OutboundChannel, AnEncodingBufferSentAgainAndAgainArrivesWholeAndKeepsItsStorageForSmallPayloads) {
+  asio::io_context context;
+  auto channel = make_outbound_channel(asio::make_strand(context), nullptr);
+  Payload buffer;
+  std::vector<Payload> sent;
+  for (std::uint32_t i = 0; i < 400; ++i) {
+    const Payload payload = numbered_payload(1, i);
+    buffer.assign(payload.begin(), payload.end());
+    const std::uint8_t* storage = buffer.data();
+    ASSERT_TRUE(channel.sender.send_encoded(buffer));
+    EXPECT_TRUE(buffer.empty()) << "payload " << i;
+    EXPECT_EQ(buffer.data() == storage, payload.size() < held_payload_size) << "payload " << i;
+    sent.push_back(payload);
+  }
+  for (std::uint32_t i = 0; i < sent.size(); ++i) {
+    auto record = channel.receiver.try_receive();
+    ASSERT_TRUE(record) << "payload " << i;
+    ASSERT_EQ(payload_of(*record), sent[i]) << "payload " << i;
+  }
+  EXPECT_FALSE(channel.receiver.try_receive());
+
+  { OutboundReceiver gone = std::move(channel.receiver); }
+  for (const std::size_t size : {std::size_t{10}, held_payload_size}) {
+    buffer.assign(size, 0x5a);
+    EXPECT_FALSE(channel.sender.send_encoded(buffer));
+    EXPECT_TRUE(buffer.empty());
+  }
+}
+
 TEST(WriteBatch, RecordsOfEveryKindGoOutAsTheirPayloadsFramedOneAfterAnother) {
   OutboundFrames frames;
   PayloadPool spent;

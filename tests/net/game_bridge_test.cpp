@@ -43,6 +43,22 @@ TEST_F(GameBridgeTest, SendsAreCountedUntilTakenAndReachTheServerInPushOrder) {
   EXPECT_EQ(zone_payloads(), expected);
 }
 
+// Messages below and above the size that travels as itself, in turn: none
+// carries bytes of the one before.
+TEST_F(GameBridgeTest, LongAndShortMessagesInTurnReachTheServerWhole) {
+  ASSERT_TRUE(connect_zone());
+  const std::vector<protocol::ClientMsg> messages{msg::Chat{protocol::chat_channel::Global{}, std::string(3'000, 'a')},
+                                                  msg::PositionInactive{}, msg::ZoneLogin{"token"},
+                                                  msg::Chat{protocol::chat_channel::Team{}, std::string(5'000, 'b')},
+                                                  msg::ClockRequest{300}};
+  for (const auto& message : messages) game_bridge->send(message);
+
+  ASSERT_TRUE(zone_received(messages.size()));
+  std::vector<testbed::Bytes> expected;
+  for (const auto& message : messages) expected.push_back(protocol::encode(message));
+  EXPECT_EQ(zone_payloads(), expected);
+}
+
 TEST_F(GameBridgeTest, AfterTheServerClosesSendsAreCountedThenDroppedWithAWarning) {
   ASSERT_TRUE(connect_zone());
   testbed.zone().transport().inject(testbed::Fault::Close);

@@ -166,6 +166,18 @@ std::vector<GoldenCase<ClientMsg>> golden_cases() {
 
 TEST(ClientMsgGolden, HandWrittenPayloads) { expect_golden_cases(golden_cases(), decode_client_msg); }
 
+// One buffer encoded into message after message, as a sender keeps it: each
+// encoding lands behind what the buffer holds, byte for byte the golden one.
+TEST(ClientMsgEncode, IntoABufferAppendsTheGoldenBytesBehindWhatItHolds) {
+  Bytes buffer{0xee, 0xef};
+  Bytes expected = buffer;
+  for (const auto& golden : golden_cases()) {
+    encode(golden.value, buffer);
+    expected.insert(expected.end(), golden.bytes.begin(), golden.bytes.end());
+    ASSERT_EQ(buffer, expected) << golden.name;
+  }
+}
+
 TEST(ClientMsgDecode, FailsWithTheKindOfTheFirstBadValue) {
   expect_error_cases<ClientMsg>({
       {"empty payload", {}, DecodeError::UnexpectedEnd},
