@@ -94,7 +94,9 @@ bool NetworkSocketCore::send_copy(Channel channel, std::span<const std::uint8_t>
 
 bool NetworkSocketCore::send_encoded(Channel channel, Payload& buffer) {
   const OutboundSender* tx = counted_sender(channel, buffer.size());
-  return tx != nullptr && tx->send_encoded(buffer);
+  if (tx != nullptr) return tx->send_encoded(buffer);
+  buffer.clear();  // dropped: the next encoding must not land behind it
+  return false;
 }
 
 std::vector<SocketStatus> NetworkSocketCore::take_status() {

@@ -174,6 +174,9 @@ TEST_F(ConnectionTest, DisconnectWritesWhatIsQueuedThenEnds) {
   ASSERT_TRUE(server_received(zone(), 1));
   EXPECT_EQ(zone().log().frames(Direction::Received)[0].payload, (Payload{7, 7}));
   EXPECT_FALSE(core.send(Channel::Game, Payload{1}));  // no connection: ignored
+  Payload encoded{1, 2, 3};
+  EXPECT_FALSE(core.send_encoded(Channel::Game, encoded));
+  EXPECT_TRUE(encoded.empty());  // ready for the next encoding all the same
   core.advance_stats(0.0);
   EXPECT_EQ(core.stats().tx_packets, 1u);
 }
