@@ -16,9 +16,10 @@
 namespace kest::core {
 namespace {
 
-bool is_gone(const Projectile& projectile) {
+// A closure rather than a function, so that the erase inlines the test.
+constexpr auto is_gone = [](const Projectile& projectile) {
   return projectile.is_spent() || projectile.age >= projectile.lifetime;
-}
+};
 
 void join_new_projectiles(GameState& state, TickOutput& output) {
   state.projectiles.insert(state.projectiles.end(),
