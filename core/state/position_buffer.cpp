@@ -112,4 +112,10 @@ const PoseSample* PositionBuffer::oldest_sample() const {
   return ring.held == 0 ? nullptr : &ring.at(0);
 }
 
+const PoseSample* PositionBuffer::next_slot() const {
+  if (samples.size() >= kCapacity) return &samples[slot_after_head(*this)];
+  // One past the held samples, inside the storage the push fills.
+  return samples.size() < samples.capacity() ? samples.data() + samples.size() : nullptr;
+}
+
 }  // namespace kest::core

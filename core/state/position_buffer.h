@@ -55,6 +55,10 @@ struct PositionBuffer {
   // The oldest sample, where every sampling starts reading; none when empty.
   const PoseSample* oldest_sample() const;
 
+  // Where the next push writes, so that it can be fetched ahead; none when
+  // that push must first grow the storage.
+  const PoseSample* next_slot() const;
+
   friend bool operator==(const PositionBuffer&, const PositionBuffer&) = default;
 };
 

@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -60,6 +61,17 @@ struct ProjectileKind
   using variant::variant;
 
   ProjectileKind() = default;
+  ProjectileKind(const ProjectileKind&) = default;
+  ProjectileKind(ProjectileKind&&) = default;
+  ProjectileKind& operator=(const ProjectileKind&) = default;
+
+  // A gun shot's kind holds nothing: moving one onto another is left out,
+  // not sent through the variant's visit. Gun shots are most of the list,
+  // whose erase moves every survivor behind the first gone projectile.
+  ProjectileKind& operator=(ProjectileKind&& other) noexcept {
+    if (!(holds_gun() && other.holds_gun())) variant::operator=(std::move(other));
+    return *this;
+  }
 
   // A gun or missile shot: the kinds that hit on contact.
   bool is_shot() const {
@@ -67,6 +79,9 @@ struct ProjectileKind
   }
 
   bool operator==(const ProjectileKind&) const = default;
+
+ private:
+  bool holds_gun() const { return std::holds_alternative<Gun>(*this); }
 };
 
 // The age that marks a projectile as spent (it hit): the largest finite f32.

@@ -159,25 +159,58 @@ TEST(PositionBufferTest, ToleratesInconsistentFields) {
   EXPECT_EQ(short_buffer.count, 2U);
 }
 
+// A buffer of `samples` samples timed from 1000 on, its head as given:
+// every fill, head and surplus of samples from outside.
+struct Fill {
+  std::size_t samples;
+  std::uint64_t head;
+};
+constexpr Fill kFills[] = {{1, 0}, {5, 4}, {5, 40}, {63, 62}, {64, 63}, {64, 0}, {64, 17}, {64, kMaxMs}, {70, 5}};
+
+PositionBuffer filled(const Fill& fill) {
+  PositionBuffer buffer;
+  for (std::size_t i = 0; i < fill.samples; ++i) {
+    buffer.samples.push_back(pose(static_cast<float>(i), 0, 0, 0, 1000 + i));
+  }
+  buffer.head = fill.head;
+  return buffer;
+}
+
+std::string label_of(const Fill& fill) {
+  return std::to_string(fill.samples) + " samples, head " + std::to_string(fill.head);
+}
+
 // The oldest sample is the one a sampling before every time gives back,
 // whatever the fill, the head or a surplus of samples from outside.
 TEST(PositionBufferTest, OldestSampleIsWhereSamplingStarts) {
-  struct Fill {
-    std::size_t samples;
-    std::uint64_t head;
-  };
-  for (const Fill fill : {Fill{1, 0}, Fill{5, 4}, Fill{5, 40}, Fill{63, 62}, Fill{64, 63}, Fill{64, 0}, Fill{64, 17},
-                          Fill{64, kMaxMs}, Fill{70, 5}}) {
-    PositionBuffer buffer;
-    for (std::size_t i = 0; i < fill.samples; ++i) {
-      buffer.samples.push_back(pose(static_cast<float>(i), 0, 0, 0, 1000 + i));
-    }
-    buffer.head = fill.head;
-    const std::string label = std::to_string(fill.samples) + " samples, head " + std::to_string(fill.head);
-    ASSERT_NE(buffer.oldest_sample(), nullptr) << label;
-    EXPECT_EQ(*buffer.oldest_sample(), *buffer.sample_at(0)) << label;
+  for (const Fill& fill : kFills) {
+    const PositionBuffer buffer = filled(fill);
+    ASSERT_NE(buffer.oldest_sample(), nullptr) << label_of(fill);
+    EXPECT_EQ(*buffer.oldest_sample(), *buffer.sample_at(0)) << label_of(fill);
   }
   EXPECT_EQ(PositionBuffer().oldest_sample(), nullptr);
+}
+
+// The next push writes where next_slot pointed, empty or any fill; a push
+// that must grow the storage has no slot.
+TEST(PositionBufferTest, NextSlotIsWhereThePushWrites) {
+  const PoseSample pushed = pose(-1, -2, 0.5f, 3, 5000);
+  PositionBuffer empty;
+  const PoseSample* first = empty.next_slot();
+  ASSERT_NE(first, nullptr);
+  empty.push(pushed);
+  EXPECT_EQ(*first, pushed);
+  for (const Fill& fill : kFills) {
+    PositionBuffer buffer = filled(fill);
+    const PoseSample* slot = buffer.next_slot();
+    ASSERT_NE(slot, nullptr) << label_of(fill);
+    buffer.push(pushed);
+    EXPECT_EQ(*slot, pushed) << label_of(fill);
+  }
+  PositionBuffer tight;
+  tight.samples = std::vector<PoseSample>(1, pose(1, 0, 0, 0, 100));
+  ASSERT_EQ(tight.samples.capacity(), 1U);
+  EXPECT_EQ(tight.next_slot(), nullptr);
 }
 
 // A full ring reads as its samples laid out from the oldest, wherever its

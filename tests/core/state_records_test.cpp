@@ -253,6 +253,26 @@ TEST(ShipIds, CombatIdFollowsOriginAndShotsTakeTheCounter) {
   EXPECT_EQ(ship.shot_counter, 1u);
 }
 
+// Moving a projectile's kind onto another, each kind onto each, leaves the
+// moved value: the gun onto gun case is not sent through the variant.
+TEST(ProjectileKindMove, EachKindMovedOntoEachKeepsTheMovedValue) {
+  const std::vector<ProjectileKind> kinds = {
+      ProjectileKind::Gun{},
+      ProjectileKind::Missile{CombatId{CombatId::Ai{9}}, 1.5f},
+      ProjectileKind::Mine{true, 0.25f},
+      ProjectileKind::Flare{0.5f, 2.0f, 1.0f},
+      ProjectileKind::Pulsar{3.0f, 4.0f, 5.0f, {CombatId{CombatId::Player{7}}, CombatId{CombatId::Ai{8}}}},
+  };
+  for (const ProjectileKind& from : kinds) {
+    for (const ProjectileKind& onto : kinds) {
+      ProjectileKind moved = from;
+      ProjectileKind target = onto;
+      target = std::move(moved);
+      EXPECT_EQ(target, from) << "kind " << from.index() << " onto kind " << onto.index();
+    }
+  }
+}
+
 TEST(OneByteCodes, IndicesBeyondTheLastCodeAreRejected) {
   EXPECT_EQ(one_byte_code_from_index<ShipOrigin>(2), ShipOrigin::Ai);
   EXPECT_FALSE(one_byte_code_from_index<ShipOrigin>(3));

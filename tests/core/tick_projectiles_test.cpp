@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 
 #include "core/platform/random.h"
@@ -80,6 +83,72 @@ TEST_F(ProjectilesTest, EachKindMovesAndAgesItsOwnWay) {
   EXPECT_FALSE(std::get<ProjectileKind::Mine>(moved[1].kind).arming);
   EXPECT_FLOAT_EQ(std::get<ProjectileKind::Pulsar>(moved[3].kind).ring_radius, 60.0f);
   EXPECT_FLOAT_EQ(moved[1].x, 100.0f);
+}
+
+// The bits of a projectile's pose, so that not-a-number compares too.
+std::array<std::uint32_t, 3> pose_bits(const Projectile& projectile) {
+  return {std::bit_cast<std::uint32_t>(projectile.x), std::bit_cast<std::uint32_t>(projectile.y),
+          std::bit_cast<std::uint32_t>(projectile.heading)};
+}
+
+// Turns kept from one motion to the next move every projectile exactly as
+// fresh ones do: straight shots, a turning missile, headings of every sort
+// (both zeros, a large one, not-a-number), headings changed from outside,
+// and the list reordered or cut between motions, so that entries meet
+// projectiles they were not worked out for.
+TEST_F(ProjectilesTest, KeptHeadingTurnsMoveExactlyAsFreshOnes) {
+  const float headings[] = {0.0f, -0.0f, 0.7f, -2.5f, 3.1415927f, 1.0e6f, std::nanf("")};
+  for (std::size_t i = 0; i < std::size(headings); ++i) {
+    state.projectiles.push_back(
+        test_shot(ai(1), static_cast<std::uint32_t>(i), 2, 100.0f + i, 200.0f, headings[i], 40.0f + i));
+  }
+  state.ships.push_back(test_ship(7, 400.0f, 400.0f, 1));
+  state.projectiles.push_back(missile_at(ai(1), 99, 300.0f, 300.0f, 0.2f, ai(7), 3.0f));
+  state.projectiles.back().speed = 60.0f;
+  GameState fresh = state;
+  const auto change_both = [&](const auto& change) {
+    change(state.projectiles);
+    change(fresh.projectiles);
+  };
+  HeadingTurns turns;
+  for (int step = 0; step < 6; ++step) {
+    ProjectileKinds kinds;
+    kinds.take(state.projectiles);
+    move_projectiles(state, kinds, 0.05f, 1, turns);
+    move_projectiles(fresh, 0.05f);
+    ASSERT_EQ(state.projectiles.size(), fresh.projectiles.size());
+    for (std::size_t i = 0; i < state.projectiles.size(); ++i) {
+      ASSERT_EQ(pose_bits(state.projectiles[i]), pose_bits(fresh.projectiles[i])) << "step " << step << ", " << i;
+    }
+    if (step == 1) change_both([](auto& list) { list[2].heading = 0.71f; });
+    if (step == 2) change_both([](auto& list) { std::reverse(list.begin(), list.end()); });
+    if (step == 3) change_both([](auto& list) { list.erase(list.begin(), list.begin() + 3); });
+  }
+}
+
+// Dropping the gone projectiles keeps the others in order, as an erase
+// would, and each one's turn with it: at the front, between, at the end.
+TEST_F(ProjectilesTest, DroppingGoneProjectilesKeepsTheRestWithTheirTurns) {
+  std::vector<Projectile> projectiles;
+  for (std::uint32_t i = 0; i < 8; ++i) {
+    projectiles.push_back(test_shot(ai(1), i, 2, 0.0f, 0.0f, 0.1f * static_cast<float>(i), 10.0f));
+  }
+  projectiles[0].mark_spent();
+  projectiles[1].age = projectiles[1].lifetime;
+  projectiles[4].age = projectiles[4].lifetime + 1.0f;
+  projectiles[7].mark_spent();
+  HeadingTurns turns;
+  for (const Projectile& projectile : projectiles) turns.push_back(HeadingTurn::of(projectile.heading));
+  std::vector<Projectile> expected = projectiles;
+  std::erase_if(expected, [](const Projectile& projectile) {
+    return projectile.is_spent() || projectile.age >= projectile.lifetime;
+  });
+  drop_gone_projectiles(projectiles, turns);
+  EXPECT_EQ(projectiles, expected);
+  ASSERT_EQ(turns.size(), projectiles.size());
+  for (std::size_t i = 0; i < projectiles.size(); ++i) {
+    EXPECT_EQ(turns[i].heading_bits, std::bit_cast<std::uint32_t>(projectiles[i].heading)) << i;
+  }
 }
 
 TEST_F(ProjectilesTest, MissileTurnsTheShortWayWithinItsTurnLimit) {

@@ -223,6 +223,28 @@ PositionBuffer* found_buffer(std::span<const ShipObservation> observations,
   return const_cast<PositionBuffer*>(seen.history);
 }
 
+// How far ahead of the current push the buffers are fetched: at twice this
+// distance the buffer itself, whose length and head say which slot the push
+// writes, at this distance that slot. The buffers lie anywhere in memory.
+constexpr std::size_t kPushAhead = 4;
+
+// The hints for the pushes after the one of the ship at `index`. The far
+// buffer is the one the observation at that index found, the ship's own
+// unless ships were removed before it: a hint at a wrong or erased buffer
+// only costs the fetch. The near one is read, so it is taken through
+// found_buffer, which leaves erased buffers out.
+void prefetch_pushes_after(std::span<const ShipObservation> observations,
+                           const DeathChanges& changes, std::span<const Ship> ships,
+                           std::size_t index) {
+  const std::size_t far = index + 2 * kPushAhead;
+  if (far < observations.size()) __builtin_prefetch(observations[far].history);
+  const std::size_t near = index + kPushAhead;
+  if (near >= ships.size() || !ships[near].is_live()) return;
+  if (const PositionBuffer* buffer = found_buffer(observations, changes, near, ships[near])) {
+    if (const PoseSample* slot = buffer->next_slot()) __builtin_prefetch(slot, 1);
+  }
+}
+
 PoseSample pose_of(const Ship& ship, std::uint64_t time_ms) {
   return PoseSample{ship.x, ship.y, ship.heading, ship.speed, time_ms};
 }
@@ -235,6 +257,7 @@ void record_poses(GameState& state, std::span<const ShipObservation> observation
   const std::uint64_t now = state.time_ms;
   if (ids_repeat || workers == 1) {
     for (std::size_t i = 0; i < ships.size(); ++i) {
+      prefetch_pushes_after(observations, changes, ships, i);
       const Ship& ship = ships[i];
       if (!ship.is_live()) continue;
       PositionBuffer* buffer = found_buffer(observations, changes, i, ship);

@@ -39,8 +39,13 @@ void gather_hitting_projectiles(const ObservationContext& context, const Ship& s
   std::vector<std::uint32_t>& hitting = observation.hitting_projectiles;
   context.projectile_grid.query(ship.x, ship.y, hull.radius + kProjectileReach, hitting);
   // The candidates lie anywhere in the list: their misses overlap this way.
+  // The test below reads the radius from a shot's first line, the rest from
+  // its second.
   const auto& projectiles = context.state.projectiles;
-  for (const std::uint32_t index : hitting) __builtin_prefetch(&projectiles[index].x);
+  for (const std::uint32_t index : hitting) {
+    __builtin_prefetch(&projectiles[index].radius);
+    __builtin_prefetch(&projectiles[index].x);
+  }
   const CombatId self = ship.combat_id();
   const auto& local = context.config.local_player_id;
   const std::optional<WorldPoint>& seen = observation.seen_pose;

@@ -46,14 +46,39 @@ struct ProjectileKinds {
 void index_projectiles(SpatialGrid& grid, ProjectileKinds& kinds,
                        std::span<const Projectile> projectiles, float map_size);
 
+// The cosine and sine of one heading, with the heading's bits; by default
+// those of heading +0, exactly 1 and 0.
+struct HeadingTurn {
+  std::uint32_t heading_bits = 0;
+  float cos = 1.0f;
+  float sin = 0.0f;
+
+  static HeadingTurn of(float heading);
+};
+
+// Each projectile's heading turn, by index into the list, as its last motion
+// worked it out, so that a shot flying straight calls the library once, not
+// once per tick. Every entry holds the cosine and sine of its own heading
+// and serves only a projectile whose heading has exactly its bits: an entry
+// that lost its projectile (the list changed between ticks) costs only a
+// fresh turn, and the motion is the same for any entries. Kept by the caller
+// from one tick to the next, and thinned with the list by drop_gone_projectiles.
+using HeadingTurns = std::vector<HeadingTurn>;
+
 // Moves and ages every projectile that is not spent; missiles steer towards
 // their target first (or lose it, see the guidance rules). `kinds` lists the
 // state's projectiles as they stand. Each projectile moves by itself (the
 // guidance reads the ships and stations only), so the list is shared out
 // between `workers` workers (see for_each_range) with the same result.
-void move_projectiles(GameState& state, const ProjectileKinds& kinds, float dt,
-                      std::size_t workers);
+// `turns` takes one entry per projectile.
+void move_projectiles(GameState& state, const ProjectileKinds& kinds, float dt, std::size_t workers,
+                      HeadingTurns& turns);
 void move_projectiles(GameState& state, float dt);
+
+// Takes the gone projectiles (spent, or at the end of their lifetime) out
+// of the list, the others keeping their order, and their entries out of
+// `turns` with them.
+void drop_gone_projectiles(std::vector<Projectile>& projectiles, HeadingTurns& turns);
 
 // Flares that are about to pulse draw missiles aimed at their owner off;
 // flares at the end of their life report it.

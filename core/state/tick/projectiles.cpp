@@ -1,6 +1,7 @@
 // Projectile motion, homing, flare captures and flare expiry.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <type_traits>
 #include <unordered_map>
@@ -94,20 +95,27 @@ void guide_missile(Projectile& projectile, ProjectileKind::Missile& missile,
   projectile.heading = wrap_angle(projectile.heading + turn);
 }
 
-void fly_straight(Projectile& projectile, float dt) {
-  projectile.x += std::cos(projectile.heading) * projectile.speed * dt;
-  projectile.y += std::sin(projectile.heading) * projectile.speed * dt;
+bool is_gone(const Projectile& projectile) {
+  return projectile.is_spent() || projectile.age >= projectile.lifetime;
 }
 
-void move_one(Projectile& projectile, const GuidanceLookup& lookup, float dt) {
+void fly_straight(Projectile& projectile, HeadingTurn& turn, float dt) {
+  if (std::bit_cast<std::uint32_t>(projectile.heading) != turn.heading_bits) {
+    turn = HeadingTurn::of(projectile.heading);
+  }
+  projectile.x += turn.cos * projectile.speed * dt;
+  projectile.y += turn.sin * projectile.speed * dt;
+}
+
+void move_one(Projectile& projectile, const GuidanceLookup& lookup, HeadingTurn& turn, float dt) {
   std::visit(
       [&](auto& kind) {
         using Kind = std::decay_t<decltype(kind)>;
         if constexpr (std::is_same_v<Kind, ProjectileKind::Gun>) {
-          fly_straight(projectile, dt);
+          fly_straight(projectile, turn, dt);
         } else if constexpr (std::is_same_v<Kind, ProjectileKind::Missile>) {
           guide_missile(projectile, kind, lookup, dt);
-          fly_straight(projectile, dt);
+          fly_straight(projectile, turn, dt);
         } else if constexpr (std::is_same_v<Kind, ProjectileKind::Mine>) {
           if (kind.arming) {
             kind.arm_timer -= dt;
@@ -222,16 +230,21 @@ void index_projectiles(SpatialGrid& grid, ProjectileKinds& kinds,
   grid.rebuild(positions);
 }
 
-void move_projectiles(GameState& state, const ProjectileKinds& kinds, float dt,
-                      std::size_t workers) {
+HeadingTurn HeadingTurn::of(float heading) {
+  return {std::bit_cast<std::uint32_t>(heading), std::cos(heading), std::sin(heading)};
+}
+
+void move_projectiles(GameState& state, const ProjectileKinds& kinds, float dt, std::size_t workers,
+                      HeadingTurns& turns) {
   const GuidanceLookup lookup = guidance_lookup(state, kinds);
+  turns.resize(state.projectiles.size());
   Projectile* const projectiles = state.projectiles.data();
+  HeadingTurn* const turn_of = turns.data();
   for_each_range(
       state.projectiles.size(),
       [&](std::size_t begin, std::size_t end) {
-        for (Projectile* projectile = projectiles + begin; projectile != projectiles + end;
-             ++projectile) {
-          if (!projectile->is_spent()) move_one(*projectile, lookup, dt);
+        for (std::size_t i = begin; i != end; ++i) {
+          if (!projectiles[i].is_spent()) move_one(projectiles[i], lookup, turn_of[i], dt);
         }
       },
       workers);
@@ -240,7 +253,23 @@ void move_projectiles(GameState& state, const ProjectileKinds& kinds, float dt,
 void move_projectiles(GameState& state, float dt) {
   ProjectileKinds kinds;
   kinds.take(state.projectiles);
-  move_projectiles(state, kinds, dt, 1);
+  HeadingTurns turns;
+  move_projectiles(state, kinds, dt, 1, turns);
+}
+
+void drop_gone_projectiles(std::vector<Projectile>& projectiles, HeadingTurns& turns) {
+  turns.resize(projectiles.size());
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < projectiles.size(); ++i) {
+    if (is_gone(projectiles[i])) continue;
+    if (kept != i) {
+      projectiles[kept] = std::move(projectiles[i]);
+      turns[kept] = turns[i];
+    }
+    ++kept;
+  }
+  projectiles.erase(projectiles.begin() + static_cast<std::ptrdiff_t>(kept), projectiles.end());
+  turns.resize(kept);
 }
 
 void expire_projectiles(GameState& state, const ProjectileKinds& kinds,

@@ -16,10 +16,6 @@
 namespace kest::core {
 namespace {
 
-bool is_gone(const Projectile& projectile) {
-  return projectile.is_spent() || projectile.age >= projectile.lifetime;
-}
-
 void join_new_projectiles(GameState& state, TickOutput& output) {
   state.projectiles.insert(state.projectiles.end(),
                            std::make_move_iterator(output.new_projectiles.begin()),
@@ -68,6 +64,7 @@ struct TickScratch {
   ShipStepScratch ship_step;
   ShipMap ships;
   ProjectileKinds projectile_kinds;
+  HeadingTurns heading_turns;
   DeathChanges deaths;
   // Created projectiles wait here for the end of the tick.
   std::vector<Projectile> new_projectiles;
@@ -106,7 +103,7 @@ void step_zone(GameState& state, const DefRegistry& registry, const SimConfig& c
   ships.index(state.ships, config.map_size);
   step_stations(state, registry, output, projectile_grid, ships, dt);
   if (motion_start != nullptr) *motion_start = Clock::now();
-  move_projectiles(state, kinds, dt, workers.motion);
+  move_projectiles(state, kinds, dt, workers.motion, scratch.heading_turns);
   expire_projectiles(state, kinds, output.events);
   hit_ships(state, registry, output.events, ships, kinds);
   hit_ships_second_pass(state, registry, ships, kinds);
@@ -131,7 +128,7 @@ std::vector<TickEvent> advance(GameState& state, const DefRegistry& registry,
     keep_room();
     throw;
   }
-  std::erase_if(state.projectiles, is_gone);
+  drop_gone_projectiles(state.projectiles, scratch.heading_turns);
   join_new_projectiles(state, output);
   keep_room();
   record_poses(state, scratch.ship_step.observations, scratch.deaths,
