@@ -28,9 +28,12 @@ struct RangeBody {
   void operator()(std::size_t begin, std::size_t end) const { run(body, begin, end); }
 };
 
-// Runs `body` over sub-ranges that together cover [0, count) once, on
-// `workers` workers, and returns when all have finished. An exception from
-// the body is rethrown here.
+// The workers of the default pool: one per processor.
+std::size_t default_workers();
+
+// Runs `body` over a few contiguous sub-ranges per worker that together
+// cover [0, count) once, on `workers` workers, and returns when all have
+// finished. An exception from the body is rethrown here.
 void for_each_range(std::size_t count, RangeBody body, std::size_t workers);
 
 // The same with a callable taking (begin, end).

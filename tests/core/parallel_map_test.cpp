@@ -7,6 +7,7 @@
 #include <barrier>
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -89,6 +90,40 @@ TEST(ParallelMapTest, CallersWithDifferentWorkerCountsDoNotChangeEachOthersPool)
   pooled_caller.join();
   EXPECT_FALSE(serial_left_its_thread) << "the one-worker map ran on other threads";
   EXPECT_EQ(most_pooled_threads, 2u) << "the two-worker map did not run on two threads";
+}
+
+// A map is cut into a few contiguous ranges per worker, never into single
+// items (neighbouring results written by different workers would share
+// cache lines), and the ranges cover every index once.
+TEST(ParallelMapTest, ShareOutAFewRangesPerWorker) {
+  struct Case {
+    std::size_t count;
+    std::size_t workers;
+  };
+  for (const Case& c : {Case{2000, 2}, Case{500, 8}, Case{2000, 0}, Case{37, 4}, Case{5, 8}}) {
+    SCOPED_TRACE(std::to_string(c.count) + " items on " + std::to_string(c.workers) + " workers");
+    const std::size_t workers = c.workers == 0 ? default_workers() : c.workers;
+    std::mutex guard;
+    std::vector<std::pair<std::size_t, std::size_t>> ranges;
+    for_each_range(
+        c.count,
+        [&](std::size_t begin, std::size_t end) {
+          const std::lock_guard lock(guard);
+          ranges.emplace_back(begin, end);
+        },
+        c.workers);
+    std::sort(ranges.begin(), ranges.end());
+    std::size_t covered = 0;
+    for (const auto& [begin, end] : ranges) {
+      ASSERT_EQ(begin, covered);
+      ASSERT_LT(begin, end);
+      covered = end;
+    }
+    EXPECT_EQ(covered, c.count);
+    EXPECT_LE(ranges.size(), 4 * workers);
+    const std::size_t smallest = std::max<std::size_t>(c.count / (4 * workers), 1);
+    for (const auto& [begin, end] : ranges) EXPECT_GE(end - begin, smallest);
+  }
 }
 
 TEST(ParallelMapTest, EmptyRangeAndResultsWithoutDefaultConstructor) {
