@@ -45,11 +45,14 @@ struct SectionWorkers {
 };
 
 // The measured choice of each section, each by the wall time from the
-// section's start to the next one's (the motion's to the end of the tick).
-// So a section counts what running on the pool costs the serial steps after
-// it, as well as itself: data the workers read or wrote sits in their caches
-// (the ship steps read the observations, the erase and the pose record the
-// moved projectiles), workers spin on processors the calling thread needs.
+// section's start to the end of the tick. So a section counts what running
+// on the pool costs every serial step after it, as well as itself: data the
+// workers read or wrote sits in their caches (the ship steps read the
+// observations, the erase, the deaths and the pose record the ships and
+// projectiles the workers last touched), workers spin on processors the
+// calling thread needs. Timed only to the next section's start, a pooled
+// observation looked cheaper than it was, and the slower steps after it
+// fell on the motion's choice, which cannot undo them.
 struct SectionChoices {
   PoolChoice observation{kPoolMinItems};
   PoolChoice motion{kPoolMinItems};
@@ -175,7 +178,7 @@ std::vector<TickEvent> tick(GameState& state, const DefRegistry& registry, const
   const auto seconds = [](Clock::duration took) {
     return std::chrono::duration<double>(took).count();
   };
-  choices.observation.record(pooled_observation, ships, seconds(motion_start - start));
+  choices.observation.record(pooled_observation, ships, seconds(end - start));
   choices.motion.record(pooled_motion, ships, seconds(end - motion_start));
   return events;
 }
