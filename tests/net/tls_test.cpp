@@ -105,8 +105,11 @@ class TlsTest : public ::testing::Test {
 };
 
 TEST_F(TlsTest, AGoodCertificateForTheHostConnectsAndFramesTravelInsideTls) {
-  ASSERT_TRUE(localhost_resolves()) << needs_localhost;
   for (const char* host : {"localhost", "127.0.0.1"}) {
+    if (host == std::string_view("localhost") && !localhost_resolves()) {
+      ADD_FAILURE() << needs_localhost;
+      continue;
+    }
     const auto event = connect(pki().certificate(for_localhost()), host, pki().authority.certificate);
     ASSERT_EQ(event.kind, Kind::AuthConnected) << host << ": " << event.text;
     core->send(Channel::Auth, Payload{1, 2, 3});
