@@ -121,13 +121,14 @@ std::vector<protocol::ServerMsg> populated_zone_beat(const ZoneContents& content
   }
   // Each ship is the target of every fourth shot: its shield goes first, then its structure (never below 1).
   const core::Ship* hit_ship = ship_with_id(contents.state, pilots[target].id);
+  if (hit_ship == nullptr) return messages;  // contents without the ships: no hit to report
   const float hits = static_cast<float>(shot / 4 + 1);
   const float shield_left = std::max(0.0f, hit_ship->shield - shield_per_hit * hits);
   const float hits_on_structure = std::max(0.0f, hits - std::ceil(hit_ship->shield / shield_per_hit));
   const float structure_left = std::max(1.0f, hit_ship->structure - structure_per_hit * hits_on_structure);
-  messages.push_back(sm::GunHit{shooter_id, fire_id,
-                                protocol::HitInfo{core::CombatId::Ai{pilots[target].id}, shield_left > 0.0f,
-                                                  std::max(0.0f, shield_left), structure_left}});
+  messages.push_back(sm::GunHit{
+      shooter_id, fire_id,
+      protocol::HitInfo{core::CombatId::Ai{pilots[target].id}, shield_left > 0.0f, shield_left, structure_left}});
   return messages;
 }
 

@@ -94,5 +94,9 @@ TEST_F(PopulatedZoneTest, ShieldsFallFirstThenStructureWhichNeverReachesZero) {
   EXPECT_EQ(last_structure, 1.0f);
 }
 
+TEST(PopulatedZoneBeat, ContentsWithoutTheShipsGetThePositionsButNoHit) {
+  EXPECT_EQ(testbed::populated_zone_beat(testbed::ZoneContents{}, 6, 0).size(), 4u);
+}
+
 }  // namespace
 }  // namespace kest::client::net::testing
