@@ -96,6 +96,9 @@ TEST(HostRunTest, ProjectsThatCannotStartExitWithAMessage) {
       {"--project " + fixture("broken_binding"),
        {"Class 'KestMisbound' is refused: Method 'KestMisbound::fire' has 2 parameters; its binding names 1.",
         "Kest client could not register class KestMisbound", "the extension refused the Scene initialization level"}},
+      {"--project " + fixture("no_extension"),
+       {"kest-host: autoload \"World\": no node class \"KestWorld\" is registered (the project folder has no "
+        ".gdextension file: no extension was loaded)"}},
       {"--project " + fixture("unknown_autoload"),
        {"kest-host: autoload \"World\": no node class \"KestNoSuchWorld\" is registered"}},
       {"--project " + fixture("quits") + " --frames 0",
