@@ -23,7 +23,7 @@ void write_def(KestShipVisual& node, const ShipNodeDef& def) {
 }
 
 void change_def_if_different(KestShipVisual& node, const ShipNodeDef& def) {
-  if (node.get_ship_def_id().view() != def.ship_def_id) write_def(node, def);
+  if (to_text(node.get_ship_def_id()) != def.ship_def_id) write_def(node, def);
 }
 
 // Frees a running hardshield effect, then shows the undock shield.
