@@ -33,8 +33,6 @@ class KestMineEffect : public godot::Node2D {
   // Headless inspection.
   godot::Node2D* get_visual() const { return visual_.get_or_null(); }
   bool is_friendly() const { return is_friendly_; }
-  bool is_deploying() const { return deploying_; }
-  float get_pulse_time() const { return pulse_time_; }
 
   void _ready() override {}
   void _process(double delta) override;

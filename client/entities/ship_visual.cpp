@@ -107,26 +107,26 @@ void KestShipVisual::setup(int64_t p_id, const godot::String& p_name, int64_t p_
   structure_hp_ = p_max_structure;
   turret_slots_ = p_turret_slots;
   load_ship_scene();
-  make_reticle();
+  make_reticule();
   damage_spark_timers_.assign(max_damage_sparks, 0.0f);
   sparks_alive_ = 0;
   make_damage_sparks();
   damage_spark_cooldown_ = static_cast<float>(UtilityFunctions::randf_range(0.3, 1.2));
 }
 
-void KestShipVisual::make_reticle() {
+void KestShipVisual::make_reticule() {
   // A second setup resizes the reticule it made the first time.
-  KestTargetReticule* reticle = get_target_reticle();
-  if (reticle == nullptr) {
-    reticle = make_owned_reticule(collider_radius_);
-    reticle->set_visible(!is_local_);
-    add_child(reticle);
-    target_reticle_ = reticle;
+  KestTargetReticule* reticule = get_target_reticule();
+  if (reticule == nullptr) {
+    reticule = make_owned_reticule(collider_radius_);
+    reticule->set_visible(!is_local_);
+    add_child(reticule);
+    target_reticule_ = reticule;
     return;
   }
-  reticle->set_diagonal(collider_radius_ * 2.2f);
-  show_idle_look(*reticle, reticle->get_reticule_color());
-  reticle->set_visible(!is_local_);
+  reticule->set_diagonal(collider_radius_ * 2.2f);
+  show_idle_look(*reticule, reticule->get_reticule_color());
+  reticule->set_visible(!is_local_);
 }
 
 void KestShipVisual::make_damage_sparks() {
@@ -187,7 +187,7 @@ void KestShipVisual::reset_at_position(float x, float y) {
 }
 
 void KestShipVisual::show_target_reticle(const Color& color) {
-  if (KestTargetReticule* reticle = get_target_reticle()) show_targeted_look(*reticle, color);
+  if (KestTargetReticule* reticule = get_target_reticule()) show_targeted_look(*reticule, color);
 }
 
 Color KestShipVisual::relation_color() const {
@@ -207,11 +207,11 @@ Color KestShipVisual::relation_color() const {
 
 void KestShipVisual::hide_target_reticle() {
   Color color = relation_color();
-  KestTargetReticule* reticle = get_target_reticle();
-  if (reticle == nullptr) return;
+  KestTargetReticule* reticule = get_target_reticule();
+  if (reticule == nullptr) return;
   color.a = 1.0f;
-  show_idle_look(*reticle, color);
-  reticle->set_visible(!is_local_);
+  show_idle_look(*reticule, color);
+  reticule->set_visible(!is_local_);
 }
 
 void KestShipVisual::sync_status_flags(const String&, bool, bool) {}

@@ -102,7 +102,6 @@ class KestShipVisual : public godot::Node2D {
   float get_shield_flash_timer() const { return shield_flash_timer_; }
   void set_shield_flash_timer(float value) { shield_flash_timer_ = value; }
   float get_turret_show_timer() const { return turret_show_timer_; }
-  void set_turret_show_timer(float value) { turret_show_timer_ = value; }
   bool get_debug_server_pos() const { return debug_server_pos_; }
   void set_debug_server_pos(bool value) { debug_server_pos_ = value; }
   godot::Vector2 get_server_position() const { return server_position_; }
@@ -118,11 +117,11 @@ class KestShipVisual : public godot::Node2D {
   godot::AnimatedSprite2D* get_shield_sprite() const { return shield_sprite_.get_or_null(); }
   godot::Node2D* get_thrusters_node() const { return thrusters_node_.get_or_null(); }
   const std::vector<InstanceHandle<godot::Node2D>>& get_turret_visuals() const { return turret_visuals_; }
-  KestTargetReticule* get_target_reticle() const { return target_reticle_.get_or_null(); }
+  KestTargetReticule* get_target_reticule() const { return target_reticule_.get_or_null(); }
   const std::vector<InstanceHandle<godot::Node2D>>& get_damage_sparks() const { return damage_sparks_; }
   const std::vector<float>& get_damage_spark_timers() const { return damage_spark_timers_; }
   float get_damage_spark_cooldown() const { return damage_spark_cooldown_; }
-  uint32_t get_reticle_tint_counter() const { return reticle_tint_counter_; }
+  uint32_t get_reticule_tint_counter() const { return reticule_tint_counter_; }
   uint64_t get_turret_fire_index() const { return turret_fire_index_; }
   godot::Node2D* get_explosion_node() const { return explosion_node_.get_or_null(); }
 
@@ -137,10 +136,10 @@ class KestShipVisual : public godot::Node2D {
   // The idle colour of a remote ship's reticule: its relation to the local ship.
   godot::Color relation_color() const;
   static constexpr std::size_t max_damage_sparks = 4;
-  void make_reticle();
+  void make_reticule();
   void make_damage_sparks();
   void update_turret_timer(float delta);
-  void update_reticle_tint();
+  void update_reticule_tint();
   void update_thrusters();
   // The thruster frame for the current speed, of `frames` (at least 2).
   int64_t thruster_frame(int64_t frames) const;
@@ -174,7 +173,7 @@ class KestShipVisual : public godot::Node2D {
   InstanceHandle<godot::Node2D> thrusters_node_;
   std::vector<InstanceHandle<godot::Node2D>> turret_visuals_;
   int32_t turret_slots_ = 0;
-  InstanceHandle<KestTargetReticule> target_reticle_;
+  InstanceHandle<KestTargetReticule> target_reticule_;
   std::vector<InstanceHandle<godot::Node2D>> damage_sparks_;
   std::vector<float> damage_spark_timers_;
   uint64_t turret_fire_index_ = 0;
@@ -185,7 +184,7 @@ class KestShipVisual : public godot::Node2D {
   // What every physics frame reads.
   float collider_radius_ = 10.0f;
   float damage_spark_cooldown_ = 0.0f;
-  uint32_t reticle_tint_counter_ = 0;
+  uint32_t reticule_tint_counter_ = 0;
   float turret_show_timer_ = 0.0f;
   float shield_flash_timer_ = 0.0f;
   int64_t team_ = 0;

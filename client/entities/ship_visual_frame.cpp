@@ -26,7 +26,7 @@ void KestShipVisual::_physics_process(double delta) {
   if (is_docked_) return;
   const float step = static_cast<float>(delta);
   update_turret_timer(step);
-  if (!is_local_) update_reticle_tint();
+  if (!is_local_) update_reticule_tint();
   update_thrusters();
   update_shield_flash(step);
   update_damage_sparks(step);
@@ -44,13 +44,13 @@ void KestShipVisual::update_turret_timer(float delta) {
   }
 }
 
-void KestShipVisual::update_reticle_tint() {
-  ++reticle_tint_counter_;
-  if (reticle_tint_counter_ % 10 != 0) return;
-  KestTargetReticule* reticle = target_reticle_.get_or_null();
-  if (reticle == nullptr) return;
-  reticle->set_reticule_color(team_color(team_));
-  reticle->queue_redraw();
+void KestShipVisual::update_reticule_tint() {
+  ++reticule_tint_counter_;
+  if (reticule_tint_counter_ % 10 != 0) return;
+  KestTargetReticule* reticule = target_reticule_.get_or_null();
+  if (reticule == nullptr) return;
+  reticule->set_reticule_color(team_color(team_));
+  reticule->queue_redraw();
 }
 
 int64_t KestShipVisual::thruster_frame(int64_t frames) const {

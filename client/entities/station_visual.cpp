@@ -74,15 +74,15 @@ void KestStationVisual::setup(int64_t p_id, const godot::String& p_name, const g
   structure_hp_ = p_max_structure;
   visual_scene_path_ = visual_scene_path;
   attach_intact_scene();
-  make_reticle();
+  make_reticule();
 }
 
-void KestStationVisual::make_reticle() {
-  KestTargetReticule* reticle = make_owned_reticule(collider_radius_);
-  reticle->set_visible(true);
-  reticle->set_reticule_color(team_color(team_));
-  add_child(reticle);
-  target_reticle_ = reticle;
+void KestStationVisual::make_reticule() {
+  KestTargetReticule* reticule = make_owned_reticule(collider_radius_);
+  reticule->set_visible(true);
+  reticule->set_reticule_color(team_color(team_));
+  add_child(reticule);
+  target_reticule_ = reticule;
 }
 
 void KestStationVisual::attach_intact_scene() {

@@ -80,7 +80,7 @@ class KestStationVisual : public godot::Node2D {
   godot::Label* get_top_label() const { return top_label_.get_or_null(); }
   godot::Label* get_bottom_label() const { return bottom_label_.get_or_null(); }
   godot::Sprite2D* get_docking_ring() const { return docking_ring_.get_or_null(); }
-  KestTargetReticule* get_target_reticle() const { return target_reticle_.get_or_null(); }
+  KestTargetReticule* get_target_reticule() const { return target_reticule_.get_or_null(); }
   const std::vector<InstanceHandle<godot::Node2D>>& get_turret_visuals() const { return turret_visuals_; }
   godot::String get_visual_scene_path() const { return visual_scene_path_; }
   uint64_t get_turret_fire_index() const { return turret_fire_index_; }
@@ -99,7 +99,7 @@ class KestStationVisual : public godot::Node2D {
   void clear_scene_parts();
   // The Label at `path` with its own copy of its settings and `text`, or null.
   static godot::Label* label_with_own_settings(godot::Node2D* root, const char* path, const godot::String& text);
-  void make_reticle();
+  void make_reticule();
   void update_health_text();
   void update_turret_timer(float delta);
   void update_shield_flash(float delta);
@@ -122,7 +122,7 @@ class KestStationVisual : public godot::Node2D {
   InstanceHandle<godot::Label> top_label_;
   InstanceHandle<godot::Label> bottom_label_;
   InstanceHandle<godot::Sprite2D> docking_ring_;
-  InstanceHandle<KestTargetReticule> target_reticle_;
+  InstanceHandle<KestTargetReticule> target_reticule_;
   std::vector<InstanceHandle<godot::Node2D>> turret_visuals_;
   godot::String visual_scene_path_;
   uint64_t turret_fire_index_ = 0;

@@ -51,24 +51,24 @@ void KestTargetReticule::pulse(float duration) {
 }
 
 KestTargetReticule* make_owned_reticule(float collider_radius) {
-  auto* reticle = memnew(KestTargetReticule);
-  reticle->set_diagonal(collider_radius * 2.2f);
-  reticle->set_corner_ratio(0.15f);
-  reticle->set_line_width(0.4f);
-  return reticle;
+  auto* reticule = memnew(KestTargetReticule);
+  reticule->set_diagonal(collider_radius * 2.2f);
+  reticule->set_corner_ratio(0.15f);
+  reticule->set_line_width(0.4f);
+  return reticule;
 }
 
-void show_targeted_look(KestTargetReticule& reticle, const godot::Color& color) {
-  reticle.set_line_width(1.5f);
-  reticle.set_corner_ratio(0.3f);
-  reticle.show_with_color(color);
+void show_targeted_look(KestTargetReticule& reticule, const godot::Color& color) {
+  reticule.set_line_width(1.5f);
+  reticule.set_corner_ratio(0.3f);
+  reticule.show_with_color(color);
 }
 
-void show_idle_look(KestTargetReticule& reticle, const godot::Color& color) {
-  reticle.set_line_width(0.4f);
-  reticle.set_corner_ratio(0.15f);
-  reticle.set_reticule_color(color);
-  reticle.queue_redraw();
+void show_idle_look(KestTargetReticule& reticule, const godot::Color& color) {
+  reticule.set_line_width(0.4f);
+  reticule.set_corner_ratio(0.15f);
+  reticule.set_reticule_color(color);
+  reticule.queue_redraw();
 }
 
 void KestTargetReticule::_ready() {

@@ -34,26 +34,23 @@ known_exceptions=(
 )
 
 cd "$client"
-found=0
+all_patterns=$(IFS='|'; echo "${patterns[*]}")
+is_allowed() {
+  [[ $1 == "$adapter" ]] && return 0
+  for exception in "${known_exceptions[@]}"; do [[ $1 == "$exception" ]] && return 0; done
+  return 1
+}
 stale=()
 for exception in "${known_exceptions[@]}"; do
-  hits=$(grep -nE "$(IFS='|'; echo "${patterns[*]}")" "$exception" 2>/dev/null || true)
-  [[ -z $hits ]] && stale+=("$exception")
+  grep -qE "$all_patterns" "$exception" 2>/dev/null || stale+=("$exception")
 done
-while IFS= read -r file; do
-  file=${file#./}
-  [[ $file == "$adapter" ]] && continue
-  skip=0
-  for exception in "${known_exceptions[@]}"; do [[ $file == "$exception" ]] && skip=1; done
-  ((skip)) && continue
-  for pattern in "${patterns[@]}"; do
-    while IFS= read -r hit; do
-      [[ -z $hit ]] && continue
-      echo "$file:$hit"
-      found=1
-    done < <(grep -nE "$pattern" "$file" || true)
-  done
-done < <(find . -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.in' \) | sort)
+found=0
+while IFS= read -r hit; do
+  hit=${hit#./}
+  is_allowed "${hit%%:*}" && continue
+  echo "$hit"
+  found=1
+done < <(grep -rnE --include='*.h' --include='*.cpp' --include='*.in' "$all_patterns" . | sort || true)
 
 if ((${#stale[@]})); then
   echo "Known exceptions that no longer use stand-in-only names (take them off the list): ${stale[*]}"
