@@ -312,4 +312,19 @@ TEST_F(GuiInputTest, RegisteredVirtualsTakeGuiInputAndDrops) {
   ClassDB::unregister_class("Scripted");
 }
 
+TEST_F(GuiInputTest, AControlLeavingTheTreeOrHiddenLetsGoOfTheMouse) {
+  root->gui_press_mouse(Vector2(110, 110));
+  panel->remove_child(left);
+  root->gui_release_mouse(Vector2(110, 110));  // the press went with the slot
+  EXPECT_EQ(take_events(), (std::vector<std::string>{"Left:button1+@10,10"}));
+  panel->add_child(left);
+
+  left->connect("mouse_entered", Callable(left, "on_entered"));
+  root->gui_move_mouse(Vector2(110, 110));
+  left->hide();
+  left->show();
+  root->gui_move_mouse(Vector2(111, 110));  // hovered afresh
+  EXPECT_EQ(take_events(), (std::vector<std::string>{"Left:entered", "Left:motion", "Left:entered", "Left:motion"}));
+}
+
 }  // namespace
