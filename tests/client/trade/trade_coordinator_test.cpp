@@ -137,6 +137,8 @@ TEST_F(TradeCoordinatorTest, ADropOnTheVendorPaysForExactlyWhatLeavesTheCargo) {
       {"another item", cargo_payload("medkit", 4, 3), 0, "fuel x3"},
       {"another cell", cargo_payload("fuel", 5, 3), 0, "fuel x3"},
       {"an index outside the grid", cargo_payload("fuel", 40, 3), 0, "fuel x3"},
+      // Once paid 150 for a drop that named no cell.
+      {"no source cell", cargo_payload("fuel", -1, 3), 0, "fuel x3"},
   };
   for (const Case& c : cases) {
     for (int i = 0; i < 20; ++i) cargo->clear_slot(i);
