@@ -9,7 +9,6 @@
 #include "client/trade/panel_parts.h"
 #include "client/trade/trade_catalogue.h"
 #include "client/trade/trade_look.h"
-#include "engine/gui/grid_container.h"
 
 namespace kest::client::trade {
 

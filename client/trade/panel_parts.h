@@ -7,8 +7,7 @@
 #include <utility>
 
 #include "engine/gui/containers.h"
-#include "engine/gui/scroll_container.h"
-#include "engine/gui/separators.h"
+#include "engine/gui/separator.h"
 
 namespace kest::client::trade {
 

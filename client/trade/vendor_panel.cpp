@@ -129,6 +129,8 @@ godot::Control* KestVendorPanel::make_row(int32_t index) {
   auto* row = memnew(godot::PanelContainer);
   row->set_name(String("Row") + String::num_int64(index));
   row->set(PANEL_STYLE, flat_style(Color(0.06f, 0.08f, 0.12f, 0.7f), Color(0.2f, 0.25f, 0.35f, 0.4f), 1, 2, 4));
+  // A cargo cell dropped over a row reaches the panel: the rows fill it.
+  row->set_mouse_filter(MOUSE_FILTER_PASS);
   auto* line = memnew(godot::HBoxContainer);
   line->set_name("HBox");
   set_theme_constants(*line, {{"separation", 6}});

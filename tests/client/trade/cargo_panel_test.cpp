@@ -4,8 +4,7 @@
 #include "client/trade/cargo_panel.h"
 
 #include "engine/gui/containers.h"
-#include "engine/gui/grid_container.h"
-#include "engine/gui/separators.h"
+#include "engine/gui/separator.h"
 #include "engine/gui/texture_rect.h"
 #include "trade_fixture.h"
 
@@ -124,11 +123,27 @@ TEST_F(CargoPanelTest, ADropOntoAnotherCellSwapsTheWholeStacks) {
   EXPECT_EQ(contents(panel, 5), "ammo x1");
 }
 
+TEST_F(CargoPanelTest, DraggingACellOntoAnotherSwapsThem) {
+  panel->add_item("fuel");
+  panel->add_item("fuel");
+  panel->add_item("ammo");
+  root->gui_drag_and_drop(cell(panel, 0), cell(panel, 5));
+  EXPECT_TRUE(root->gui_is_drag_successful());
+  EXPECT_EQ(shown(0), "");
+  EXPECT_EQ(shown(5), "fuel x2 res://resources/art/ui_icons/fuel_canister.png");
+  root->gui_drag_and_drop(cell(panel, 1), cell(panel, 5));
+  EXPECT_EQ(contents(panel, 1), "fuel x2");
+  EXPECT_EQ(contents(panel, 5), "ammo x1");
+  root->gui_drag_and_drop(cell(panel, 5), cell(panel, 5));
+  EXPECT_EQ(contents(panel, 5), "ammo x1");
+  EXPECT_EQ(cargo_title_text(panel), "SHIP CARGO  2 / 20");
+}
+
 TEST_F(CargoPanelTest, ARightClickOnAnOccupiedCellAsksToSellIt) {
   signals->listen(panel, "sell_requested", "on_text_int");
   panel->add_item("fuel");
-  panel->call("_on_slot_right_clicked", 1);
-  panel->call("_on_slot_right_clicked", 0);
+  root->gui_click(cell(panel, 1), godot::MOUSE_BUTTON_RIGHT);
+  root->gui_click(cell(panel, 0), godot::MOUSE_BUTTON_RIGHT);
   panel->call("_on_slot_right_clicked", 20);
   EXPECT_EQ(signals->calls, std::vector<std::string>{"sell_requested(fuel, 0)"});
   EXPECT_EQ(contents(panel, 0), "fuel x1");

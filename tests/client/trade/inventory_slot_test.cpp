@@ -5,6 +5,7 @@
 
 #include "engine/core/input_event.h"
 #include "engine/gui/texture_rect.h"
+#include "engine/scene/viewport.h"
 #include "engine/variant/array.h"
 #include "trade_fixture.h"
 
@@ -138,15 +139,51 @@ TEST_F(InventorySlotTest, HoverShowsItsLookUntilTheMouseLeaves) {
   EXPECT_EQ(look_of(node), SlotLook::empty);
 }
 
-TEST_F(InventorySlotTest, DraggingAFreeCellStartsNoDrag) {
+TEST_F(InventorySlotTest, TheMouseHoveringShowsTheHoverLook) {
   KestInventorySlot* node = add_cell(0);
-  EXPECT_EQ(node->_get_drag_data(Vector2()).get_type(), Variant::NIL);
+  node->set_item("fuel", 1, icon_texture);
+  root->gui_move_mouse_over(node);
+  EXPECT_EQ(look_of(node), SlotLook::hover);
+  root->gui_move_mouse_over(nullptr);
+  EXPECT_EQ(look_of(node), SlotLook::filled);
 }
 
-TEST_F(InventorySlotTest, TheDragPayloadCarriesTheCellInKeyOrder) {
+TEST_F(InventorySlotTest, ARightPressOnAnOccupiedCellIsReportedOnce) {
+  KestInventorySlot* node = add_cell(4);
+  KestInventorySlot* free_cell = add_cell(5);
+  node->set_item("fuel", 2, icon_texture);
+  root->gui_press_mouse_on(node, godot::MOUSE_BUTTON_RIGHT);
+  root->gui_release_mouse_over(node, godot::MOUSE_BUTTON_RIGHT);
+  root->gui_click(node);
+  root->gui_click(node, godot::MOUSE_BUTTON_MIDDLE);
+  root->gui_click(free_cell, godot::MOUSE_BUTTON_RIGHT);
+  EXPECT_EQ(signals->calls, std::vector<std::string>{"slot_right_clicked(4)"});
+  EXPECT_EQ(node->get_quantity(), 2);
+}
+
+// A left press on the cell and a move past the drag threshold, held.
+class InventorySlotDragTest : public InventorySlotTest {
+ protected:
+  void start_drag(KestInventorySlot* node) {
+    root->gui_press_mouse_on(node);
+    root->gui_move_mouse(root->get_mouse_position() + Vector2(godot::Viewport::DRAG_THRESHOLD + 5, 0));
+  }
+};
+
+TEST_F(InventorySlotDragTest, AFreeCellStartsNoDrag) {
+  KestInventorySlot* node = add_cell(0);
+  EXPECT_EQ(node->_get_drag_data(Vector2()).get_type(), Variant::NIL);
+  start_drag(node);
+  EXPECT_FALSE(root->gui_is_dragging());
+  EXPECT_EQ(root->gui_get_drag_preview(), nullptr);
+}
+
+TEST_F(InventorySlotDragTest, AnOccupiedCellDragsItsPayloadUnderAPreview) {
   KestInventorySlot* node = add_cell(3);
   node->set_item("ammo", 4, icon_texture);
-  const Dictionary data = node->_get_drag_data(Vector2(10, 10));
+  start_drag(node);
+  ASSERT_TRUE(root->gui_is_dragging());
+  const Dictionary data = root->gui_get_drag_data();
   const godot::Array keys = data.keys();
   ASSERT_EQ(keys.size(), 4);
   const char* order[] = {"source", "slot_index", "item_id", "quantity"};
@@ -155,7 +192,35 @@ TEST_F(InventorySlotTest, TheDragPayloadCarriesTheCellInKeyOrder) {
   EXPECT_EQ(int64_t(data["slot_index"]), 3);
   EXPECT_EQ(String(data["item_id"]), "ammo");
   EXPECT_EQ(int64_t(data["quantity"]), 4);
+
+  auto* preview = godot::Object::cast_to<godot::TextureRect>(root->gui_get_drag_preview());
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview->get_texture(), icon_texture);
+  EXPECT_EQ(preview->get_custom_minimum_size(), Vector2(48, 48));
+  EXPECT_EQ(preview->get_expand_mode(), godot::TextureRect::EXPAND_IGNORE_SIZE);
+  EXPECT_EQ(preview->get_stretch_mode(), godot::TextureRect::STRETCH_KEEP_ASPECT_CENTERED);
+  EXPECT_EQ(preview->get_modulate(), Color(1.0f, 1.0f, 1.0f, 0.75f));
+  const godot::ObjectID preview_id = preview->get_instance_id();
+
+  root->gui_release_mouse_over(nullptr);
+  EXPECT_FALSE(root->gui_is_dragging());
+  EXPECT_FALSE(root->gui_is_drag_successful());
+  EXPECT_EQ(godot::ObjectDB::get_instance(preview_id), nullptr);
   EXPECT_EQ(node->get_item_id(), "ammo");
+  EXPECT_EQ(node->get_quantity(), 4);
+}
+
+TEST_F(InventorySlotDragTest, ACellDraggedOntoAnotherIsReportedByTheTarget) {
+  KestInventorySlot* source = add_cell(3);
+  KestInventorySlot* target = add_cell(7);
+  source->set_item("ammo", 4, icon_texture);
+  root->gui_drag_and_drop(source, target);
+  EXPECT_TRUE(root->gui_is_drag_successful());
+  root->gui_drag_and_drop(source, source);
+  EXPECT_TRUE(root->gui_is_drag_successful());
+  EXPECT_EQ(signals->calls, std::vector<std::string>{"slot_drop_received(3, 7)"});
+  EXPECT_EQ(source->get_item_id(), "ammo");
+  EXPECT_EQ(target->get_item_id(), "");
 }
 
 TEST_F(InventorySlotTest, DropsReportSwapsAndVendorPlacements) {

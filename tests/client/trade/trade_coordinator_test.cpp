@@ -26,8 +26,7 @@ class TradeCoordinatorTest : public testing::TradeTest {
     signals->listen(vendor, "item_sold", "on_text_int");
   }
   void buy(int row) {
-    node_at<godot::Button>(vendor, "RootVBox/Scroll/ItemList/Row" + std::to_string(row) + "/HBox/Buy")
-        ->emit_signal("pressed");
+    root->gui_click(node_at<godot::Button>(vendor, "RootVBox/Scroll/ItemList/Row" + std::to_string(row) + "/HBox/Buy"));
   }
   void stock(int units_of_fuel) {
     for (int i = 0; i < units_of_fuel; ++i) ASSERT_TRUE(cargo->add_item("fuel"));
@@ -71,7 +70,7 @@ TEST_F(TradeCoordinatorTest, APurchaseIntoAFullGridIsRefundedAtOnce) {
 
 TEST_F(TradeCoordinatorTest, ARightClickSellsOneUnitOfTheCell) {
   stock(3);
-  for (int click = 0; click < 4; ++click) cell(cargo, 0)->emit_signal("slot_right_clicked", 0);
+  for (int click = 0; click < 4; ++click) root->gui_click(cell(cargo, 0), godot::MOUSE_BUTTON_RIGHT);
   EXPECT_EQ(vendor->get_credits(), 10000 + 3 * 50);
   EXPECT_EQ(credits_label(vendor), "10,150 cr");
   EXPECT_EQ(contents(cargo, 0), "");
@@ -109,7 +108,7 @@ TEST_F(TradeCoordinatorTest, ASaleRequestSellsOnlyTheCellsOwnItem) {
 
 TEST_F(TradeCoordinatorTest, AnItemOutsideTheCatalogueIsNeverSold) {
   cargo->add_item("contraband");
-  cell(cargo, 0)->emit_signal("slot_right_clicked", 0);
+  root->gui_click(cell(cargo, 0), godot::MOUSE_BUTTON_RIGHT);
   drop_on_vendor(cargo_payload("contraband", 0, 1));
   EXPECT_EQ(vendor->get_credits(), 10000);
   EXPECT_EQ(contents(cargo, 0), "contraband x1");
@@ -153,6 +152,34 @@ TEST_F(TradeCoordinatorTest, ADropOnTheVendorPaysForExactlyWhatLeavesTheCargo) {
   }
 }
 
+TEST_F(TradeCoordinatorTest, DraggingAStackOntoTheVendorSellsTheWholeStack) {
+  stock(3);
+  // Once paid 150 and left two units in the cell.
+  root->gui_drag_and_drop(cell(cargo, 0), vendor);
+  EXPECT_TRUE(root->gui_is_drag_successful());
+  EXPECT_EQ(vendor->get_credits(), 10150);
+  EXPECT_EQ(credits_label(vendor), "10,150 cr");
+  EXPECT_EQ(contents(cargo, 0), "");
+  EXPECT_EQ(cargo_title_text(cargo), "SHIP CARGO  0 / 20");
+  EXPECT_EQ(signals->calls, std::vector<std::string>{"item_sold(fuel, 0)"});
+}
+
+TEST_F(TradeCoordinatorTest, ACellDroppedOverAVendorRowReachesThePanel) {
+  cargo->add_item("medkit");
+  root->gui_drag_and_drop(cell(cargo, 0),
+                          node_at<godot::Control>(vendor, "RootVBox/Scroll/ItemList/Row3/HBox/Info/Name"));
+  EXPECT_TRUE(root->gui_is_drag_successful());
+  EXPECT_EQ(vendor->get_credits(), 10125);
+  EXPECT_EQ(contents(cargo, 0), "");
+}
+
+TEST_F(TradeCoordinatorTest, ACellDroppedOnTheGridStaysInTheCargo) {
+  stock(2);
+  root->gui_drag_and_drop(cell(cargo, 0), cell(cargo, 9));
+  EXPECT_EQ(contents(cargo, 9), "fuel x2");
+  EXPECT_EQ(vendor->get_credits(), 10000);
+}
+
 TEST_F(TradeCoordinatorTest, ASaleReportedWithoutADropIsOneCheckedUnit) {
   stock(3);
   auto* coordinator = root->get_node_or_null(godot::NodePath("TradePanels"));
@@ -191,14 +218,14 @@ class TradeWithOnePanelTest : public testing::TradeTest {
 
 TEST_F(TradeWithOnePanelTest, WithoutACargoPanelAPurchaseIsRefunded) {
   auto* alone = scene_with<KestVendorPanel>("VendorPanel");
-  node_at<godot::Button>(alone, "RootVBox/Scroll/ItemList/Row1/HBox/Buy")->emit_signal("pressed");
+  root->gui_click(node_at<godot::Button>(alone, "RootVBox/Scroll/ItemList/Row1/HBox/Buy"));
   EXPECT_EQ(alone->get_credits(), 10000);
 }
 
 TEST_F(TradeWithOnePanelTest, WithoutAVendorPanelNoUnitIsGivenAway) {
   auto* alone = scene_with<KestCargoPanel>("CargoPanel");
   alone->add_item("fuel");
-  cell(alone, 0)->emit_signal("slot_right_clicked", 0);
+  root->gui_click(cell(alone, 0), godot::MOUSE_BUTTON_RIGHT);
   EXPECT_EQ(contents(alone, 0), "fuel x1");
 }
 

@@ -99,14 +99,14 @@ TEST_F(VendorPanelTest, EachRowAndButtonHasItsOwnStyles) {
 
 TEST_F(VendorPanelTest, APressBuysWhenTheCreditsCoverThePrice) {
   panel->call("set_credits", 100);
-  buy_button(0)->emit_signal("pressed");
+  root->gui_click(buy_button(0));
   EXPECT_EQ(panel->get_credits(), 0);
   EXPECT_EQ(credits_label(panel), "0 cr");
   EXPECT_EQ(signals->calls, std::vector<std::string>{"item_purchased(fuel)"});
 
   signals->calls.clear();
   panel->set_credits(99);
-  buy_button(0)->emit_signal("pressed");
+  root->gui_click(buy_button(0));
   EXPECT_EQ(panel->get_credits(), 99);
   EXPECT_TRUE(signals->calls.empty());
 }
@@ -124,7 +124,7 @@ TEST_F(VendorPanelTest, AnIndexOutsideTheCatalogueFailsTheCall) {
 TEST_F(VendorPanelTest, NegativeCreditsShowAndRefuseEveryPurchase) {
   panel->call("set_credits", -2500);
   EXPECT_EQ(credits_label(panel), "-2,500 cr");
-  for (int i = 0; i < 10; ++i) buy_button(i)->emit_signal("pressed");
+  for (int i = 0; i < 10; ++i) root->gui_click(buy_button(i));
   EXPECT_EQ(panel->get_credits(), -2500);
   EXPECT_TRUE(signals->calls.empty());
 }
@@ -138,7 +138,7 @@ TEST_F(VendorPanelTest, CreditsSaturateAndShowAtTheirLimits) {
   panel->call("add_credits", 50);
   EXPECT_EQ(panel->get_credits(), MOST);
   EXPECT_EQ(credits_label(panel), "9,223,372,036,854,775,807 cr");
-  buy_button(3)->emit_signal("pressed");
+  root->gui_click(buy_button(3));
   EXPECT_EQ(panel->get_credits(), MOST - 500);
 }
 
