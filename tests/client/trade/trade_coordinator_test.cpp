@@ -216,6 +216,29 @@ class TradeWithOnePanelTest : public testing::TradeTest {
   }
 };
 
+TEST_F(TradeWithOnePanelTest, ACoordinatorBesideThePanelsWiresThemToo) {
+  auto* shop = memnew(godot::Control);
+  shop->set_name("Shop");
+  auto* coordinator = memnew(KestTradeCoordinator);
+  auto* beside_vendor = memnew(KestVendorPanel);
+  auto* beside_cargo = memnew(KestCargoPanel);
+  beside_vendor->set_name("VendorPanel");
+  beside_cargo->set_name("CargoPanel");
+  for (godot::Node* node : {static_cast<godot::Node*>(coordinator), static_cast<godot::Node*>(beside_vendor),
+                            static_cast<godot::Node*>(beside_cargo)}) {
+    shop->add_child(node);
+    node->set_owner(shop);
+  }
+  beside_vendor->set_unique_name_in_owner(true);
+  beside_cargo->set_unique_name_in_owner(true);
+  root->add_child(shop);
+  root->gui_click(node_at<godot::Button>(beside_vendor, "RootVBox/Scroll/ItemList/Row4/HBox/Buy"));
+  EXPECT_EQ(contents(beside_cargo, 0), "circuit x1");
+  root->gui_click(cell(beside_cargo, 0), godot::MOUSE_BUTTON_RIGHT);
+  EXPECT_EQ(beside_vendor->get_credits(), 10000 - 300 + 150);
+  EXPECT_EQ(contents(beside_cargo, 0), "");
+}
+
 TEST_F(TradeWithOnePanelTest, WithoutACargoPanelAPurchaseIsRefunded) {
   auto* alone = scene_with<KestVendorPanel>("VendorPanel");
   root->gui_click(node_at<godot::Button>(alone, "RootVBox/Scroll/ItemList/Row1/HBox/Buy"));
