@@ -2,37 +2,20 @@
 
 #include <string>
 
-#include "engine/resources/font.h"
 #include "engine/resources/resource_loader.h"
-#include "engine/resources/texture_2d.h"
 #include "project/scenes/scene_registry.h"
 
 namespace kest::project {
 
-namespace {
-
-void register_texture(const char* path, int size) {
-  godot::ResourceLoader::get_singleton()->register_factory(
-      path, [size] { return godot::Ref<godot::Resource>(godot::Texture2D::make_placeholder(size, size)); });
-}
-
-void register_font(const char* path) {
-  godot::ResourceLoader::get_singleton()->register_factory(path, [] {
-    godot::Ref<godot::Font> font;
-    font.instantiate();
-    return godot::Ref<godot::Resource>(font);
-  });
-}
-
-}  // namespace
-
 void register_trade_scene() {
-  register_texture("res://resources/art/ui/square-panel.svg", 48);
-  register_font("res://resources/fonts/TitilliumWeb-Regular.ttf");
-  register_font("res://resources/fonts/TitilliumWeb-Bold.ttf");
+  godot::ResourceLoader* loader = godot::ResourceLoader::get_singleton();
+  for (const char* path : {"res://resources/art/ui/square-panel.svg", "res://resources/fonts/TitilliumWeb-Regular.ttf",
+                           "res://resources/fonts/TitilliumWeb-Bold.ttf"}) {
+    loader->register_placeholder(path);
+  }
   for (const char* icon : {"fuel_canister", "medical_kit", "ammo_crate", "repair_toolkit", "circuit_board",
                            "energy_cells", "raw_ore", "missile_rack", "shield_emitters", "plasma_capacitor"}) {
-    register_texture((std::string("res://resources/art/ui_icons/") + icon + ".png").c_str(), 64);
+    loader->register_placeholder(std::string("res://resources/art/ui_icons/") + icon + ".png");
   }
   register_scene(TRADE_SCENE_PATH, godot::SceneNodeDescription("KestTradeCoordinator", "TradePanels")
                                        .child(godot::SceneNodeDescription("KestVendorPanel", "VendorPanel").unique())
