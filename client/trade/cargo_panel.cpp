@@ -2,9 +2,10 @@
 
 #include <string>
 
+#include "client/class_binding.h"
+#include "client/engine_text.h"
 #include "client/entry/register_class.h"
 #include "client/hud/child_lookup.h"
-#include "client/hud/widget_binding.h"
 #include "client/trade/inventory_slot.h"
 #include "client/trade/panel_parts.h"
 #include "client/trade/trade_catalogue.h"
@@ -27,7 +28,7 @@ constexpr const char* TITLE_PATH = "RootVBox/TitleMargin/Title";
 }  // namespace
 
 bool KestCargoPanel::add_item(const String& item_id) {
-  if (!trade::add_item(slots_, item_id.view())) return false;
+  if (!trade::add_item(slots_, to_text(item_id))) return false;
   refresh_slots();
   return true;
 }

@@ -1,8 +1,8 @@
 #include "client/trade/inventory_slot.h"
 
+#include "client/class_binding.h"
 #include "client/entry/register_class.h"
 #include "client/hud/child_lookup.h"
-#include "client/hud/widget_binding.h"
 #include "client/trade/trade_drag_data.h"
 #include "client/trade/trade_look.h"
 #include "engine/gui/label.h"
@@ -164,9 +164,8 @@ void KestInventorySlot::_bind_methods() {
   ClassDB::bind_method(D_METHOD("get_quantity"), &KestInventorySlot::get_quantity);
   ClassDB::bind_method(D_METHOD("_on_mouse_entered"), &KestInventorySlot::_on_mouse_entered);
   ClassDB::bind_method(D_METHOD("_on_mouse_exited"), &KestInventorySlot::_on_mouse_exited);
-  ClassDB::bind_method(D_METHOD("set_slot_index", "slot_index"), &KestInventorySlot::set_slot_index);
-  hud::bind_exported_property(PropertyInfo(Variant::INT, "slot_index"), "set_slot_index", "get_slot_index",
-                              &KestInventorySlot::get_slot_index);
+  bind_property(get_class_static(), PropertyInfo(Variant::INT, "slot_index"), &KestInventorySlot::set_slot_index,
+                &KestInventorySlot::get_slot_index);
   ADD_SIGNAL(godot::MethodInfo("slot_right_clicked", PropertyInfo(Variant::INT, "slot_index")));
   ADD_SIGNAL(godot::MethodInfo("slot_drop_received", PropertyInfo(Variant::INT, "source_slot"),
                                PropertyInfo(Variant::INT, "target_slot")));

@@ -2,9 +2,10 @@
 
 #include <string>
 
+#include "client/class_binding.h"
+#include "client/engine_text.h"
 #include "client/entry/register_class.h"
 #include "client/hud/child_lookup.h"
-#include "client/hud/widget_binding.h"
 #include "client/trade/cargo_panel.h"
 #include "client/trade/trade_catalogue.h"
 #include "client/trade/trade_credits.h"
@@ -53,7 +54,7 @@ void KestTradeCoordinator::_on_item_sold(const String& item_id, int32_t from_slo
   KestCargoPanel* cargo = cargo_panel();
   KestVendorPanel* vendor = vendor_panel();
   if (cargo == nullptr || vendor == nullptr) return;
-  settle_sale(*cargo, *vendor, from_slot, item_id.view(), vendor->offered_units());
+  settle_sale(*cargo, *vendor, from_slot, to_text(item_id), vendor->offered_units());
 }
 
 KestVendorPanel* KestTradeCoordinator::vendor_panel() const {

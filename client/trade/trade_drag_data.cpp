@@ -3,6 +3,8 @@
 #include <limits>
 #include <optional>
 
+#include "client/engine_text.h"
+
 namespace kest::client::trade {
 
 namespace {
@@ -42,7 +44,7 @@ DragSource drag_source(const godot::Variant& data) {
 }
 
 CargoDrop read_cargo_drop(const godot::Dictionary& data) {
-  return CargoDrop{string_entry(data, "item_id").str(), int32_entry(data, "slot_index").value_or(-1),
+  return CargoDrop{to_text(string_entry(data, "item_id")), int32_entry(data, "slot_index").value_or(-1),
                    int32_entry(data, "quantity").value_or(1)};
 }
 

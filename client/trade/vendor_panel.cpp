@@ -3,15 +3,15 @@
 #include <string>
 #include <utility>
 
+#include "client/class_binding.h"
+#include "client/engine_adapter.h"
 #include "client/entry/register_class.h"
 #include "client/hud/child_lookup.h"
-#include "client/hud/widget_binding.h"
 #include "client/trade/panel_parts.h"
 #include "client/trade/trade_catalogue.h"
 #include "client/trade/trade_credits.h"
 #include "client/trade/trade_drag_data.h"
 #include "client/trade/trade_look.h"
-#include "engine/core/error_macros.h"
 #include "engine/gui/button.h"
 #include "engine/gui/texture_rect.h"
 #include "engine/variant/array.h"
@@ -45,8 +45,8 @@ const ButtonLook BUY_BUTTON_LOOKS[] = {
 
 void KestVendorPanel::_on_buy_pressed(int32_t index) {
   if (static_cast<uint32_t>(index) >= VENDOR_ITEM_COUNT) {
-    godot::fatal("KestVendorPanel: no catalogue row " + std::to_string(index) + " (the catalogue has " +
-                 std::to_string(VENDOR_ITEM_COUNT) + " rows)");
+    engine_adapter::fatal("KestVendorPanel: no catalogue row " + std::to_string(index) + " (the catalogue has " +
+                          std::to_string(VENDOR_ITEM_COUNT) + " rows)");
   }
   const VendorItem& item = VENDOR_ITEMS[static_cast<std::size_t>(index)];
   const std::optional<int64_t> credits = credits_after_purchase(state_.credits, item.buy_price);

@@ -1,5 +1,6 @@
 #include "client/ui/generated_account.h"
 
+#include "client/engine_text.h"
 #include "client/world/account_settings.h"
 #include "engine/core/os.h"
 #include "engine/core/utility_functions.h"
@@ -11,7 +12,7 @@ std::string guest_account_name() {
 }
 
 std::string generated_account_password() {
-  std::string configured = godot::OS::get_singleton()->get_environment(GUEST_PASSWORD_VARIABLE).str();
+  std::string configured = to_text(godot::OS::get_singleton()->get_environment(GUEST_PASSWORD_VARIABLE));
   if (!configured.empty()) return configured;
   return world::generated_account_settings().password;
 }

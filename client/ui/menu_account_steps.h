@@ -10,7 +10,8 @@
 
 namespace kest::client::ui {
 
-struct ZoneServer {
+// Where the game (zone) server listens, as the menu was configured.
+struct ZoneAddress {
   std::string host;
   std::int64_t port = 0;
 };
@@ -22,8 +23,8 @@ struct AutoSteps {
   bool zone_token_after_login = false;
 };
 
-void store_account_choice(world::WorldRecord& world, const ZoneServer& server, std::string username,
+void store_account_choice(world::WorldRecord& world, const ZoneAddress& address, std::string username,
                           std::string password, AutoSteps steps);
-void store_zone_choice(world::WorldRecord& world, const ZoneServer& server, std::uint64_t zone_id);
+void store_zone_choice(world::WorldRecord& world, const ZoneAddress& address, std::uint64_t zone_id);
 
 }  // namespace kest::client::ui
