@@ -56,6 +56,10 @@ std::expected<ConnectOutcome, std::string> NetworkSocketCore::connect(Channel ch
   channel_ends.refused_taken = 0;
   ++channel_ends.generation;
 
+  // The zone channel is always plain TCP: its zone token, chat lines and
+  // game messages travel in the clear. The auth channel carries the
+  // password, so plain TCP is used only to this machine or a host named in
+  // the settings.
   const bool use_tls = channel == Channel::Auth && port % 2 == 0;
   const bool in_clear = channel == Channel::Auth && !use_tls && !is_loopback_host(host);
   if (in_clear && std::ranges::find(settings_.plain_auth_hosts, host) == settings_.plain_auth_hosts.end()) {
