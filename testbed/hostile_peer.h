@@ -57,6 +57,18 @@ class HostilePeer {
 
 // The resident memory of this process, in bytes.
 std::size_t resident_bytes();
+// What `bytes` of growth become in resident memory under the sanitizers:
+// AddressSanitizer keeps up to 256 MiB of freed blocks in its quarantine,
+// ThreadSanitizer's shadow adds several times what is touched.
+constexpr std::size_t resident_allowance(std::size_t bytes) {
+#if defined(__SANITIZE_ADDRESS__)
+  return bytes + 256 * 1024 * 1024;
+#elif defined(__SANITIZE_THREAD__)
+  return 4 * bytes;
+#else
+  return bytes;
+#endif
+}
 // The file descriptors this process has open.
 std::size_t open_descriptors();
 

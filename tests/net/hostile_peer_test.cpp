@@ -17,12 +17,8 @@ using testbed::Misbehaviour;
 
 constexpr std::size_t mib = 1024 * 1024;
 // What bounded connections may add to the process, far below the gigabytes
-// unbounded ones reached. ThreadSanitizer's shadow memory counts too.
-#ifdef __SANITIZE_THREAD__
-constexpr std::size_t memory_allowance = 4 * 96 * mib;
-#else
-constexpr std::size_t memory_allowance = 96 * mib;
-#endif
+// unbounded ones reached.
+constexpr std::size_t memory_allowance = testbed::resident_allowance(96 * mib);
 
 // Every limit short, so each case ends within a test's patience.
 ConnectionSettings short_limits() {
