@@ -160,8 +160,6 @@ std::size_t OutboundReceiver::discard_queued() {
   return messages;
 }
 
-std::size_t OutboundReceiver::queued_bytes() const { return state_->queued.queued(); }
-
 std::optional<std::chrono::steady_clock::duration> OutboundReceiver::full_for() const {
   const std::int64_t since = state_->full_since.load(std::memory_order_relaxed);
   if (since == 0) return std::nullopt;

@@ -80,8 +80,6 @@ class OutboundReceiver {
   asio::awaitable<std::optional<OutboundRecord>> receive(std::size_t framed_bytes = 0);
   // On the strand, never waits: the next record already queued.
   std::optional<OutboundRecord> try_receive(std::size_t framed_bytes = 0);
-  // A record taken: its bytes leave the queue.
-  std::optional<OutboundRecord> taken(std::optional<OutboundRecord> record);
   // On the strand: the framed bytes of the records taken so far are written
   // and their room may be reused.
   void recycle_written();
@@ -90,14 +88,15 @@ class OutboundReceiver {
   // On the strand, once the connection is over: later sends are refused as
   // closed, and what is still queued is dropped. Answers the messages dropped.
   std::size_t discard_queued();
-  // Any thread: the bytes queued, and how long the queue has been full
-  // (none unless a send was refused and it has not since emptied to half).
-  std::size_t queued_bytes() const;
+  // Any thread: how long the queue has been full (none unless a send was
+  // refused and it has not since emptied to half).
   std::optional<std::chrono::steady_clock::duration> full_for() const;
   // Whether every sender has gone.
   bool closed() const;
 
  private:
+  // A record taken: its bytes leave the queue.
+  std::optional<OutboundRecord> taken(std::optional<OutboundRecord> record);
   // Whether to look again at once rather than ask to be woken: true for a
   // short while after nothing was found the first time (`idle_since`).
   static bool linger(std::optional<std::chrono::steady_clock::time_point>& idle_since);
