@@ -12,6 +12,7 @@
 #include "engine/gui/label.h"
 #include "engine/gui/line_edit.h"
 #include "engine/gui/separator.h"
+#include "engine/scene/audio_stream_player.h"
 #include "engine/variant/dictionary.h"
 
 namespace kest::client::ui {
@@ -45,8 +46,7 @@ bool read_visible(const godot::Node& node, const char* path) {
 }
 
 void play(const godot::Node& widget, const char* path) {
-  godot::Node* player = widget.get_node_or_null(godot::NodePath(path));
-  if (player != nullptr && player->is_class("AudioStreamPlayer")) player->call("play", 0.0);
+  if (auto* player = find_child<godot::AudioStreamPlayer>(widget, path)) player->play(0.0f);
 }
 
 String field_text(const godot::Node& widget, const char* path) {

@@ -19,6 +19,7 @@
 #include "engine/gui/line_edit.h"
 #include "engine/gui/rich_text_label.h"
 #include "engine/object/class_db.h"
+#include "engine/scene/camera_2d.h"
 #include "project/scenes/scene_registry.h"
 #include "project/scenes/ui_scenes.h"
 #include "ui_fixture.h"
@@ -308,7 +309,7 @@ TEST_F(UiControllerTest, TheChatFocusActionOpensTheInputOnlyWhileTheChatIsShownA
 TEST_F(UiControllerTest, TheCameraFollowsTheLocalShipNode) {
   KestWorld* world_node = add_world();
   KestUiController* controller = add_test_mode_controller();
-  auto* camera = memnew(godot::Node2D);
+  auto* camera = memnew(godot::Camera2D);
   camera->set_name("Camera2D");
   controller->add_child(camera);
   frame();
