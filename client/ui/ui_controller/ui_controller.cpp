@@ -120,11 +120,13 @@ void KestUiController::set_scene(std::unique_ptr<UiScene> scene) {
 
 void KestUiController::_process(double delta) {
   look_up_world();
-  if (world_of(world_) == nullptr) return;
-  follow_local_ship();
-  feed_chat();
+  const bool has_world = world_of(world_) != nullptr;
+  if (has_world) {
+    follow_local_ship();
+    feed_chat();
+  }
   handle_chat_focus();
-  update_screen(static_cast<float>(delta));
+  if (has_world) update_screen(static_cast<float>(delta));
 }
 
 void KestUiController::follow_local_ship() {

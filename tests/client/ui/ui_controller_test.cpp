@@ -143,9 +143,11 @@ TEST_F(UiControllerTest, WithoutAWorldTheFirstScreenWaitsAndIsEnteredBeforeItsFi
   // Replaced before it was ever entered: it built nothing, so nothing leaves.
   controller->set_scene(screen("late"));
   EXPECT_TRUE(lines_with("[UI] Leaving connecting phase").empty());
+  controller->chat_log()->set_unfocused_last_frame(true);
   frame();
   frame();
   EXPECT_TRUE(screen_lines().empty());
+  EXPECT_FALSE(controller->chat_log()->get_unfocused_last_frame());  // the focus step runs without a world
   add_world();
   frame();
   frame();
