@@ -284,12 +284,13 @@ void KestMainMenu::set_zones(const godot::Array& zones) {
     if (i != 0) list->add_child(memnew(godot::HSeparator));
     if (zones[i].get_type() != Variant::DICTIONARY) continue;
     const godot::Dictionary entry = zones[i];
-    godot::Node* row = instantiate_scene(ZONE_ROW_SCENE);
-    if (row == nullptr) continue;
+    // Read first, so that a value of the wrong type leaves no row behind.
     const int64_t zone_number = zone_value<int64_t>(entry, "zone_number", Variant::INT, 0);
     const int64_t player_count = zone_value<int64_t>(entry, "player_count", Variant::INT, 0);
     const int64_t max_players = zone_value<int64_t>(entry, "max_players", Variant::INT, 100);
     const bool online = zone_value<bool>(entry, "is_online", Variant::BOOL, false);
+    godot::Node* row = instantiate_scene(ZONE_ROW_SCENE);
+    if (row == nullptr) continue;
     row->call("set_zone_number", zone_number);
     row->call("set_num_players", player_count, max_players);
     row->call("set_online", online);
