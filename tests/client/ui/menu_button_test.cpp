@@ -11,6 +11,7 @@
 #include "engine/gui/label.h"
 #include "engine/gui/texture_rect.h"
 #include "engine/object/class_db.h"
+#include "engine/scene/viewport.h"
 #include "project/scenes/scene_registry.h"
 #include "project/scenes/ui_scenes.h"
 #include "ui_fixture.h"
@@ -118,6 +119,22 @@ TEST_F(MenuButtonTest, PointerSequencesGiveTheirLooksAndClicks) {
     const std::string look = c.look;
     EXPECT_EQ(face(), look == "pressed" ? pressed : look == "hover" ? hover : normal);
   }
+}
+
+TEST_F(MenuButtonTest, APointerMovedOverAndClickedThroughTheViewportCompletesOneClick) {
+  add();
+  with_textures();
+  button->set_position(godot::Vector2(100, 100));
+  button->set_size(godot::Vector2(80, 30));
+  godot::Viewport* viewport = button->get_viewport();
+  viewport->gui_move_mouse_over(button);
+  EXPECT_TRUE(button->is_hovered());
+  EXPECT_EQ(face(), hover);
+  viewport->gui_click(button);
+  EXPECT_EQ(signals->seen, std::vector<std::string>{"button_clicked()"});
+  viewport->gui_move_mouse(godot::Vector2(5, 5));
+  EXPECT_FALSE(button->is_hovered());
+  EXPECT_EQ(face(), normal);
 }
 
 TEST_F(MenuButtonTest, ANewNormalTextureWhileHoveredShowsOnlyOnceTheLookIsNormalAgain) {
