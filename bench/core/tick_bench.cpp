@@ -31,8 +31,7 @@ void count_per_ship(benchmark::State& bench, std::size_t ships) {
       static_cast<double>(ships), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void run_ticks(benchmark::State& bench, std::size_t ships, float map_size, std::size_t workers,
-               decltype(&tick) advance = &tick) {
+void run_ticks(benchmark::State& bench, std::size_t ships, float map_size, std::size_t workers) {
   const GameState fresh = testing::busy_zone(registry(), ships, 7);
   SimConfig config;
   config.map_size = map_size;
@@ -46,37 +45,26 @@ void run_ticks(benchmark::State& bench, std::size_t ships, float map_size, std::
     state.time_ms = 100000 + step * 16;
     ++step;
     bench.ResumeTiming();
-    benchmark::DoNotOptimize(advance(state, registry(), config, kTickSeconds));
+    benchmark::DoNotOptimize(tick(state, registry(), config, kTickSeconds));
   }
   count_per_ship(bench, ships);
 }
 
 // 100 ships on the 5,000 map, the map's side growing with the square root
-// of the ship count; on the default pool (workers 0) or on one thread.
+// of the ship count; on the calling thread (workers 1, the default), on a
+// pool of that many workers or on one worker per processor (workers 0).
 void BM_TickBusyZone(benchmark::State& bench) {
   const auto ships = static_cast<std::size_t>(bench.range(0));
   run_ticks(bench, ships, testing::busy_map_size(ships), static_cast<std::size_t>(bench.range(1)));
 }
 BENCHMARK(BM_TickBusyZone)
-    ->ArgsProduct({{100, 500, 2000}, {1, 0, 8}})
+    ->ArgsProduct({{100, 500, 2000}, {1, 2, 8, 0}})
     ->ArgNames({"ships", "workers"})
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
-// The same with the parallel phases always on that many workers, whatever
-// they cost: what the pool saves or costs when it is used.
-void BM_TickBusyZoneFixedWorkers(benchmark::State& bench) {
-  const auto ships = static_cast<std::size_t>(bench.range(0));
-  run_ticks(bench, ships, testing::busy_map_size(ships), static_cast<std::size_t>(bench.range(1)), &tick_on_workers);
-}
-BENCHMARK(BM_TickBusyZoneFixedWorkers)
-    ->ArgsProduct({{100, 500, 2000}, {2, 8, 0}})
-    ->ArgNames({"ships", "workers"})
-    ->UseRealTime()
-    ->Unit(benchmark::kMicrosecond);
-
-// The 2,000 ships crowded onto the 5,000 map.
-void BM_TickCrowdedMap(benchmark::State& bench) { run_ticks(bench, 2000, 5000.0f, 0); }
+// The 2,000 ships crowded onto the 5,000 map, on the calling thread.
+void BM_TickCrowdedMap(benchmark::State& bench) { run_ticks(bench, 2000, 5000.0f, 1); }
 BENCHMARK(BM_TickCrowdedMap)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // A busy zone with its projectile grid, ready to be observed.

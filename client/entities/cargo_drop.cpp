@@ -1,6 +1,6 @@
 #include "client/entities/cargo_drop.h"
 
-#include "client/entities/property_binding.h"
+#include "client/class_binding.h"
 #include "client/entry/register_class.h"
 
 namespace kest::client {
@@ -9,14 +9,16 @@ using godot::ClassDB;
 using godot::Variant;
 
 KEST_REGISTER_CLASS(KestCargoDrop, godot::Node2D,
-                    "<class name=\"KestCargoDrop\"><brief_description>Floating cargo drop. No process, just a "
-                    "placeholder circle.</brief_description></class>");
+                    KEST_CLASS_DOC(KestCargoDrop, "Floating cargo drop. No process, just a placeholder circle."));
 
 void KestCargoDrop::_bind_methods() {
   ClassDB::bind_method(D_METHOD("setup", "p_fire_id", "p_def_id", "p_quantity", "x", "y"), &KestCargoDrop::setup);
-  bind_accessor_property("fire_id", &KestCargoDrop::set_fire_id, &KestCargoDrop::get_fire_id, Variant::INT);
-  bind_accessor_property("def_id", &KestCargoDrop::set_def_id, &KestCargoDrop::get_def_id, Variant::STRING);
-  bind_accessor_property("quantity", &KestCargoDrop::set_quantity, &KestCargoDrop::get_quantity, Variant::INT);
+  bind_property(get_class_static(), script_property(Variant::INT, "fire_id"), &KestCargoDrop::set_fire_id,
+                &KestCargoDrop::get_fire_id);
+  bind_property(get_class_static(), script_property(Variant::STRING, "def_id"), &KestCargoDrop::set_def_id,
+                &KestCargoDrop::get_def_id);
+  bind_property(get_class_static(), script_property(Variant::INT, "quantity"), &KestCargoDrop::set_quantity,
+                &KestCargoDrop::get_quantity);
 }
 
 void KestCargoDrop::setup(int64_t p_fire_id, const godot::String& p_def_id, int64_t p_quantity, float x, float y) {

@@ -3,7 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "client/entities/property_binding.h"
+#include "client/class_binding.h"
+#include "client/engine_text.h"
 #include "client/entry/register_class.h"
 #include "engine/core/utility_functions.h"
 #include "engine/io/dir_access.h"
@@ -20,9 +21,9 @@ using godot::String;
 using godot::Variant;
 
 KEST_REGISTER_CLASS(KestDebris, godot::Node2D,
-                    "<class name=\"KestDebris\"><brief_description>Visual representation of ship debris — the ship "
-                    "SVG rendered via DpiTexture with saturation=0 (greyscale) at low alpha.</brief_description>"
-                    "</class>");
+                    KEST_CLASS_DOC(KestDebris,
+                                   "Visual representation of ship debris — the ship SVG rendered via DpiTexture with "
+                                   "saturation=0 (greyscale) at low alpha."));
 
 namespace {
 
@@ -35,10 +36,10 @@ constexpr double fade_seconds = 1.0;
 std::optional<String> find_ship_art(const String& ship_def_id) {
   const godot::Ref<godot::DirAccess> directory = godot::DirAccess::open(ship_art_directory);
   if (directory.is_null()) return std::nullopt;
-  const std::string suffix = "_" + std::string(ship_def_id.view()) + ".svg";
+  const std::string suffix = "_" + to_text(ship_def_id) + ".svg";
   const godot::PackedStringArray names = directory->get_files();
   for (int64_t i = 0; i < names.size(); ++i) {
-    const std::string_view name = names[i].view();
+    const std::string name = to_text(names[i]);
     if (!name.ends_with(suffix)) continue;
     const godot::Ref<godot::FileAccess> file = godot::FileAccess::open(
         String((std::string(ship_art_directory) + "/" + std::string(name)).c_str()), godot::FileAccess::READ);
@@ -58,9 +59,12 @@ void fade_in(godot::Node* node, godot::CanvasItem* faded) {
 void KestDebris::_bind_methods() {
   ClassDB::bind_method(D_METHOD("setup", "id", "visual", "ship_def_id", "x", "y", "heading", "fade_in"),
                        &KestDebris::setup);
-  bind_accessor_property("debris_id", &KestDebris::set_debris_id, &KestDebris::get_debris_id, Variant::INT);
-  bind_accessor_property("visual_id", &KestDebris::set_visual_id, &KestDebris::get_visual_id, Variant::INT);
-  bind_accessor_property("ship_def_id", &KestDebris::set_ship_def_id, &KestDebris::get_ship_def_id, Variant::STRING);
+  bind_property(get_class_static(), script_property(Variant::INT, "debris_id"), &KestDebris::set_debris_id,
+                &KestDebris::get_debris_id);
+  bind_property(get_class_static(), script_property(Variant::INT, "visual_id"), &KestDebris::set_visual_id,
+                &KestDebris::get_visual_id);
+  bind_property(get_class_static(), script_property(Variant::STRING, "ship_def_id"), &KestDebris::set_ship_def_id,
+                &KestDebris::get_ship_def_id);
 }
 
 void KestDebris::setup(int64_t id, int64_t visual, const String& ship_def_id, float x, float y, float heading,

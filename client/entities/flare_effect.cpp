@@ -1,6 +1,6 @@
 #include "client/entities/flare_effect.h"
 
-#include "client/entities/property_binding.h"
+#include "client/class_binding.h"
 #include "client/entities/scene_loading.h"
 #include "client/entry/register_class.h"
 
@@ -10,13 +10,14 @@ using godot::ClassDB;
 using godot::Variant;
 
 KEST_REGISTER_CLASS(KestFlareEffect, godot::Node2D,
-                    "<class name=\"KestFlareEffect\"><brief_description>Flare countermeasure — spins, visual only. "
-                    "KestWorld frees on expiry.</brief_description></class>");
+                    KEST_CLASS_DOC(KestFlareEffect,
+                                   "Flare countermeasure — spins, visual only. KestWorld frees on expiry."));
 
 void KestFlareEffect::_bind_methods() {
   ClassDB::bind_method(D_METHOD("setup", "p_fire_id", "p_special_def_id", "x", "y"), &KestFlareEffect::setup);
   ClassDB::bind_method(D_METHOD("sync_transform", "x", "y", "h", "v", "e1", "e2"), &KestFlareEffect::sync_transform);
-  bind_accessor_property("fire_id", &KestFlareEffect::set_fire_id, &KestFlareEffect::get_fire_id, Variant::INT);
+  bind_property(get_class_static(), script_property(Variant::INT, "fire_id"), &KestFlareEffect::set_fire_id,
+                &KestFlareEffect::get_fire_id);
 }
 
 void KestFlareEffect::setup(int64_t p_fire_id, const godot::String& p_special_def_id, float x, float y) {

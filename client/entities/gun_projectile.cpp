@@ -1,6 +1,6 @@
 #include "client/entities/gun_projectile.h"
 
-#include "client/entities/property_binding.h"
+#include "client/class_binding.h"
 #include "client/entities/scene_loading.h"
 #include "client/entry/register_class.h"
 
@@ -10,15 +10,15 @@ using godot::ClassDB;
 using godot::Variant;
 
 KEST_REGISTER_CLASS(KestGunProjectile, godot::Node2D,
-                    "<class name=\"KestGunProjectile\"><brief_description>Gun projectile — visual only. Collision "
-                    "handled by KestWorld.</brief_description></class>");
+                    KEST_CLASS_DOC(KestGunProjectile, "Gun projectile — visual only. Collision handled by KestWorld."));
 
 void KestGunProjectile::_bind_methods() {
   ClassDB::bind_method(D_METHOD("setup", "p_fire_id", "p_gun_def_id", "x", "y", "p_rotation"),
                        &KestGunProjectile::setup);
-  bind_accessor_property("fire_id", &KestGunProjectile::set_fire_id, &KestGunProjectile::get_fire_id, Variant::INT);
-  bind_accessor_property("gun_def_id", &KestGunProjectile::set_gun_def_id, &KestGunProjectile::get_gun_def_id,
-                         Variant::STRING);
+  bind_property(get_class_static(), script_property(Variant::INT, "fire_id"), &KestGunProjectile::set_fire_id,
+                &KestGunProjectile::get_fire_id);
+  bind_property(get_class_static(), script_property(Variant::STRING, "gun_def_id"), &KestGunProjectile::set_gun_def_id,
+                &KestGunProjectile::get_gun_def_id);
 }
 
 void KestGunProjectile::setup(int64_t p_fire_id, const godot::String& p_gun_def_id, float x, float y,

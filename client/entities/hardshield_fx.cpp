@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "client/entities/property_binding.h"
+#include "client/class_binding.h"
+#include "client/engine_adapter.h"
+#include "client/engine_text.h"
 #include "client/entry/register_class.h"
 #include "engine/core/utility_functions.h"
 
@@ -13,21 +15,21 @@ using godot::UtilityFunctions;
 using godot::Variant;
 
 KEST_REGISTER_CLASS(KestHardshieldFx, godot::Node2D,
-                    "<class name=\"KestHardshieldFx\"><brief_description>Hardshield visual effect: rotating "
-                    "gradient rings. Each child rotates at its own random speed; the gradient texture is set up in "
-                    "the scene, no hue rebuilding.</brief_description></class>");
+                    KEST_CLASS_DOC(KestHardshieldFx,
+                                   "Hardshield visual effect: rotating gradient rings. Each child rotates at its own "
+                                   "random speed; the gradient texture is set up in the scene, no hue rebuilding."));
 
 void KestHardshieldFx::_bind_methods() {
-  bind_accessor_property("mean_speed", &KestHardshieldFx::set_mean_speed, &KestHardshieldFx::get_mean_speed,
-                         Variant::FLOAT, godot::PROPERTY_USAGE_DEFAULT);
-  bind_accessor_property("std_dev", &KestHardshieldFx::set_std_dev, &KestHardshieldFx::get_std_dev, Variant::FLOAT,
-                         godot::PROPERTY_USAGE_DEFAULT);
-  bind_accessor_property("shield_color", &KestHardshieldFx::set_shield_color, &KestHardshieldFx::get_shield_color,
-                         Variant::COLOR, godot::PROPERTY_USAGE_DEFAULT);
-  bind_accessor_property("hue_spread", &KestHardshieldFx::set_hue_spread, &KestHardshieldFx::get_hue_spread,
-                         Variant::FLOAT, godot::PROPERTY_USAGE_DEFAULT);
-  bind_accessor_property("radius", &KestHardshieldFx::set_radius, &KestHardshieldFx::get_radius, Variant::FLOAT,
-                         godot::PROPERTY_USAGE_DEFAULT);
+  bind_property(get_class_static(), godot::PropertyInfo(Variant::FLOAT, "mean_speed"),
+                &KestHardshieldFx::set_mean_speed, &KestHardshieldFx::get_mean_speed);
+  bind_property(get_class_static(), godot::PropertyInfo(Variant::FLOAT, "std_dev"), &KestHardshieldFx::set_std_dev,
+                &KestHardshieldFx::get_std_dev);
+  bind_property(get_class_static(), godot::PropertyInfo(Variant::COLOR, "shield_color"),
+                &KestHardshieldFx::set_shield_color, &KestHardshieldFx::get_shield_color);
+  bind_property(get_class_static(), godot::PropertyInfo(Variant::FLOAT, "hue_spread"),
+                &KestHardshieldFx::set_hue_spread, &KestHardshieldFx::get_hue_spread);
+  bind_property(get_class_static(), godot::PropertyInfo(Variant::FLOAT, "radius"), &KestHardshieldFx::set_radius,
+                &KestHardshieldFx::get_radius);
 }
 
 void KestHardshieldFx::_process(double delta) {
@@ -48,7 +50,7 @@ void KestHardshieldFx::_process(double delta) {
     }
     const Variant speed = ring->get_meta(speed_key);
     if (speed.get_type() != Variant::FLOAT) {
-      godot::fatal("ring '" + ring->get_name().str() + "' has a \"rot_speed\" that is not a float");
+      engine_adapter::fatal("ring '" + to_text(ring->get_name()) + "' has a \"rot_speed\" that is not a float");
     }
     ring->set_rotation(std::fmod(ring->get_rotation() + step * static_cast<float>(static_cast<double>(speed)), tau));
   }

@@ -1,6 +1,6 @@
 #include "client/entities/meteor.h"
 
-#include "client/entities/property_binding.h"
+#include "client/class_binding.h"
 #include "client/entry/register_class.h"
 
 namespace kest::client {
@@ -8,21 +8,25 @@ namespace kest::client {
 using godot::ClassDB;
 using godot::Variant;
 
-KEST_REGISTER_CLASS(KestMeteor, godot::Node2D,
-                    "<class name=\"KestMeteor\"><brief_description>Destructible meteor. Placeholder visual."
-                    "</brief_description></class>");
+KEST_REGISTER_CLASS(KestMeteor, godot::Node2D, KEST_CLASS_DOC(KestMeteor, "Destructible meteor. Placeholder visual."));
 
 void KestMeteor::_bind_methods() {
   ClassDB::bind_method(D_METHOD("setup", "p_id", "p_heading", "p_target", "p_type", "p_life", "p_elapsed"),
                        &KestMeteor::setup);
   ClassDB::bind_method(D_METHOD("on_life_update", "p_life"), &KestMeteor::on_life_update);
   ClassDB::bind_method(D_METHOD("on_destroyed", "killer"), &KestMeteor::on_destroyed);
-  bind_accessor_property("meteor_id", &KestMeteor::set_meteor_id, &KestMeteor::get_meteor_id, Variant::STRING);
-  bind_accessor_property("heading", &KestMeteor::set_heading, &KestMeteor::get_heading, Variant::FLOAT);
-  bind_accessor_property("target_name", &KestMeteor::set_target_name, &KestMeteor::get_target_name, Variant::STRING);
-  bind_accessor_property("meteor_type", &KestMeteor::set_meteor_type, &KestMeteor::get_meteor_type, Variant::INT);
-  bind_accessor_property("life", &KestMeteor::set_life, &KestMeteor::get_life, Variant::FLOAT);
-  bind_accessor_property("time_elapsed", &KestMeteor::set_time_elapsed, &KestMeteor::get_time_elapsed, Variant::FLOAT);
+  bind_property(get_class_static(), script_property(Variant::STRING, "meteor_id"), &KestMeteor::set_meteor_id,
+                &KestMeteor::get_meteor_id);
+  bind_property(get_class_static(), script_property(Variant::FLOAT, "heading"), &KestMeteor::set_heading,
+                &KestMeteor::get_heading);
+  bind_property(get_class_static(), script_property(Variant::STRING, "target_name"), &KestMeteor::set_target_name,
+                &KestMeteor::get_target_name);
+  bind_property(get_class_static(), script_property(Variant::INT, "meteor_type"), &KestMeteor::set_meteor_type,
+                &KestMeteor::get_meteor_type);
+  bind_property(get_class_static(), script_property(Variant::FLOAT, "life"), &KestMeteor::set_life,
+                &KestMeteor::get_life);
+  bind_property(get_class_static(), script_property(Variant::FLOAT, "time_elapsed"), &KestMeteor::set_time_elapsed,
+                &KestMeteor::get_time_elapsed);
 }
 
 void KestMeteor::setup(const godot::String& p_id, float p_heading, const godot::String& p_target, int64_t p_type,

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "client/entities/property_binding.h"
+#include "client/class_binding.h"
+#include "client/engine_adapter.h"
 #include "client/entities/scene_loading.h"
 #include "client/entry/register_class.h"
 #include "engine/scene/tween.h"
@@ -15,8 +16,8 @@ using godot::Node2D;
 using godot::Variant;
 
 KEST_REGISTER_CLASS(KestMineEffect, godot::Node2D,
-                    "<class name=\"KestMineEffect\"><brief_description>Proximity mine — visual only. "
-                    "Collision/damage handled by KestWorld.</brief_description></class>");
+                    KEST_CLASS_DOC(KestMineEffect,
+                                   "Proximity mine — visual only. Collision/damage handled by KestWorld."));
 
 void KestMineEffect::_bind_methods() {
   ClassDB::bind_method(D_METHOD("setup", "p_fire_id", "p_special_def_id", "x", "y"), &KestMineEffect::setup);
@@ -24,11 +25,14 @@ void KestMineEffect::_bind_methods() {
   ClassDB::bind_method(D_METHOD("sync_transform", "x", "y", "h", "v", "e1", "e2"), &KestMineEffect::sync_transform);
   ClassDB::bind_method(D_METHOD("set_deploying", "deploying"), &KestMineEffect::set_deploying);
   ClassDB::bind_method(D_METHOD("detonate"), &KestMineEffect::detonate);
-  bind_accessor_property("fire_id", &KestMineEffect::set_fire_id, &KestMineEffect::get_fire_id, Variant::INT);
-  bind_accessor_property("special_def_id", &KestMineEffect::set_special_def_id, &KestMineEffect::get_special_def_id,
-                         Variant::STRING);
-  bind_accessor_property("team", &KestMineEffect::set_team, &KestMineEffect::get_team, Variant::INT);
-  bind_accessor_property("local_team", &KestMineEffect::set_local_team, &KestMineEffect::get_local_team, Variant::INT);
+  bind_property(get_class_static(), script_property(Variant::INT, "fire_id"), &KestMineEffect::set_fire_id,
+                &KestMineEffect::get_fire_id);
+  bind_property(get_class_static(), script_property(Variant::STRING, "special_def_id"),
+                &KestMineEffect::set_special_def_id, &KestMineEffect::get_special_def_id);
+  bind_property(get_class_static(), script_property(Variant::INT, "team"), &KestMineEffect::set_team,
+                &KestMineEffect::get_team);
+  bind_property(get_class_static(), script_property(Variant::INT, "local_team"), &KestMineEffect::set_local_team,
+                &KestMineEffect::get_local_team);
 }
 
 void KestMineEffect::setup(int64_t p_fire_id, const godot::String& p_special_def_id, float x, float y) {
@@ -39,16 +43,6 @@ void KestMineEffect::setup(int64_t p_fire_id, const godot::String& p_special_def
   if (mine == nullptr) return;
   add_child(mine);
   visual_ = mine;
-  visual_stamp_.forget();
-}
-
-Node2D* KestMineEffect::kept_visual() {
-  if (!visual_stamp_.holds(*this)) {
-    bool below = true;
-    kept_visual_ = gather_part(*this, visual_, below);
-    visual_stamp_.gathered(*this, below);
-  }
-  return kept_visual_;
 }
 
 void KestMineEffect::set_teams(int64_t p_team, int64_t p_local_team) {
@@ -81,20 +75,15 @@ void KestMineEffect::show_explosion(Node2D* explosion) {
   }
   bullet->set_scale(godot::Vector2(0.03f, 0.03f));
   const godot::Ref<godot::Tween> tween = explosion->create_tween();
-  if (tween.is_null()) godot::fatal("no tween for the mine's explosion");
+  if (tween.is_null()) engine_adapter::fatal("no tween for the mine's explosion");
   tween->tween_property(bullet, "scale", godot::Vector2(0.1f, 0.1f), 0.3);
   tween->tween_callback(godot::Callable(explosion, "queue_free"));
-}
-
-void KestMineEffect::_prefetch_frame_parts() const {
-  prefetch_canvas_state();
-  if (visual_stamp_.holds(*this) && kept_visual_ != nullptr) kept_visual_->prefetch_transform();
 }
 
 void KestMineEffect::_process(double delta) {
   const float step = static_cast<float>(delta);
   pulse_time_ += step;
-  Node2D* spun = kept_visual();
+  Node2D* spun = visual_.get_or_null();
   if (spun == nullptr) spun = this;
   spun->set_rotation(spun->get_rotation() + spin_speed_ * step);
   float alpha = 1.0f;

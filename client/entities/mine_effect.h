@@ -4,8 +4,7 @@
 
 #include <cstdint>
 
-#include "client/entities/kept_parts.h"
-#include "engine/object/object_handle.h"
+#include "client/instance_handle.h"
 #include "engine/scene/node_2d.h"
 
 namespace kest::client {
@@ -34,13 +33,9 @@ class KestMineEffect : public godot::Node2D {
   // Headless inspection.
   godot::Node2D* get_visual() const { return visual_.get_or_null(); }
   bool is_friendly() const { return is_friendly_; }
-  bool is_deploying() const { return deploying_; }
-  float get_pulse_time() const { return pulse_time_; }
 
   void _ready() override {}
   void _process(double delta) override;
-  // Fetches what the next frame touches (the scene tree calls it a few nodes ahead).
-  void _prefetch_frame_parts() const;
 
  protected:
   static void _bind_methods();
@@ -49,16 +44,12 @@ class KestMineEffect : public godot::Node2D {
   // Beside the mine in its parent, growing then freeing itself; freed at
   // once when the mine has no parent or the explosion no "Bullet".
   void show_explosion(godot::Node2D* explosion);
-  // The visual, kept between frames while the mine's subtree is unchanged.
-  godot::Node2D* kept_visual();
 
   int64_t fire_id_ = 0;
   godot::String special_def_id_;
   int64_t team_ = 0;
   int64_t local_team_ = 0;
-  godot::ObjectHandle<godot::Node2D> visual_;
-  godot::Node2D* kept_visual_ = nullptr;
-  PartsStamp visual_stamp_;
+  InstanceHandle<godot::Node2D> visual_;
   float pulse_time_ = 0.0f;
   float spin_speed_ = 1.5f;
   bool is_friendly_ = false;

@@ -1,6 +1,6 @@
 #include "client/entities/missile_projectile.h"
 
-#include "client/entities/property_binding.h"
+#include "client/class_binding.h"
 #include "client/entities/scene_loading.h"
 #include "client/entry/register_class.h"
 
@@ -10,16 +10,16 @@ using godot::ClassDB;
 using godot::Variant;
 
 KEST_REGISTER_CLASS(KestMissileProjectile, godot::Node2D,
-                    "<class name=\"KestMissileProjectile\"><brief_description>Missile projectile — visual only. "
-                    "Homing/collision handled by KestWorld.</brief_description></class>");
+                    KEST_CLASS_DOC(KestMissileProjectile,
+                                   "Missile projectile — visual only. Homing/collision handled by KestWorld."));
 
 void KestMissileProjectile::_bind_methods() {
   ClassDB::bind_method(D_METHOD("setup", "p_fire_id", "p_missile_def_id", "p_target_id", "x", "y", "p_rotation"),
                        &KestMissileProjectile::setup);
-  bind_accessor_property("fire_id", &KestMissileProjectile::set_fire_id, &KestMissileProjectile::get_fire_id,
-                         Variant::INT);
-  bind_accessor_property("missile_def_id", &KestMissileProjectile::set_missile_def_id,
-                         &KestMissileProjectile::get_missile_def_id, Variant::STRING);
+  bind_property(get_class_static(), script_property(Variant::INT, "fire_id"), &KestMissileProjectile::set_fire_id,
+                &KestMissileProjectile::get_fire_id);
+  bind_property(get_class_static(), script_property(Variant::STRING, "missile_def_id"),
+                &KestMissileProjectile::set_missile_def_id, &KestMissileProjectile::get_missile_def_id);
 }
 
 void KestMissileProjectile::setup(int64_t p_fire_id, const godot::String& p_missile_def_id, int64_t, float x, float y,

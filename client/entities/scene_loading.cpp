@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "client/engine_adapter.h"
+#include "client/engine_text.h"
 #include "engine/core/error_macros.h"
 #include "engine/resources/packed_scene.h"
 #include "engine/resources/resource_loader.h"
@@ -16,11 +18,11 @@ Node* instantiate_scene(const String& path) {
   if (resource.is_null()) return nullptr;
   const auto* scene = godot::Object::cast_to<godot::PackedScene>(resource.ptr());
   if (scene == nullptr) {
-    godot::fatal("resource at " + std::string(path.view()) + " is a " + resource->get_class().str() +
-                 ", not a PackedScene");
+    engine_adapter::fatal("resource at " + to_text(path) + " is a " + to_text(resource->get_class()) +
+                          ", not a PackedScene");
   }
   Node* root = scene->instantiate();
-  if (root == nullptr) godot::fatal("scene " + std::string(path.view()) + " does not instantiate");
+  if (root == nullptr) engine_adapter::fatal("scene " + to_text(path) + " does not instantiate");
   return root;
 }
 
@@ -41,15 +43,15 @@ bool add_scene_instance(Node* parent, const String& path) {
 
 void broken_scene(Node* owned_root, const String& path, const std::string& what, const Node* node,
                   const char* expected_class) {
-  const std::string message = "scene " + std::string(path.view()) + ": " + what + " '" + node->get_name().str() +
-                              "' is a " + node->get_class().str() + ", expected " + expected_class;
+  const std::string message = "scene " + to_text(path) + ": " + what + " '" + to_text(node->get_name()) + "' is a " +
+                              to_text(node->get_class()) + ", expected " + expected_class;
   if (owned_root != nullptr) godot::memdelete(owned_root);
-  godot::fatal(message);
+  engine_adapter::fatal(message);
 }
 
-std::vector<godot::ObjectHandle<godot::Node2D>> collect_turrets(Node* owned_root, const String& path,
-                                                                const Node* container) {
-  std::vector<godot::ObjectHandle<godot::Node2D>> turrets;
+std::vector<InstanceHandle<godot::Node2D>> collect_turrets(Node* owned_root, const String& path,
+                                                           const Node* container) {
+  std::vector<InstanceHandle<godot::Node2D>> turrets;
   const int count = container->get_child_count();
   for (int i = 0; i < count; ++i) {
     Node* child = container->get_child(i);
@@ -65,8 +67,8 @@ String scene_path(const char* folder, const String& id) {
   constexpr std::string_view suffix = ".tscn";
   const std::string_view folder_text(folder);
   std::string path;
-  path.reserve(prefix.size() + folder_text.size() + 1 + id.view().size() + suffix.size());
-  path.append(prefix).append(folder_text).append(1, '/').append(id.view()).append(suffix);
+  path.reserve(prefix.size() + folder_text.size() + 1 + to_text(id).size() + suffix.size());
+  path.append(prefix).append(folder_text).append(1, '/').append(to_text(id)).append(suffix);
   return String(std::move(path));
 }
 

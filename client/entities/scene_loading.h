@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "engine/object/object_handle.h"
+#include "client/instance_handle.h"
 #include "engine/scene/node_2d.h"
 
 namespace kest::client {
@@ -40,8 +40,8 @@ T* find_part(const godot::Node* root, const char* path) {
 
 // The children of `container`, each of which must be a Node2D (else the
 // broken-scene error for `owned_root`).
-std::vector<godot::ObjectHandle<godot::Node2D>> collect_turrets(godot::Node* owned_root, const godot::String& path,
-                                                                const godot::Node* container);
+std::vector<InstanceHandle<godot::Node2D>> collect_turrets(godot::Node* owned_root, const godot::String& path,
+                                                           const godot::Node* container);
 
 // "res://scenes/" + folder + "/" + id + ".tscn".
 godot::String scene_path(const char* folder, const godot::String& id);

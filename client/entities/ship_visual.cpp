@@ -1,6 +1,8 @@
 #include "client/entities/ship_visual.h"
 
-#include "client/entities/property_binding.h"
+#include "client/class_binding.h"
+#include "client/engine_adapter.h"
+#include "client/engine_text.h"
 #include "client/entities/scene_loading.h"
 #include "client/entities/target_reticule.h"
 #include "client/entry/register_class.h"
@@ -14,7 +16,7 @@ using godot::ClassDB;
 using godot::Color;
 using godot::Node2D;
 using godot::Object;
-using godot::ObjectHandle;
+
 using godot::String;
 using godot::UtilityFunctions;
 using godot::Variant;
@@ -23,11 +25,12 @@ namespace {
 const char* const damage_spark_path = "res://scenes/projectiles/damage_spark.tscn";
 }  // namespace
 
-KEST_REGISTER_CLASS(KestShipVisual, godot::Node2D,
-                    "<class name=\"KestShipVisual\"><brief_description>Ship visual node — handles sprite, thrusters, "
-                    "shield flash, damage sparks, reticle, turret visuals, hardshield FX, and explosion. Zero game "
-                    "logic. KestWorld&#39;s ship spawner creates this and drives state via typed methods."
-                    "</brief_description></class>");
+KEST_REGISTER_CLASS(
+    KestShipVisual, godot::Node2D,
+    KEST_CLASS_DOC(KestShipVisual,
+                   "Ship visual node — handles sprite, thrusters, shield flash, damage sparks, reticle, "
+                   "turret visuals, hardshield FX, and explosion. Zero game logic. KestWorld&#39;s ship "
+                   "spawner creates this and drives state via typed methods."));
 
 void KestShipVisual::_bind_methods() {
   using S = KestShipVisual;
@@ -50,31 +53,43 @@ void KestShipVisual::_bind_methods() {
   ClassDB::bind_method(D_METHOD("clear_destroyed_visual_state"), &S::clear_destroyed_visual_state);
   ClassDB::bind_method(D_METHOD("is_destroyed_visual_active"), &S::is_destroyed_visual_active);
 
-  bind_accessor_property("player_id", &S::set_player_id, &S::get_player_id, Variant::INT);
-  bind_accessor_property("player_name", &S::set_player_name, &S::get_player_name, Variant::STRING);
-  bind_accessor_property("team", &S::set_team, &S::get_team, Variant::INT);
-  bind_accessor_property("ship_def_id", &S::set_ship_def_id, &S::get_ship_def_id, Variant::STRING);
-  bind_accessor_property("is_local", &S::set_is_local, &S::get_is_local, Variant::BOOL);
-  bind_accessor_property("max_velocity", &S::set_max_velocity, &S::get_max_velocity, Variant::FLOAT);
-  bind_accessor_property("max_structure", &S::set_max_structure, &S::get_max_structure, Variant::FLOAT);
-  bind_accessor_property("collider_radius", &S::set_collider_radius, &S::get_collider_radius, Variant::FLOAT);
-  bind_accessor_property("current_velocity", &S::set_current_velocity, &S::get_current_velocity, Variant::FLOAT);
-  bind_accessor_property("shield_hp", &S::set_shield_hp, &S::get_shield_hp, Variant::FLOAT);
-  bind_accessor_property("structure_hp", &S::set_structure_hp, &S::get_structure_hp, Variant::FLOAT);
-  bind_accessor_property("is_docked", &S::set_is_docked, &S::get_is_docked, Variant::BOOL);
-  bind_accessor_property("stealth_active", &S::set_stealth_active, &S::get_stealth_active, Variant::BOOL);
-  bind_accessor_property("cloak_active", &S::set_cloak_active, &S::get_cloak_active, Variant::BOOL);
-  bind_accessor_property("_remote_cloak_status", &S::set__remote_cloak_status, &S::get__remote_cloak_status,
-                         Variant::STRING);
-  bind_accessor_property("detector_active", &S::set_detector_active, &S::get_detector_active, Variant::BOOL);
-  bind_accessor_property("rapid_missile_active", &S::set_rapid_missile_active, &S::get_rapid_missile_active,
-                         Variant::BOOL);
-  bind_accessor_property("_local_ship_ref", &S::set__local_ship_ref, &S::get__local_ship_ref, Variant::OBJECT,
-                         godot::PROPERTY_USAGE_NONE, "Node2D");
-  bind_accessor_property("hardshield_active", &S::set_hardshield_active, &S::get_hardshield_active, Variant::BOOL);
-  bind_accessor_property("current_target_id", &S::set_current_target_id, &S::get_current_target_id, Variant::INT);
-  bind_accessor_property("_destroyed_visual_active", &S::set__destroyed_visual_active, &S::get__destroyed_visual_active,
-                         Variant::BOOL);
+  bind_property(get_class_static(), script_property(Variant::INT, "player_id"), &S::set_player_id, &S::get_player_id);
+  bind_property(get_class_static(), script_property(Variant::STRING, "player_name"), &S::set_player_name,
+                &S::get_player_name);
+  bind_property(get_class_static(), script_property(Variant::INT, "team"), &S::set_team, &S::get_team);
+  bind_property(get_class_static(), script_property(Variant::STRING, "ship_def_id"), &S::set_ship_def_id,
+                &S::get_ship_def_id);
+  bind_property(get_class_static(), script_property(Variant::BOOL, "is_local"), &S::set_is_local, &S::get_is_local);
+  bind_property(get_class_static(), script_property(Variant::FLOAT, "max_velocity"), &S::set_max_velocity,
+                &S::get_max_velocity);
+  bind_property(get_class_static(), script_property(Variant::FLOAT, "max_structure"), &S::set_max_structure,
+                &S::get_max_structure);
+  bind_property(get_class_static(), script_property(Variant::FLOAT, "collider_radius"), &S::set_collider_radius,
+                &S::get_collider_radius);
+  bind_property(get_class_static(), script_property(Variant::FLOAT, "current_velocity"), &S::set_current_velocity,
+                &S::get_current_velocity);
+  bind_property(get_class_static(), script_property(Variant::FLOAT, "shield_hp"), &S::set_shield_hp, &S::get_shield_hp);
+  bind_property(get_class_static(), script_property(Variant::FLOAT, "structure_hp"), &S::set_structure_hp,
+                &S::get_structure_hp);
+  bind_property(get_class_static(), script_property(Variant::BOOL, "is_docked"), &S::set_is_docked, &S::get_is_docked);
+  bind_property(get_class_static(), script_property(Variant::BOOL, "stealth_active"), &S::set_stealth_active,
+                &S::get_stealth_active);
+  bind_property(get_class_static(), script_property(Variant::BOOL, "cloak_active"), &S::set_cloak_active,
+                &S::get_cloak_active);
+  bind_property(get_class_static(), script_property(Variant::STRING, "_remote_cloak_status"),
+                &S::set__remote_cloak_status, &S::get__remote_cloak_status);
+  bind_property(get_class_static(), script_property(Variant::BOOL, "detector_active"), &S::set_detector_active,
+                &S::get_detector_active);
+  bind_property(get_class_static(), script_property(Variant::BOOL, "rapid_missile_active"),
+                &S::set_rapid_missile_active, &S::get_rapid_missile_active);
+  bind_property(get_class_static(), script_property(Variant::OBJECT, "_local_ship_ref", "Node2D"),
+                &S::set__local_ship_ref, &S::get__local_ship_ref);
+  bind_property(get_class_static(), script_property(Variant::BOOL, "hardshield_active"), &S::set_hardshield_active,
+                &S::get_hardshield_active);
+  bind_property(get_class_static(), script_property(Variant::INT, "current_target_id"), &S::set_current_target_id,
+                &S::get_current_target_id);
+  bind_property(get_class_static(), script_property(Variant::BOOL, "_destroyed_visual_active"),
+                &S::set__destroyed_visual_active, &S::get__destroyed_visual_active);
 }
 
 void KestShipVisual::setup(int64_t p_id, const godot::String& p_name, int64_t p_team,
@@ -92,33 +107,31 @@ void KestShipVisual::setup(int64_t p_id, const godot::String& p_name, int64_t p_
   structure_hp_ = p_max_structure;
   turret_slots_ = p_turret_slots;
   load_ship_scene();
-  make_reticle();
+  make_reticule();
   damage_spark_timers_.assign(max_damage_sparks, 0.0f);
   sparks_alive_ = 0;
   make_damage_sparks();
   damage_spark_cooldown_ = static_cast<float>(UtilityFunctions::randf_range(0.3, 1.2));
 }
 
-void KestShipVisual::make_reticle() {
-  frame_parts_.stamp.forget();
+void KestShipVisual::make_reticule() {
   // A second setup resizes the reticule it made the first time.
-  KestTargetReticule* reticle = get_target_reticle();
-  if (reticle == nullptr) {
-    reticle = make_owned_reticule(collider_radius_);
-    reticle->set_visible(!is_local_);
-    add_child(reticle);
-    target_reticle_ = reticle;
+  KestTargetReticule* reticule = get_target_reticule();
+  if (reticule == nullptr) {
+    reticule = make_owned_reticule(collider_radius_);
+    reticule->set_visible(!is_local_);
+    add_child(reticule);
+    target_reticule_ = reticule;
     return;
   }
-  reticle->set_diagonal(collider_radius_ * 2.2f);
-  show_idle_look(*reticle, reticle->get_reticule_color());
-  reticle->set_visible(!is_local_);
+  reticule->set_diagonal(collider_radius_ * 2.2f);
+  show_idle_look(*reticule, reticule->get_reticule_color());
+  reticule->set_visible(!is_local_);
 }
 
 void KestShipVisual::make_damage_sparks() {
-  frame_parts_.stamp.forget();
-  std::erase_if(damage_sparks_, [](const ObjectHandle<Node2D>& spark) { return !spark.is_valid(); });
-  for (const ObjectHandle<Node2D>& spark : damage_sparks_) spark->set_visible(false);
+  std::erase_if(damage_sparks_, [](const InstanceHandle<Node2D>& spark) { return !spark.is_valid(); });
+  for (const InstanceHandle<Node2D>& spark : damage_sparks_) spark->set_visible(false);
   // At most four sparks, also over several setups.
   for (std::size_t attempt = damage_sparks_.size(); attempt < max_damage_sparks; ++attempt) {
     Node2D* spark = instantiate_scene_2d(damage_spark_path);
@@ -130,7 +143,6 @@ void KestShipVisual::make_damage_sparks() {
 }
 
 void KestShipVisual::load_ship_scene() {
-  frame_parts_.stamp.forget();
   if (Node2D* old = ship_scene_.get_or_null()) old->queue_free();
   ship_scene_.reset();
   shield_sprite_.reset();
@@ -160,7 +172,7 @@ void KestShipVisual::load_ship_scene() {
       }
     }
   }
-  for (const ObjectHandle<Node2D>& turret : turret_visuals_) turret->set_visible(false);
+  for (const InstanceHandle<Node2D>& turret : turret_visuals_) turret->set_visible(false);
   ship_scene_ = root;
 }
 
@@ -175,7 +187,7 @@ void KestShipVisual::reset_at_position(float x, float y) {
 }
 
 void KestShipVisual::show_target_reticle(const Color& color) {
-  if (KestTargetReticule* reticle = get_target_reticle()) show_targeted_look(*reticle, color);
+  if (KestTargetReticule* reticule = get_target_reticule()) show_targeted_look(*reticule, color);
 }
 
 Color KestShipVisual::relation_color() const {
@@ -185,7 +197,7 @@ Color KestShipVisual::relation_color() const {
   if (local == nullptr) return color;
   const Variant local_team = local->get("team");
   if (local_team.get_type() != Variant::INT) {
-    godot::fatal("the local ship reference has no integer \"team\" (a " + local->get_class().str() + ")");
+    engine_adapter::fatal("the local ship reference has no integer \"team\" (a " + to_text(local->get_class()) + ")");
   }
   const int64_t ours = static_cast<int64_t>(local_team);
   if (team_ == 255) return Color(0.5f, 0.5f, 0.5f);
@@ -195,11 +207,11 @@ Color KestShipVisual::relation_color() const {
 
 void KestShipVisual::hide_target_reticle() {
   Color color = relation_color();
-  KestTargetReticule* reticle = get_target_reticle();
-  if (reticle == nullptr) return;
+  KestTargetReticule* reticule = get_target_reticule();
+  if (reticule == nullptr) return;
   color.a = 1.0f;
-  show_idle_look(*reticle, color);
-  reticle->set_visible(!is_local_);
+  show_idle_look(*reticule, color);
+  reticule->set_visible(!is_local_);
 }
 
 void KestShipVisual::sync_status_flags(const String&, bool, bool) {}

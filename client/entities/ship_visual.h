@@ -4,13 +4,11 @@
 // writes its state and calls its hooks.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
-#include "client/entities/kept_parts.h"
 #include "client/entities/target_reticule.h"
-#include "engine/object/object_handle.h"
+#include "client/instance_handle.h"
 #include "engine/scene/animated_sprite_2d.h"
 #include "engine/scene/node_2d.h"
 #include "engine/variant/color.h"
@@ -104,7 +102,6 @@ class KestShipVisual : public godot::Node2D {
   float get_shield_flash_timer() const { return shield_flash_timer_; }
   void set_shield_flash_timer(float value) { shield_flash_timer_ = value; }
   float get_turret_show_timer() const { return turret_show_timer_; }
-  void set_turret_show_timer(float value) { turret_show_timer_ = value; }
   bool get_debug_server_pos() const { return debug_server_pos_; }
   void set_debug_server_pos(bool value) { debug_server_pos_ = value; }
   godot::Vector2 get_server_position() const { return server_position_; }
@@ -119,20 +116,17 @@ class KestShipVisual : public godot::Node2D {
   // Headless inspection.
   godot::AnimatedSprite2D* get_shield_sprite() const { return shield_sprite_.get_or_null(); }
   godot::Node2D* get_thrusters_node() const { return thrusters_node_.get_or_null(); }
-  const std::vector<godot::ObjectHandle<godot::Node2D>>& get_turret_visuals() const { return turret_visuals_; }
-  KestTargetReticule* get_target_reticle() const { return target_reticle_.get_or_null(); }
-  const std::vector<godot::ObjectHandle<godot::Node2D>>& get_damage_sparks() const { return damage_sparks_; }
+  const std::vector<InstanceHandle<godot::Node2D>>& get_turret_visuals() const { return turret_visuals_; }
+  KestTargetReticule* get_target_reticule() const { return target_reticule_.get_or_null(); }
+  const std::vector<InstanceHandle<godot::Node2D>>& get_damage_sparks() const { return damage_sparks_; }
   const std::vector<float>& get_damage_spark_timers() const { return damage_spark_timers_; }
   float get_damage_spark_cooldown() const { return damage_spark_cooldown_; }
-  uint32_t get_reticle_tint_counter() const { return reticle_tint_counter_; }
+  uint32_t get_reticule_tint_counter() const { return reticule_tint_counter_; }
   uint64_t get_turret_fire_index() const { return turret_fire_index_; }
   godot::Node2D* get_explosion_node() const { return explosion_node_.get_or_null(); }
 
   void _ready() override {}
   void _physics_process(double delta) override;
-  // Fetches the parts the next physics frame touches (the scene tree calls it
-  // a few nodes ahead).
-  void _prefetch_frame_parts() const;
   void _draw() override;
 
  protected:
@@ -142,42 +136,23 @@ class KestShipVisual : public godot::Node2D {
   // The idle colour of a remote ship's reticule: its relation to the local ship.
   godot::Color relation_color() const;
   static constexpr std::size_t max_damage_sparks = 4;
-  static constexpr std::size_t kept_thrusters = 4;
-  // The parts the physics frame touches, gathered again only when needed.
-  struct FrameParts {
-    // By slot of `damage_sparks_`; null for a freed spark.
-    std::array<godot::Node2D*, max_damage_sparks> sparks{};
-    uint8_t spark_count = 0;
-    uint8_t thruster_count = 0;
-    // The thrusters node's AnimatedSprite2D children in order: the first
-    // ones in place, any others after them.
-    std::vector<godot::AnimatedSprite2D*> more_thrusters;
-    KestTargetReticule* reticle = nullptr;
-    godot::AnimatedSprite2D* shield = nullptr;
-    std::array<godot::AnimatedSprite2D*, kept_thrusters> thrusters{};
-    PartsStamp stamp;
-
-    godot::AnimatedSprite2D* thruster(std::size_t i) const {
-      return i < kept_thrusters ? thrusters[i] : more_thrusters[i - kept_thrusters];
-    }
-  };
-  const FrameParts& frame_parts();
-  void gather_frame_parts();
-  void make_reticle();
+  void make_reticule();
   void make_damage_sparks();
   void update_turret_timer(float delta);
-  void update_reticle_tint();
+  void update_reticule_tint();
   void update_thrusters();
   // The thruster frame for the current speed, of `frames` (at least 2).
   int64_t thruster_frame(int64_t frames) const;
   void update_shield_flash(float delta);
   void update_damage_sparks(float delta);
+  // The spark slots that have both a spark and a timer.
+  std::size_t spark_slots() const;
   void spawn_damage_spark();
   void spawn_ping_effect(const char* path);
   void show_hardshield(const godot::Color& color);
   void free_explosion();
 
-  // Properties (those the physics frame reads are further down).
+  // Properties.
   int64_t player_id_ = 0;
   godot::String player_name_;
   godot::String ship_def_id_;
@@ -187,30 +162,29 @@ class KestShipVisual : public godot::Node2D {
   godot::String remote_cloak_status_;
   bool detector_active_ = false;
   bool rapid_missile_active_ = false;
-  godot::ObjectHandle<godot::Node2D> local_ship_ref_;
+  InstanceHandle<godot::Node2D> local_ship_ref_;
   bool hardshield_active_ = false;
   int64_t current_target_id_ = -1;
   bool destroyed_visual_active_ = false;
 
   // Fields.
-  godot::ObjectHandle<godot::Node2D> ship_scene_;
-  godot::ObjectHandle<godot::AnimatedSprite2D> shield_sprite_;
-  godot::ObjectHandle<godot::Node2D> thrusters_node_;
-  std::vector<godot::ObjectHandle<godot::Node2D>> turret_visuals_;
+  InstanceHandle<godot::Node2D> ship_scene_;
+  InstanceHandle<godot::AnimatedSprite2D> shield_sprite_;
+  InstanceHandle<godot::Node2D> thrusters_node_;
+  std::vector<InstanceHandle<godot::Node2D>> turret_visuals_;
   int32_t turret_slots_ = 0;
-  godot::ObjectHandle<KestTargetReticule> target_reticle_;
-  std::vector<godot::ObjectHandle<godot::Node2D>> damage_sparks_;
+  InstanceHandle<KestTargetReticule> target_reticule_;
+  std::vector<InstanceHandle<godot::Node2D>> damage_sparks_;
   std::vector<float> damage_spark_timers_;
   uint64_t turret_fire_index_ = 0;
-  godot::ObjectHandle<godot::Node2D> hardshield_node_;
-  godot::ObjectHandle<godot::Node2D> explosion_node_;
+  InstanceHandle<godot::Node2D> hardshield_node_;
+  InstanceHandle<godot::Node2D> explosion_node_;
   godot::Vector2 server_position_;
 
-  // What every physics frame reads, together at the end of the object,
-  // where the tree fetches its memory ahead.
+  // What every physics frame reads.
   float collider_radius_ = 10.0f;
   float damage_spark_cooldown_ = 0.0f;
-  uint32_t reticle_tint_counter_ = 0;
+  uint32_t reticule_tint_counter_ = 0;
   float turret_show_timer_ = 0.0f;
   float shield_flash_timer_ = 0.0f;
   int64_t team_ = 0;
@@ -223,7 +197,6 @@ class KestShipVisual : public godot::Node2D {
   bool is_local_ = false;
   bool debug_server_pos_ = false;
   bool marker_drawn_ = false;  // the last _draw drew the marker
-  FrameParts frame_parts_;
 };
 
 }  // namespace kest::client

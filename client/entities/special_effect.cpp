@@ -1,6 +1,8 @@
 #include "client/entities/special_effect.h"
 
-#include "client/entities/property_binding.h"
+#include "client/class_binding.h"
+#include "client/engine_adapter.h"
+#include "client/engine_text.h"
 #include "client/entities/scene_loading.h"
 #include "client/entry/register_class.h"
 #include "engine/scene/tween.h"
@@ -12,17 +14,17 @@ using godot::Node2D;
 using godot::Variant;
 
 KEST_REGISTER_CLASS(KestSpecialEffect, godot::Node2D,
-                    "<class name=\"KestSpecialEffect\"><brief_description>Pulsar / expanding ring special effect. "
-                    "Visual only.</brief_description></class>");
+                    KEST_CLASS_DOC(KestSpecialEffect, "Pulsar / expanding ring special effect. Visual only."));
 
 void KestSpecialEffect::_bind_methods() {
   ClassDB::bind_method(
       D_METHOD("setup", "p_fire_id", "p_special_def_id", "x", "y", "start_scale", "final_scale", "life_time"),
       &KestSpecialEffect::setup);
   ClassDB::bind_method(D_METHOD("sync_transform", "x", "y", "h", "v", "e1", "e2"), &KestSpecialEffect::sync_transform);
-  bind_accessor_property("fire_id", &KestSpecialEffect::set_fire_id, &KestSpecialEffect::get_fire_id, Variant::INT);
-  bind_accessor_property("special_def_id", &KestSpecialEffect::set_special_def_id,
-                         &KestSpecialEffect::get_special_def_id, Variant::STRING);
+  bind_property(get_class_static(), script_property(Variant::INT, "fire_id"), &KestSpecialEffect::set_fire_id,
+                &KestSpecialEffect::get_fire_id);
+  bind_property(get_class_static(), script_property(Variant::STRING, "special_def_id"),
+                &KestSpecialEffect::set_special_def_id, &KestSpecialEffect::get_special_def_id);
 }
 
 void KestSpecialEffect::setup(int64_t p_fire_id, const godot::String& p_special_def_id, float x, float y,
@@ -37,7 +39,7 @@ void KestSpecialEffect::setup(int64_t p_fire_id, const godot::String& p_special_
   if (bullet == nullptr) return;
   bullet->set_scale(godot::Vector2(start_scale, start_scale));
   const godot::Ref<godot::Tween> tween = create_tween();
-  if (tween.is_null()) godot::fatal("no tween for the special effect " + std::string(p_special_def_id.view()));
+  if (tween.is_null()) engine_adapter::fatal("no tween for the special effect " + to_text(p_special_def_id));
   tween->tween_property(bullet, "scale", godot::Vector2(final_scale, final_scale), life_time);
 }
 

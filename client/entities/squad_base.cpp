@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "client/entities/property_binding.h"
+#include "client/class_binding.h"
 #include "client/entities/scene_loading.h"
 #include "client/entry/register_class.h"
 
@@ -14,8 +14,7 @@ using godot::Node2D;
 using godot::Variant;
 
 KEST_REGISTER_CLASS(KestSquadBase, godot::Node2D,
-                    "<class name=\"KestSquadBase\"><brief_description>Player-built squad base. Visual loading + "
-                    "server state sync.</brief_description></class>");
+                    KEST_CLASS_DOC(KestSquadBase, "Player-built squad base. Visual loading + server state sync."));
 
 void KestSquadBase::_bind_methods() {
   ClassDB::bind_method(D_METHOD("setup", "p_base_id", "x", "y"), &KestSquadBase::setup);
@@ -23,14 +22,16 @@ void KestSquadBase::_bind_methods() {
       D_METHOD("on_base_info", "x", "y", "p_level", "p_structure_hp", "guns", "p_shield_level", "p_missile_ammo"),
       &KestSquadBase::on_base_info);
   ClassDB::bind_method(D_METHOD("on_base_action_ok", "action", "new_value"), &KestSquadBase::on_base_action_ok);
-  bind_accessor_property("base_id", &KestSquadBase::set_base_id, &KestSquadBase::get_base_id, Variant::STRING);
-  bind_accessor_property("base_level", &KestSquadBase::set_base_level, &KestSquadBase::get_base_level, Variant::INT);
-  bind_accessor_property("structure_hp", &KestSquadBase::set_structure_hp, &KestSquadBase::get_structure_hp,
-                         Variant::FLOAT);
-  bind_accessor_property("shield_level", &KestSquadBase::set_shield_level, &KestSquadBase::get_shield_level,
-                         Variant::INT);
-  bind_accessor_property("missile_ammo", &KestSquadBase::set_missile_ammo, &KestSquadBase::get_missile_ammo,
-                         Variant::INT);
+  bind_property(get_class_static(), script_property(Variant::STRING, "base_id"), &KestSquadBase::set_base_id,
+                &KestSquadBase::get_base_id);
+  bind_property(get_class_static(), script_property(Variant::INT, "base_level"), &KestSquadBase::set_base_level,
+                &KestSquadBase::get_base_level);
+  bind_property(get_class_static(), script_property(Variant::FLOAT, "structure_hp"), &KestSquadBase::set_structure_hp,
+                &KestSquadBase::get_structure_hp);
+  bind_property(get_class_static(), script_property(Variant::INT, "shield_level"), &KestSquadBase::set_shield_level,
+                &KestSquadBase::get_shield_level);
+  bind_property(get_class_static(), script_property(Variant::INT, "missile_ammo"), &KestSquadBase::set_missile_ammo,
+                &KestSquadBase::get_missile_ammo);
 }
 
 void KestSquadBase::setup(const godot::String& p_base_id, float x, float y) {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/object/object_handle.h"
+#include "client/instance_handle.h"
 #include "engine/scene/node_2d.h"
 #include "engine/variant/packed_arrays.h"
 
@@ -46,7 +46,7 @@ class KestSquadBase : public godot::Node2D {
   float structure_hp_ = 0.0f;
   int64_t shield_level_ = 0;
   int64_t missile_ammo_ = 0;
-  godot::ObjectHandle<godot::Node2D> visual_;
+  InstanceHandle<godot::Node2D> visual_;
 };
 
 }  // namespace kest::client

@@ -1,6 +1,6 @@
 #include "client/entities/station_visual.h"
 
-#include "client/entities/property_binding.h"
+#include "client/class_binding.h"
 #include "client/entities/scene_loading.h"
 #include "client/entities/target_reticule.h"
 #include "client/entities/team_colors.h"
@@ -14,15 +14,15 @@ using godot::ClassDB;
 using godot::Label;
 using godot::Node2D;
 using godot::Object;
-using godot::ObjectHandle;
+
 using godot::Sprite2D;
 using godot::String;
 using godot::Variant;
 
 KEST_REGISTER_CLASS(KestStationVisual, godot::Node2D,
-                    "<class name=\"KestStationVisual\"><brief_description>Station visual node — handles scene "
-                    "loading, shield flash, turret rotation, relationship coloring, reticle, and explosion. Zero game "
-                    "logic.</brief_description></class>");
+                    KEST_CLASS_DOC(KestStationVisual,
+                                   "Station visual node — handles scene loading, shield flash, turret rotation, "
+                                   "relationship coloring, reticle, and explosion. Zero game logic."));
 
 void KestStationVisual::_bind_methods() {
   using S = KestStationVisual;
@@ -37,24 +37,28 @@ void KestStationVisual::_bind_methods() {
   ClassDB::bind_method(D_METHOD("_on_explosion_finished"), &S::_on_explosion_finished);
   ClassDB::bind_method(D_METHOD("on_turret_fired", "fire_rotation"), &S::on_turret_fired);
 
-  bind_accessor_property("station_id", &S::set_station_id, &S::get_station_id, Variant::INT);
-  bind_accessor_property("station_name", &S::set_station_name, &S::get_station_name, Variant::STRING);
-  bind_accessor_property("object_type", &S::set_object_type, &S::get_object_type, Variant::STRING);
-  bind_accessor_property("level", &S::set_level, &S::get_level, Variant::INT);
-  bind_accessor_property("team", &S::set_team, &S::get_team, Variant::INT);
-  bind_accessor_property("collider_radius", &S::set_collider_radius, &S::get_collider_radius, Variant::FLOAT);
-  bind_accessor_property("shield_hp", &S::set_shield_hp, &S::get_shield_hp, Variant::FLOAT);
-  bind_accessor_property("structure_hp", &S::set_structure_hp, &S::get_structure_hp, Variant::FLOAT);
-  bind_accessor_property("max_structure", &S::set_max_structure, &S::get_max_structure, Variant::FLOAT);
-  bind_accessor_property("is_destroyed", &S::set_is_destroyed, &S::get_is_destroyed, Variant::BOOL);
-  bind_accessor_property("local_player_id", &S::set_local_player_id, &S::get_local_player_id, Variant::INT);
+  bind_property(get_class_static(), script_property(Variant::INT, "station_id"), &S::set_station_id,
+                &S::get_station_id);
+  bind_property(get_class_static(), script_property(Variant::STRING, "station_name"), &S::set_station_name,
+                &S::get_station_name);
+  bind_property(get_class_static(), script_property(Variant::STRING, "object_type"), &S::set_object_type,
+                &S::get_object_type);
+  bind_property(get_class_static(), script_property(Variant::INT, "level"), &S::set_level, &S::get_level);
+  bind_property(get_class_static(), script_property(Variant::INT, "team"), &S::set_team, &S::get_team);
+  bind_property(get_class_static(), script_property(Variant::FLOAT, "collider_radius"), &S::set_collider_radius,
+                &S::get_collider_radius);
+  bind_property(get_class_static(), script_property(Variant::FLOAT, "shield_hp"), &S::set_shield_hp, &S::get_shield_hp);
+  bind_property(get_class_static(), script_property(Variant::FLOAT, "structure_hp"), &S::set_structure_hp,
+                &S::get_structure_hp);
+  bind_property(get_class_static(), script_property(Variant::FLOAT, "max_structure"), &S::set_max_structure,
+                &S::get_max_structure);
+  bind_property(get_class_static(), script_property(Variant::BOOL, "is_destroyed"), &S::set_is_destroyed,
+                &S::get_is_destroyed);
+  bind_property(get_class_static(), script_property(Variant::INT, "local_player_id"), &S::set_local_player_id,
+                &S::get_local_player_id);
   // The setter's parameter drops the leading underscore.
-  ClassDB::bind_method(D_METHOD("set__is_kos", "is_kos"), &S::set__is_kos);
-  ClassDB::bind_method(D_METHOD("get__is_kos"), &S::get__is_kos);
-  ClassDB::add_property(
-      get_class_static(),
-      godot::PropertyInfo(Variant::BOOL, "_is_kos", godot::PROPERTY_HINT_NONE, "", godot::PROPERTY_USAGE_NONE),
-      "set__is_kos", "get__is_kos");
+  bind_property(get_class_static(), script_property(Variant::BOOL, "_is_kos"), &S::set__is_kos, &S::get__is_kos,
+                "is_kos");
 }
 
 void KestStationVisual::setup(int64_t p_id, const godot::String& p_name, const godot::String& p_type, float x, float y,
@@ -70,22 +74,22 @@ void KestStationVisual::setup(int64_t p_id, const godot::String& p_name, const g
   structure_hp_ = p_max_structure;
   visual_scene_path_ = visual_scene_path;
   attach_intact_scene();
-  make_reticle();
+  make_reticule();
 }
 
-void KestStationVisual::make_reticle() {
-  KestTargetReticule* reticle = make_owned_reticule(collider_radius_);
-  reticle->set_visible(true);
-  reticle->set_reticule_color(team_color(team_));
-  add_child(reticle);
-  target_reticle_ = reticle;
+void KestStationVisual::make_reticule() {
+  KestTargetReticule* reticule = make_owned_reticule(collider_radius_);
+  reticule->set_visible(true);
+  reticule->set_reticule_color(team_color(team_));
+  add_child(reticule);
+  target_reticule_ = reticule;
 }
 
 void KestStationVisual::attach_intact_scene() {
   Node2D* root = instantiate_scene_2d(visual_scene_path_);
   if (root == nullptr) return;
   // Checked before the scene is shown, so a broken scene leaves nothing on screen.
-  std::vector<ObjectHandle<Node2D>> turrets;
+  std::vector<InstanceHandle<Node2D>> turrets;
   if (const auto* container = find_part<Node2D>(root, "Turrets")) {
     turrets = collect_turrets(root, visual_scene_path_, container);
   }
@@ -95,7 +99,7 @@ void KestStationVisual::attach_intact_scene() {
   top_label_ = label_with_own_settings(root, "TopLabel", station_name_);
   bottom_label_ = label_with_own_settings(root, "BottomLabel", String());
   docking_ring_ = find_part<Sprite2D>(root, "DockingRing");
-  for (const ObjectHandle<Node2D>& turret : turrets) {
+  for (const InstanceHandle<Node2D>& turret : turrets) {
     turret->set_visible(false);
     turret_visuals_.push_back(turret);
   }

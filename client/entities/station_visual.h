@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "client/entities/target_reticule.h"
+#include "client/instance_handle.h"
 #include "engine/gui/label.h"
-#include "engine/object/object_handle.h"
 #include "engine/scene/node_2d.h"
 #include "engine/scene/sprite_2d.h"
 #include "engine/variant/color.h"
@@ -80,8 +80,8 @@ class KestStationVisual : public godot::Node2D {
   godot::Label* get_top_label() const { return top_label_.get_or_null(); }
   godot::Label* get_bottom_label() const { return bottom_label_.get_or_null(); }
   godot::Sprite2D* get_docking_ring() const { return docking_ring_.get_or_null(); }
-  KestTargetReticule* get_target_reticle() const { return target_reticle_.get_or_null(); }
-  const std::vector<godot::ObjectHandle<godot::Node2D>>& get_turret_visuals() const { return turret_visuals_; }
+  KestTargetReticule* get_target_reticule() const { return target_reticule_.get_or_null(); }
+  const std::vector<InstanceHandle<godot::Node2D>>& get_turret_visuals() const { return turret_visuals_; }
   godot::String get_visual_scene_path() const { return visual_scene_path_; }
   uint64_t get_turret_fire_index() const { return turret_fire_index_; }
   float get_turret_show_timer() const { return turret_show_timer_; }
@@ -99,7 +99,7 @@ class KestStationVisual : public godot::Node2D {
   void clear_scene_parts();
   // The Label at `path` with its own copy of its settings and `text`, or null.
   static godot::Label* label_with_own_settings(godot::Node2D* root, const char* path, const godot::String& text);
-  void make_reticle();
+  void make_reticule();
   void update_health_text();
   void update_turret_timer(float delta);
   void update_shield_flash(float delta);
@@ -117,13 +117,13 @@ class KestStationVisual : public godot::Node2D {
   int64_t local_player_id_ = -1;
   bool is_kos_ = false;
 
-  godot::ObjectHandle<godot::Node2D> station_scene_;
-  godot::ObjectHandle<godot::Node2D> shield_node_;
-  godot::ObjectHandle<godot::Label> top_label_;
-  godot::ObjectHandle<godot::Label> bottom_label_;
-  godot::ObjectHandle<godot::Sprite2D> docking_ring_;
-  godot::ObjectHandle<KestTargetReticule> target_reticle_;
-  std::vector<godot::ObjectHandle<godot::Node2D>> turret_visuals_;
+  InstanceHandle<godot::Node2D> station_scene_;
+  InstanceHandle<godot::Node2D> shield_node_;
+  InstanceHandle<godot::Label> top_label_;
+  InstanceHandle<godot::Label> bottom_label_;
+  InstanceHandle<godot::Sprite2D> docking_ring_;
+  InstanceHandle<KestTargetReticule> target_reticule_;
+  std::vector<InstanceHandle<godot::Node2D>> turret_visuals_;
   godot::String visual_scene_path_;
   uint64_t turret_fire_index_ = 0;
   float turret_show_timer_ = 0.0f;

@@ -45,9 +45,9 @@ void KestStationVisual::apply_relationship_color() {
   if (godot::Sprite2D* ring = get_docking_ring()) ring->set_modulate(color);
   recolour_label(get_top_label(), color);
   recolour_label(get_bottom_label(), color);
-  if (KestTargetReticule* reticle = get_target_reticle()) {
-    reticle->set_reticule_color(color);
-    reticle->queue_redraw();
+  if (KestTargetReticule* reticule = get_target_reticule()) {
+    reticule->set_reticule_color(color);
+    reticule->queue_redraw();
   }
 }
 
@@ -119,14 +119,14 @@ void KestStationVisual::on_turret_fired(float fire_rotation) {
 }
 
 void KestStationVisual::show_target_reticle(const Color& color) {
-  if (KestTargetReticule* reticle = get_target_reticle()) show_targeted_look(*reticle, color);
+  if (KestTargetReticule* reticule = get_target_reticule()) show_targeted_look(*reticule, color);
 }
 
 void KestStationVisual::hide_target_reticle() {
-  KestTargetReticule* reticle = get_target_reticle();
-  if (reticle == nullptr) return;
-  show_idle_look(*reticle, team_color(team_));
-  reticle->set_visible(true);
+  KestTargetReticule* reticule = get_target_reticule();
+  if (reticule == nullptr) return;
+  show_idle_look(*reticule, team_color(team_));
+  reticule->set_visible(true);
 }
 
 }  // namespace kest::client

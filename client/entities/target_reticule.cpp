@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "client/entities/property_binding.h"
+#include "client/class_binding.h"
 #include "client/entry/register_class.h"
 #include "engine/scene/tween.h"
 
@@ -13,18 +13,18 @@ using godot::Variant;
 using godot::Vector2;
 
 KEST_REGISTER_CLASS(KestTargetReticule, godot::Node2D,
-                    "<class name=\"KestTargetReticule\"><brief_description>Target reticle — corner bracket overlay "
-                    "drawn around targeted entity.</brief_description></class>");
+                    KEST_CLASS_DOC(KestTargetReticule,
+                                   "Target reticle — corner bracket overlay drawn around targeted entity."));
 
 void KestTargetReticule::_bind_methods() {
-  bind_accessor_property("diagonal", &KestTargetReticule::set_diagonal, &KestTargetReticule::get_diagonal,
-                         Variant::FLOAT, godot::PROPERTY_USAGE_DEFAULT);
-  bind_accessor_property("reticule_color", &KestTargetReticule::set_reticule_color,
-                         &KestTargetReticule::get_reticule_color, Variant::COLOR, godot::PROPERTY_USAGE_DEFAULT);
-  bind_accessor_property("line_width", &KestTargetReticule::set_line_width, &KestTargetReticule::get_line_width,
-                         Variant::FLOAT, godot::PROPERTY_USAGE_DEFAULT);
-  bind_accessor_property("corner_ratio", &KestTargetReticule::set_corner_ratio, &KestTargetReticule::get_corner_ratio,
-                         Variant::FLOAT, godot::PROPERTY_USAGE_DEFAULT);
+  bind_property(get_class_static(), godot::PropertyInfo(Variant::FLOAT, "diagonal"), &KestTargetReticule::set_diagonal,
+                &KestTargetReticule::get_diagonal);
+  bind_property(get_class_static(), godot::PropertyInfo(Variant::COLOR, "reticule_color"),
+                &KestTargetReticule::set_reticule_color, &KestTargetReticule::get_reticule_color);
+  bind_property(get_class_static(), godot::PropertyInfo(Variant::FLOAT, "line_width"),
+                &KestTargetReticule::set_line_width, &KestTargetReticule::get_line_width);
+  bind_property(get_class_static(), godot::PropertyInfo(Variant::FLOAT, "corner_ratio"),
+                &KestTargetReticule::set_corner_ratio, &KestTargetReticule::get_corner_ratio);
   ClassDB::bind_method(D_METHOD("set_from_bounds", "bounds"), &KestTargetReticule::set_from_bounds);
   ClassDB::bind_method(D_METHOD("show_with_color", "color"), &KestTargetReticule::show_with_color);
   ClassDB::bind_method(D_METHOD("pulse", "duration"), &KestTargetReticule::pulse);
@@ -51,24 +51,24 @@ void KestTargetReticule::pulse(float duration) {
 }
 
 KestTargetReticule* make_owned_reticule(float collider_radius) {
-  auto* reticle = memnew(KestTargetReticule);
-  reticle->set_diagonal(collider_radius * 2.2f);
-  reticle->set_corner_ratio(0.15f);
-  reticle->set_line_width(0.4f);
-  return reticle;
+  auto* reticule = memnew(KestTargetReticule);
+  reticule->set_diagonal(collider_radius * 2.2f);
+  reticule->set_corner_ratio(0.15f);
+  reticule->set_line_width(0.4f);
+  return reticule;
 }
 
-void show_targeted_look(KestTargetReticule& reticle, const godot::Color& color) {
-  reticle.set_line_width(1.5f);
-  reticle.set_corner_ratio(0.3f);
-  reticle.show_with_color(color);
+void show_targeted_look(KestTargetReticule& reticule, const godot::Color& color) {
+  reticule.set_line_width(1.5f);
+  reticule.set_corner_ratio(0.3f);
+  reticule.show_with_color(color);
 }
 
-void show_idle_look(KestTargetReticule& reticle, const godot::Color& color) {
-  reticle.set_line_width(0.4f);
-  reticle.set_corner_ratio(0.15f);
-  reticle.set_reticule_color(color);
-  reticle.queue_redraw();
+void show_idle_look(KestTargetReticule& reticule, const godot::Color& color) {
+  reticule.set_line_width(0.4f);
+  reticule.set_corner_ratio(0.15f);
+  reticule.set_reticule_color(color);
+  reticule.queue_redraw();
 }
 
 void KestTargetReticule::_ready() {

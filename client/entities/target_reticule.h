@@ -47,8 +47,8 @@ class KestTargetReticule : public godot::Node2D {
 // collider radius, in the thin idle shape, not yet added.
 KestTargetReticule* make_owned_reticule(float collider_radius);
 // The targeted look: thick, long arms, `color`, shown and redrawn.
-void show_targeted_look(KestTargetReticule& reticle, const godot::Color& color);
+void show_targeted_look(KestTargetReticule& reticule, const godot::Color& color);
 // The idle shape (thin, short arms) in `color`, redrawn; visibility is the owner's.
-void show_idle_look(KestTargetReticule& reticle, const godot::Color& color);
+void show_idle_look(KestTargetReticule& reticule, const godot::Color& color);
 
 }  // namespace kest::client

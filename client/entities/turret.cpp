@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "client/class_binding.h"
 #include "client/entry/register_class.h"
 
 namespace kest::client {
@@ -9,8 +10,7 @@ namespace kest::client {
 using godot::ClassDB;
 
 KEST_REGISTER_CLASS(KestTurret, godot::Node2D,
-                    "<class name=\"KestTurret\"><brief_description>Ship/station turret visual. Rotates toward "
-                    "target.</brief_description></class>");
+                    KEST_CLASS_DOC(KestTurret, "Ship/station turret visual. Rotates toward target."));
 
 void KestTurret::_bind_methods() {
   ClassDB::bind_method(D_METHOD("get_orientation"), &KestTurret::get_orientation);

@@ -1,6 +1,7 @@
 #include "client/entities/zone_object.h"
 
-#include "client/entities/property_binding.h"
+#include "client/class_binding.h"
+#include "client/engine_text.h"
 #include "client/entry/register_class.h"
 
 namespace kest::client {
@@ -10,20 +11,22 @@ using godot::Color;
 using godot::Variant;
 
 KEST_REGISTER_CLASS(KestZoneObject, godot::Node2D,
-                    "<class name=\"KestZoneObject\"><brief_description>Static zone object — planets, asteroids, nav "
-                    "points. Placeholder visual.</brief_description></class>");
+                    KEST_CLASS_DOC(KestZoneObject,
+                                   "Static zone object — planets, asteroids, nav points. Placeholder visual."));
 
 void KestZoneObject::_bind_methods() {
   ClassDB::bind_method(D_METHOD("setup", "id", "p_name", "obj_type", "x", "y", "p_level", "dest"),
                        &KestZoneObject::setup);
-  bind_accessor_property("object_id", &KestZoneObject::set_object_id, &KestZoneObject::get_object_id, Variant::STRING);
-  bind_accessor_property("object_name", &KestZoneObject::set_object_name, &KestZoneObject::get_object_name,
-                         Variant::STRING);
-  bind_accessor_property("object_type", &KestZoneObject::set_object_type, &KestZoneObject::get_object_type,
-                         Variant::STRING);
-  bind_accessor_property("level", &KestZoneObject::set_level, &KestZoneObject::get_level, Variant::INT);
-  bind_accessor_property("destination", &KestZoneObject::set_destination, &KestZoneObject::get_destination,
-                         Variant::STRING);
+  bind_property(get_class_static(), script_property(Variant::STRING, "object_id"), &KestZoneObject::set_object_id,
+                &KestZoneObject::get_object_id);
+  bind_property(get_class_static(), script_property(Variant::STRING, "object_name"), &KestZoneObject::set_object_name,
+                &KestZoneObject::get_object_name);
+  bind_property(get_class_static(), script_property(Variant::STRING, "object_type"), &KestZoneObject::set_object_type,
+                &KestZoneObject::get_object_type);
+  bind_property(get_class_static(), script_property(Variant::INT, "level"), &KestZoneObject::set_level,
+                &KestZoneObject::get_level);
+  bind_property(get_class_static(), script_property(Variant::STRING, "destination"), &KestZoneObject::set_destination,
+                &KestZoneObject::get_destination);
 }
 
 void KestZoneObject::setup(const godot::String& id, const godot::String& p_name, const godot::String& obj_type, float x,
@@ -41,7 +44,7 @@ namespace {
 
 // The dot's colour by kind; exact, case-sensitive names.
 Color kind_color(const godot::String& kind) {
-  const std::string_view name = kind.view();
+  const std::string name = to_text(kind);
   if (name == "Planet") return Color(0.39f, 0.58f, 0.93f, 1.0f);
   if (name == "Asteroid") return Color(0.5f, 0.5f, 0.5f, 1.0f);
   if (name == "NavPoint") return Color(1.0f, 1.0f, 0.0f, 1.0f);

@@ -4,40 +4,39 @@
 
 #include "client/entry/interface_table.h"
 #include "core/util/fatal.h"
-#include "engine/core/main_thread.h"
 
 namespace kest::client {
 
-void report_fatal_error(const godot::FatalError& error, std::string_view context) {
+void report_fatal_error(const engine_adapter::FatalError& error, std::string_view context) {
   std::string message = "Fatal error";
   if (!context.empty()) message += " in " + std::string(context);
   message += ": ";
   message += error.what();
-  if (godot::internal::is_main_thread()) {
+  if (engine_adapter::is_main_thread()) {
     report_engine_error(message, error.where());
   } else {
     write_standard_error(message, error.where());
   }
 }
 
-std::optional<godot::FatalError> translate_core_fatal_error(const std::exception_ptr& exception) {
+std::optional<engine_adapter::FatalError> translate_core_fatal_error(const std::exception_ptr& exception) {
   try {
     std::rethrow_exception(exception);
   } catch (const core::FatalError& error) {
-    return godot::FatalError(error.message(), error.where());
+    return engine_adapter::FatalError(error.message(), error.where());
   } catch (...) {
     return std::nullopt;
   }
 }
 
 void install_fatal_error_reporting() {
-  godot::set_fatal_error_reporter(&report_fatal_error);
-  godot::set_fatal_error_translator(&translate_core_fatal_error);
+  engine_adapter::set_fatal_error_reporter(&report_fatal_error);
+  engine_adapter::set_fatal_error_translator(&translate_core_fatal_error);
 }
 
 void remove_fatal_error_reporting() {
-  godot::set_fatal_error_reporter({});
-  godot::set_fatal_error_translator({});
+  engine_adapter::set_fatal_error_reporter({});
+  engine_adapter::set_fatal_error_translator({});
 }
 
 }  // namespace kest::client

@@ -8,15 +8,15 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/core/error_macros.h"
+#include "client/engine_adapter.h"
 
 namespace kest::client {
 
-void report_fatal_error(const godot::FatalError& error, std::string_view context);
+void report_fatal_error(const engine_adapter::FatalError& error, std::string_view context);
 
 // The engine's fatal error for a caught kest::core::FatalError, with its
 // message and source location; nothing for any other exception.
-std::optional<godot::FatalError> translate_core_fatal_error(const std::exception_ptr& exception);
+std::optional<engine_adapter::FatalError> translate_core_fatal_error(const std::exception_ptr& exception);
 
 // Makes the engine hand every fatal error it catches to report_fatal_error,
 // the core's included.

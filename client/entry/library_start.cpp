@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "client/engine_adapter.h"
 #include "client/entry/fatal_error_reporting.h"
 #include "client/entry/interface_table.h"
 #include "client/entry/library_levels.h"
-#include "engine/core/main_thread.h"
 
 namespace kest::client {
 namespace {
@@ -31,7 +31,7 @@ KestBool start_library(KestInterfaceGetProcAddress get_proc_address, KestLibrary
   if (auto refusal = refuse_engine_version({running.major, running.minor, running.patch}, required)) {
     return refuse(*refusal);
   }
-  godot::internal::set_main_thread();
+  engine_adapter::set_main_thread();
   install_fatal_error_reporting();
   *r_initialization =
       KestInitialization{KEST_INITIALIZATION_SCENE, nullptr, &initialize_library_level, &deinitialize_library_level};

@@ -4,11 +4,12 @@
 #include <array>
 #include <cstdio>
 
+#include "client/class_binding.h"
+#include "client/engine_text.h"
 #include "client/entry/register_class.h"
 #include "client/hud/chat_command.h"
 #include "client/hud/child_lookup.h"
 #include "client/hud/hud_text.h"
-#include "client/hud/widget_binding.h"
 #include "core/util/exact_math.h"
 #include "engine/gui/line_edit.h"
 #include "engine/gui/rich_text_label.h"
@@ -95,7 +96,7 @@ void KestChatLog::add_message(const godot::String& sender, const godot::String& 
   if (!is_inside_tree()) return;
   RichTextLabel* content = find_child<RichTextLabel>(*this, "%Content");
   if (content == nullptr) return;
-  rows_.push_back(chat_row(sender.view(), message.view(), color, is_bold));
+  rows_.push_back(chat_row(to_text(sender), to_text(message), color, is_bold));
   if (rows_.size() <= MAX_ROWS) {
     content->append_text(godot::String(rows_.back()));
     return;
@@ -135,7 +136,8 @@ void KestChatLog::whisper(const std::string& player_name, const std::string& tex
 }
 
 void KestChatLog::_on_send_chat(const godot::String& text) {
-  const std::string_view line = trim_white_space(text.view());
+  const std::string typed = to_text(text);
+  const std::string_view line = trim_white_space(typed);
   if (line.empty()) {
     close_input();
     return;
@@ -181,8 +183,8 @@ void KestChatLog::_bind_methods() {
   ClassDB::bind_method(D_METHOD("clear_messages"), &KestChatLog::clear_messages);
   ClassDB::bind_method(D_METHOD("_on_send_chat", "text"), &KestChatLog::_on_send_chat);
   ClassDB::bind_method(D_METHOD("_on_cancelled", "editing"), &KestChatLog::_on_cancelled);
-  BIND_PROPERTY(godot::PropertyInfo(godot::Variant::BOOL, "unfocused_last_frame"), set_unfocused_last_frame,
-                get_unfocused_last_frame);
+  bind_property(get_class_static(), godot::PropertyInfo(godot::Variant::BOOL, "unfocused_last_frame"),
+                &KestChatLog::set_unfocused_last_frame, &KestChatLog::get_unfocused_last_frame);
 }
 
 KEST_REGISTER_CLASS(KestChatLog, godot::PanelContainer,

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "client/engine_adapter.h"
+#include "client/engine_text.h"
 #include "engine/core/error_macros.h"
 #include "engine/scene/node.h"
 
@@ -21,7 +23,8 @@ template <class T>
 T& require_child(const godot::Node& widget, const char* path) {
   T* child = find_child<T>(widget, path);
   if (child == nullptr) {
-    godot::fatal(widget.get_class().str() + ": expected a " + T::get_class_static().str() + " at \"" + path + "\"");
+    engine_adapter::fatal(to_text(widget.get_class()) + ": expected a " + to_text(T::get_class_static()) + " at \"" +
+                          path + "\"");
   }
   return *child;
 }

@@ -1,9 +1,9 @@
 #include "client/hud/current_info.h"
 
+#include "client/class_binding.h"
 #include "client/entry/register_class.h"
 #include "client/hud/child_lookup.h"
 #include "client/hud/hud_text.h"
-#include "client/hud/widget_binding.h"
 #include "engine/gui/rich_text_label.h"
 
 namespace kest::client::hud {
@@ -30,7 +30,7 @@ std::string current_info_text(const CurrentInfoState& state) {
 }
 
 void KestCurrentInfo::set_player_name(const godot::String& value) {
-  state_.player_name = value.str();
+  state_.player_name = to_text(value);
   update_display();
 }
 
@@ -64,19 +64,17 @@ void KestCurrentInfo::update_display() {
 void KestCurrentInfo::_ready() { update_display(); }
 
 void KestCurrentInfo::_bind_methods() {
-  ClassDB::bind_method(D_METHOD("set_player_name", "value"), &KestCurrentInfo::set_player_name);
-  ClassDB::bind_method(D_METHOD("set_funds", "value"), &KestCurrentInfo::set_funds);
-  ClassDB::bind_method(D_METHOD("set_team", "value"), &KestCurrentInfo::set_team);
-  ClassDB::bind_method(D_METHOD("set_bounty", "value"), &KestCurrentInfo::set_bounty);
-  ClassDB::bind_method(D_METHOD("set_score", "value"), &KestCurrentInfo::set_score);
   ClassDB::bind_method(D_METHOD("update_display"), &KestCurrentInfo::update_display);
-  bind_exported_property(PropertyInfo(Variant::STRING, "player_name"), "set_player_name", "get_player_name",
-                         &KestCurrentInfo::get_player_name);
-  bind_exported_property(PropertyInfo(Variant::INT, "funds"), "set_funds", "get_funds", &KestCurrentInfo::get_funds);
-  bind_exported_property(PropertyInfo(Variant::INT, "team"), "set_team", "get_team", &KestCurrentInfo::get_team);
-  bind_exported_property(PropertyInfo(Variant::INT, "bounty"), "set_bounty", "get_bounty",
-                         &KestCurrentInfo::get_bounty);
-  bind_exported_property(PropertyInfo(Variant::INT, "score"), "set_score", "get_score", &KestCurrentInfo::get_score);
+  bind_property(get_class_static(), PropertyInfo(Variant::STRING, "player_name"), &KestCurrentInfo::set_player_name,
+                &KestCurrentInfo::get_player_name, "value");
+  bind_property(get_class_static(), PropertyInfo(Variant::INT, "funds"), &KestCurrentInfo::set_funds,
+                &KestCurrentInfo::get_funds, "value");
+  bind_property(get_class_static(), PropertyInfo(Variant::INT, "team"), &KestCurrentInfo::set_team,
+                &KestCurrentInfo::get_team, "value");
+  bind_property(get_class_static(), PropertyInfo(Variant::INT, "bounty"), &KestCurrentInfo::set_bounty,
+                &KestCurrentInfo::get_bounty, "value");
+  bind_property(get_class_static(), PropertyInfo(Variant::INT, "score"), &KestCurrentInfo::set_score,
+                &KestCurrentInfo::get_score, "value");
 }
 
 KEST_REGISTER_CLASS(KestCurrentInfo, godot::PanelContainer,

@@ -1,9 +1,10 @@
 #include "client/hud/info_bar.h"
 
+#include "client/class_binding.h"
 #include "client/entry/register_class.h"
 #include "client/hud/child_lookup.h"
 #include "client/hud/hud_text.h"
-#include "client/hud/widget_binding.h"
+#include "client/hud/theme_overrides.h"
 #include "engine/gui/label.h"
 
 namespace kest::client::hud {
@@ -62,17 +63,14 @@ void KestInfoBar::_ready() {
 }
 
 void KestInfoBar::_bind_methods() {
-  ClassDB::bind_method(D_METHOD("set_latency", "value"), &KestInfoBar::set_latency);
-  ClassDB::bind_method(D_METHOD("set_frame_rate", "value"), &KestInfoBar::set_frame_rate);
-  ClassDB::bind_method(D_METHOD("set_text_color", "value"), &KestInfoBar::set_text_color);
   ClassDB::bind_method(D_METHOD("update_color"), &KestInfoBar::update_color);
   ClassDB::bind_method(D_METHOD("update_display"), &KestInfoBar::update_display);
-  bind_exported_property(PropertyInfo(Variant::FLOAT, "latency"), "set_latency", "get_latency",
-                         &KestInfoBar::get_latency);
-  bind_exported_property(PropertyInfo(Variant::FLOAT, "frame_rate"), "set_frame_rate", "get_frame_rate",
-                         &KestInfoBar::get_frame_rate);
-  bind_exported_property(PropertyInfo(Variant::COLOR, "text_color"), "set_text_color", "get_text_color",
-                         &KestInfoBar::get_text_color);
+  bind_property(get_class_static(), PropertyInfo(Variant::FLOAT, "latency"), &KestInfoBar::set_latency,
+                &KestInfoBar::get_latency, "value");
+  bind_property(get_class_static(), PropertyInfo(Variant::FLOAT, "frame_rate"), &KestInfoBar::set_frame_rate,
+                &KestInfoBar::get_frame_rate, "value");
+  bind_property(get_class_static(), PropertyInfo(Variant::COLOR, "text_color"), &KestInfoBar::set_text_color,
+                &KestInfoBar::get_text_color, "value");
 }
 
 KEST_REGISTER_CLASS(KestInfoBar, godot::MarginContainer,

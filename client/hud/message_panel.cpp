@@ -1,7 +1,8 @@
 #include "client/hud/message_panel.h"
 
+#include "client/class_binding.h"
+#include "client/engine_adapter.h"
 #include "client/entry/register_class.h"
-#include "client/hud/widget_binding.h"
 #include "engine/resources/resource_loader.h"
 #include "engine/resources/style_box.h"
 
@@ -27,8 +28,8 @@ void KestMessagePanel::apply_style() {
   const godot::Ref<godot::Resource> loaded = godot::ResourceLoader::get_singleton()->load(path);
   if (loaded.is_null()) return;  // the loader has reported the missing file
   if (godot::Object::cast_to<godot::StyleBoxTexture>(loaded.ptr()) == nullptr) {
-    godot::fatal(std::string("KestMessagePanel: expected a StyleBoxTexture at \"") + path + "\", found a " +
-                 loaded->get_class().str());
+    engine_adapter::fatal(std::string("KestMessagePanel: expected a StyleBoxTexture at \"") + path + "\", found a " +
+                          to_text(loaded->get_class()));
   }
   set("theme_override_styles/panel", loaded);
 }
@@ -36,10 +37,9 @@ void KestMessagePanel::apply_style() {
 void KestMessagePanel::_ready() { apply_style(); }
 
 void KestMessagePanel::_bind_methods() {
-  godot::ClassDB::bind_method(D_METHOD("set_message_type", "value"), &KestMessagePanel::set_message_type);
   godot::ClassDB::bind_method(D_METHOD("apply_style"), &KestMessagePanel::apply_style);
-  bind_exported_property(godot::PropertyInfo(godot::Variant::INT, "message_type"), "set_message_type",
-                         "get_message_type", &KestMessagePanel::get_message_type);
+  bind_property(get_class_static(), godot::PropertyInfo(godot::Variant::INT, "message_type"),
+                &KestMessagePanel::set_message_type, &KestMessagePanel::get_message_type, "value");
 }
 
 KEST_REGISTER_CLASS(KestMessagePanel, godot::PanelContainer,

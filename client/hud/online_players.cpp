@@ -1,8 +1,10 @@
 #include "client/hud/online_players.h"
 
+#include "client/class_binding.h"
+#include "client/engine_adapter.h"
+#include "client/engine_text.h"
 #include "client/entry/register_class.h"
 #include "client/hud/hud_text.h"
-#include "client/hud/widget_binding.h"
 
 namespace kest::client::hud {
 
@@ -26,7 +28,7 @@ std::expected<std::string, std::string> online_players_text(const Dictionary& en
   std::string text = "Online System Players: " + integer_text(entries.size()) + "\n\n";
   for (const auto& [key, value] : entries) {
     if (key.get_type() != Variant::STRING) return std::unexpected(std::string("an entry's key is not a String"));
-    const std::string name = godot::String(key).str();
+    const std::string name = to_text(godot::String(key));
     if (value.get_type() != Variant::DICTIONARY)
       return std::unexpected("the entry of '" + name + "' is not a Dictionary");
     const Dictionary entry = value;
@@ -55,7 +57,7 @@ void KestOnlinePlayers::remove_player(const godot::String& player_name) { entrie
 void KestOnlinePlayers::refresh_display() {
   if (!is_inside_tree()) return;
   auto text = online_players_text(entries_, is_using_bbcode());
-  if (!text) godot::fatal("KestOnlinePlayers: " + text.error());
+  if (!text) engine_adapter::fatal("KestOnlinePlayers: " + text.error());
   set_text(godot::String(*text));
 }
 

@@ -4,9 +4,10 @@
 #include <array>
 #include <cmath>
 
+#include "client/class_binding.h"
+#include "client/engine_adapter.h"
 #include "client/entry/register_class.h"
 #include "client/hud/child_lookup.h"
-#include "client/hud/widget_binding.h"
 #include "core/util/exact_math.h"
 #include "engine/gui/texture_rect.h"
 #include "engine/variant/dictionary.h"
@@ -73,12 +74,13 @@ std::vector<RadarPoint> read_radar_points(const godot::Array& points) {
       WARN_PRINT("Radar: radar point missing 'position' key, defaulting to (0,0)");
     } else {
       const Variant position = point.get(POSITION, Variant());
-      if (position.get_type() != Variant::VECTOR2) godot::fatal("Radar: a radar point's 'position' is not a Vector2");
+      if (position.get_type() != Variant::VECTOR2)
+        engine_adapter::fatal("Radar: a radar point's 'position' is not a Vector2");
       radar_point.position = position;
     }
     if (point.has(COLOR_KEY)) {
       const Variant color = point.get(COLOR_KEY, Variant());
-      if (color.get_type() != Variant::COLOR) godot::fatal("Radar: a radar point's 'color' is not a Color");
+      if (color.get_type() != Variant::COLOR) engine_adapter::fatal("Radar: a radar point's 'color' is not a Color");
       radar_point.color = color;
     }
     read.push_back(radar_point);
@@ -131,9 +133,9 @@ void KestRadar::update_display() {
 
 void KestRadar::_ready() {
   godot::Ref<Image> image = Image::create(SIZE, SIZE, false, Image::FORMAT_RGBA8);
-  if (image.is_null()) godot::fatal("KestRadar: the radar image could not be created");
+  if (image.is_null()) engine_adapter::fatal("KestRadar: the radar image could not be created");
   godot::Ref<godot::ImageTexture> texture = godot::ImageTexture::create_from_image(image);
-  if (texture.is_null()) godot::fatal("KestRadar: the radar texture could not be created");
+  if (texture.is_null()) engine_adapter::fatal("KestRadar: the radar texture could not be created");
   if (auto* shown = find_child<godot::TextureRect>(*this, "%Texture")) shown->set_texture(texture);
   image_ = image;
   texture_ = texture;
@@ -143,17 +145,17 @@ void KestRadar::_ready() {
 void KestRadar::_bind_methods() {
   using godot::ClassDB;
   using godot::PropertyInfo;
-  ClassDB::bind_method(D_METHOD("set_radar_points", "points"), &KestRadar::set_radar_points);
   ClassDB::bind_method(D_METHOD("set_sector_size", "width", "height"), &KestRadar::set_sector_size);
-  ClassDB::bind_method(D_METHOD("set_grid_color", "color"), &KestRadar::set_grid_color);
-  BIND_PROPERTY(PropertyInfo(Variant::VECTOR2, "center_position"), set_center_position, get_center_position);
-  BIND_PROPERTY(PropertyInfo(Variant::INT, "sector_width"), set_sector_width, get_sector_width);
-  BIND_PROPERTY(PropertyInfo(Variant::INT, "sector_height"), set_sector_height, get_sector_height);
-  bind_exported_property(PropertyInfo(Variant::COLOR, "grid_color"), "set_grid_color", "get_grid_color",
-                         &KestRadar::get_grid_color);
-  bind_exported_property(
-      PropertyInfo(Variant::ARRAY, "radar_points", godot::PROPERTY_HINT_NONE, "", godot::PROPERTY_USAGE_NONE),
-      "set_radar_points", "get_radar_points", &KestRadar::get_radar_points);
+  bind_property(get_class_static(), PropertyInfo(Variant::VECTOR2, "center_position"), &KestRadar::set_center_position,
+                &KestRadar::get_center_position);
+  bind_property(get_class_static(), PropertyInfo(Variant::INT, "sector_width"), &KestRadar::set_sector_width,
+                &KestRadar::get_sector_width);
+  bind_property(get_class_static(), PropertyInfo(Variant::INT, "sector_height"), &KestRadar::set_sector_height,
+                &KestRadar::get_sector_height);
+  bind_property(get_class_static(), PropertyInfo(Variant::COLOR, "grid_color"), &KestRadar::set_grid_color,
+                &KestRadar::get_grid_color, "color");
+  bind_property(get_class_static(), script_property(Variant::ARRAY, "radar_points"), &KestRadar::set_radar_points,
+                &KestRadar::get_radar_points, "points");
 }
 
 KEST_REGISTER_CLASS(KestRadar, godot::PanelContainer,

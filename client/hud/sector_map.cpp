@@ -1,5 +1,6 @@
 #include "client/hud/sector_map.h"
 
+#include "client/engine_adapter.h"
 #include "client/entry/register_class.h"
 #include "client/hud/sector_map_world.h"
 #include "engine/core/input_event.h"
@@ -28,7 +29,7 @@ void KestSectorMap::show_canvas_state() {
 void KestSectorMap::_ready() {
   set_layer(50);
   auto* map = godot::Object::cast_to<MapCanvas>(ClassDB::instantiate(MapCanvas::get_class_static()));
-  if (map == nullptr) godot::fatal("KestSectorMap: MapCanvas could not be created");
+  if (map == nullptr) engine_adapter::fatal("KestSectorMap: MapCanvas could not be created");
   map->set_name("MapCanvas");
   map->set_anchors_preset(godot::Control::PRESET_FULL_RECT, false);
   // Opened before ready: the map shows as soon as it can, never open and hidden.

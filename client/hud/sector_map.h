@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "client/hud/map_canvas.h"
-#include "engine/object/object_handle.h"
+#include "client/instance_handle.h"
 #include "engine/scene/canvas_layer.h"
 
 namespace kest::client::hud {
@@ -35,7 +35,7 @@ class KestSectorMap : public godot::CanvasLayer {
   // The canvas shows exactly while the map is open.
   void show_canvas_state();
 
-  godot::ObjectHandle<MapCanvas> canvas_;
+  InstanceHandle<MapCanvas> canvas_;
   std::size_t station_count_ = 0;
   std::size_t ship_count_ = 0;
   bool open_ = false;

@@ -1,9 +1,10 @@
 #include "client/hud/server_message.h"
 
+#include "client/class_binding.h"
+#include "client/engine_text.h"
 #include "client/entry/register_class.h"
 #include "client/hud/child_lookup.h"
 #include "client/hud/hud_text.h"
-#include "client/hud/widget_binding.h"
 #include "engine/gui/containers.h"
 #include "engine/gui/label.h"
 #include "engine/gui/rich_text_label.h"
@@ -13,8 +14,8 @@ namespace kest::client::hud {
 using godot::String;
 
 void KestServerMessage::set_message(const String& title, const String& message, int32_t severity) {
-  require_child<godot::RichTextLabel>(*this, "%MessageTitle").set_text(String(escape_bbcode(title.view())));
-  require_child<godot::RichTextLabel>(*this, "%MessageText").set_text(String(escape_bbcode(message.view())));
+  require_child<godot::RichTextLabel>(*this, "%MessageTitle").set_text(String(escape_bbcode(to_text(title))));
+  require_child<godot::RichTextLabel>(*this, "%MessageText").set_text(String(escape_bbcode(to_text(message))));
   require_child<godot::PanelContainer>(*this, "%MessageBody").set("message_type", static_cast<int64_t>(severity));
 }
 

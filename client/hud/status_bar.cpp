@@ -1,9 +1,10 @@
 #include "client/hud/status_bar.h"
 
+#include "client/class_binding.h"
 #include "client/entry/register_class.h"
 #include "client/hud/child_lookup.h"
 #include "client/hud/hud_text.h"
-#include "client/hud/widget_binding.h"
+#include "client/hud/theme_overrides.h"
 #include "engine/gui/label.h"
 #include "engine/gui/range.h"
 
@@ -39,7 +40,7 @@ StatusBarView status_bar_view(const StatusBarState& state) {
 }
 
 void KestStatusBar::set_field_name(const godot::String& value) {
-  state_.field_name = value.str();
+  state_.field_name = to_text(value);
   update_display();
 }
 
@@ -104,26 +105,21 @@ void KestStatusBar::_ready() {
 }
 
 void KestStatusBar::_bind_methods() {
-  ClassDB::bind_method(D_METHOD("set_field_name", "value"), &KestStatusBar::set_field_name);
-  ClassDB::bind_method(D_METHOD("set_max_value", "value"), &KestStatusBar::set_max_value);
-  ClassDB::bind_method(D_METHOD("set_current_value", "value"), &KestStatusBar::set_current_value);
-  ClassDB::bind_method(D_METHOD("set_bar_style", "value"), &KestStatusBar::set_bar_style);
-  ClassDB::bind_method(D_METHOD("set_is_na", "value"), &KestStatusBar::set_is_na);
-  ClassDB::bind_method(D_METHOD("set_label_color", "value"), &KestStatusBar::set_label_color);
   ClassDB::bind_method(D_METHOD("set_values", "current", "max_val", "na"), &KestStatusBar::set_values);
   ClassDB::bind_method(D_METHOD("update_display"), &KestStatusBar::update_display);
   ClassDB::bind_method(D_METHOD("update_color"), &KestStatusBar::update_color);
-  bind_exported_property(PropertyInfo(Variant::STRING, "field_name"), "set_field_name", "get_field_name",
-                         &KestStatusBar::get_field_name);
-  bind_exported_property(PropertyInfo(Variant::FLOAT, "max_value"), "set_max_value", "get_max_value",
-                         &KestStatusBar::get_max_value);
-  bind_exported_property(PropertyInfo(Variant::FLOAT, "current_value"), "set_current_value", "get_current_value",
-                         &KestStatusBar::get_current_value);
-  bind_exported_property(PropertyInfo(Variant::INT, "bar_style"), "set_bar_style", "get_bar_style",
-                         &KestStatusBar::get_bar_style);
-  bind_exported_property(PropertyInfo(Variant::BOOL, "is_na"), "set_is_na", "get_is_na", &KestStatusBar::get_is_na);
-  bind_exported_property(PropertyInfo(Variant::COLOR, "label_color"), "set_label_color", "get_label_color",
-                         &KestStatusBar::get_label_color);
+  bind_property(get_class_static(), PropertyInfo(Variant::STRING, "field_name"), &KestStatusBar::set_field_name,
+                &KestStatusBar::get_field_name, "value");
+  bind_property(get_class_static(), PropertyInfo(Variant::FLOAT, "max_value"), &KestStatusBar::set_max_value,
+                &KestStatusBar::get_max_value, "value");
+  bind_property(get_class_static(), PropertyInfo(Variant::FLOAT, "current_value"), &KestStatusBar::set_current_value,
+                &KestStatusBar::get_current_value, "value");
+  bind_property(get_class_static(), PropertyInfo(Variant::INT, "bar_style"), &KestStatusBar::set_bar_style,
+                &KestStatusBar::get_bar_style, "value");
+  bind_property(get_class_static(), PropertyInfo(Variant::BOOL, "is_na"), &KestStatusBar::set_is_na,
+                &KestStatusBar::get_is_na, "value");
+  bind_property(get_class_static(), PropertyInfo(Variant::COLOR, "label_color"), &KestStatusBar::set_label_color,
+                &KestStatusBar::get_label_color, "value");
 }
 
 KEST_REGISTER_CLASS(KestStatusBar, godot::MarginContainer,

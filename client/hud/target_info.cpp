@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "client/class_binding.h"
 #include "client/entry/register_class.h"
 #include "client/hud/child_lookup.h"
 #include "client/hud/hud_text.h"
-#include "client/hud/widget_binding.h"
 #include "engine/gui/rich_text_label.h"
 #include "engine/gui/texture_rect.h"
 #include "engine/scene/sprite_2d.h"
@@ -51,7 +51,7 @@ TargetArrow target_arrow(const TargetInfoState& state, Vector2 view_size) {
 }
 
 void KestTargetInfo::set_target_name(const godot::String& value) {
-  state_.target_name = value.str();
+  state_.target_name = to_text(value);
   update_display();
 }
 
@@ -97,7 +97,7 @@ void KestTargetInfo::set_target_icon(const godot::Ref<godot::Texture2D>& value) 
 
 void KestTargetInfo::set_info(const godot::String& name, const Vector2& location, const Vector2& cur_location,
                               int64_t bounty, bool hostile, double shields, double structure) {
-  state_.target_name = name.str();
+  state_.target_name = to_text(name);
   state_.target_location = location;
   state_.current_location = cur_location;
   state_.target_bounty = bounty;
@@ -133,38 +133,30 @@ void KestTargetInfo::update_display() {
 void KestTargetInfo::_ready() { update_display(); }
 
 void KestTargetInfo::_bind_methods() {
-  ClassDB::bind_method(D_METHOD("set_target_name", "value"), &KestTargetInfo::set_target_name);
-  ClassDB::bind_method(D_METHOD("set_target_location", "value"), &KestTargetInfo::set_target_location);
-  ClassDB::bind_method(D_METHOD("set_current_location", "value"), &KestTargetInfo::set_current_location);
-  ClassDB::bind_method(D_METHOD("set_target_bounty", "value"), &KestTargetInfo::set_target_bounty);
-  ClassDB::bind_method(D_METHOD("set_is_hostile", "value"), &KestTargetInfo::set_is_hostile);
-  ClassDB::bind_method(D_METHOD("set_target_shields", "value"), &KestTargetInfo::set_target_shields);
-  ClassDB::bind_method(D_METHOD("set_target_structure", "value"), &KestTargetInfo::set_target_structure);
-  ClassDB::bind_method(D_METHOD("set_no_target", "value"), &KestTargetInfo::set_no_target);
-  ClassDB::bind_method(D_METHOD("set_target_icon", "value"), &KestTargetInfo::set_target_icon);
   ClassDB::bind_method(
       D_METHOD("set_info", "name", "location", "cur_location", "bounty", "hostile", "shields", "structure"),
       &KestTargetInfo::set_info);
   ClassDB::bind_method(D_METHOD("clear_info"), &KestTargetInfo::clear_info);
   ClassDB::bind_method(D_METHOD("update_display"), &KestTargetInfo::update_display);
-  bind_exported_property(PropertyInfo(Variant::STRING, "target_name"), "set_target_name", "get_target_name",
-                         &KestTargetInfo::get_target_name);
-  bind_exported_property(PropertyInfo(Variant::VECTOR2, "target_location"), "set_target_location",
-                         "get_target_location", &KestTargetInfo::get_target_location);
-  bind_exported_property(PropertyInfo(Variant::VECTOR2, "current_location"), "set_current_location",
-                         "get_current_location", &KestTargetInfo::get_current_location);
-  bind_exported_property(PropertyInfo(Variant::INT, "target_bounty"), "set_target_bounty", "get_target_bounty",
-                         &KestTargetInfo::get_target_bounty);
-  bind_exported_property(PropertyInfo(Variant::BOOL, "is_hostile"), "set_is_hostile", "get_is_hostile",
-                         &KestTargetInfo::get_is_hostile);
-  bind_exported_property(PropertyInfo(Variant::FLOAT, "target_shields"), "set_target_shields", "get_target_shields",
-                         &KestTargetInfo::get_target_shields);
-  bind_exported_property(PropertyInfo(Variant::FLOAT, "target_structure"), "set_target_structure",
-                         "get_target_structure", &KestTargetInfo::get_target_structure);
-  bind_exported_property(PropertyInfo(Variant::BOOL, "no_target"), "set_no_target", "get_no_target",
-                         &KestTargetInfo::get_no_target);
-  bind_exported_property(PropertyInfo(Variant::OBJECT, "target_icon", godot::PROPERTY_HINT_RESOURCE_TYPE, "Texture2D"),
-                         "set_target_icon", "get_target_icon", &KestTargetInfo::get_target_icon);
+  bind_property(get_class_static(), PropertyInfo(Variant::STRING, "target_name"), &KestTargetInfo::set_target_name,
+                &KestTargetInfo::get_target_name, "value");
+  bind_property(get_class_static(), PropertyInfo(Variant::VECTOR2, "target_location"),
+                &KestTargetInfo::set_target_location, &KestTargetInfo::get_target_location, "value");
+  bind_property(get_class_static(), PropertyInfo(Variant::VECTOR2, "current_location"),
+                &KestTargetInfo::set_current_location, &KestTargetInfo::get_current_location, "value");
+  bind_property(get_class_static(), PropertyInfo(Variant::INT, "target_bounty"), &KestTargetInfo::set_target_bounty,
+                &KestTargetInfo::get_target_bounty, "value");
+  bind_property(get_class_static(), PropertyInfo(Variant::BOOL, "is_hostile"), &KestTargetInfo::set_is_hostile,
+                &KestTargetInfo::get_is_hostile, "value");
+  bind_property(get_class_static(), PropertyInfo(Variant::FLOAT, "target_shields"), &KestTargetInfo::set_target_shields,
+                &KestTargetInfo::get_target_shields, "value");
+  bind_property(get_class_static(), PropertyInfo(Variant::FLOAT, "target_structure"),
+                &KestTargetInfo::set_target_structure, &KestTargetInfo::get_target_structure, "value");
+  bind_property(get_class_static(), PropertyInfo(Variant::BOOL, "no_target"), &KestTargetInfo::set_no_target,
+                &KestTargetInfo::get_no_target, "value");
+  bind_property(get_class_static(),
+                PropertyInfo(Variant::OBJECT, "target_icon", godot::PROPERTY_HINT_RESOURCE_TYPE, "Texture2D"),
+                &KestTargetInfo::set_target_icon, &KestTargetInfo::get_target_icon, "value");
 }
 
 KEST_REGISTER_CLASS(KestTargetInfo, godot::PanelContainer,

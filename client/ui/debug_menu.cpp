@@ -1,8 +1,8 @@
 #include "client/ui/debug_menu.h"
 
+#include "client/class_binding.h"
 #include "client/entry/register_class.h"
 #include "client/hud/child_lookup.h"
-#include "client/hud/widget_binding.h"
 #include "core/util/exact_math.h"
 #include "engine/gui/button.h"
 #include "engine/gui/spin_box.h"

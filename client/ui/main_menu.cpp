@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "client/class_binding.h"
 #include "client/entities/scene_loading.h"
 #include "client/entry/register_class.h"
 #include "client/hud/child_lookup.h"
-#include "client/hud/widget_binding.h"
 #include "engine/core/error_macros.h"
 #include "engine/gui/base_button.h"
 #include "engine/gui/containers.h"

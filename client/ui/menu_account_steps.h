@@ -10,7 +10,8 @@
 
 namespace kest::client::ui {
 
-struct ZoneServer {
+// Where the game (zone) server listens, as the menu was configured.
+struct ZoneAddress {
   std::string host;
   std::int64_t port = 0;
 };
@@ -24,10 +25,9 @@ struct AutoSteps {
 
 // The account is typed into the menu's forms unless it is a generated guest
 // account; this decides what a taken name leads to.
-
-void store_account_choice(world::WorldRecord& world, const ZoneServer& server, std::string username,
+void store_account_choice(world::WorldRecord& world, const ZoneAddress& address, std::string username,
                           std::string password, AutoSteps steps,
                           world::AccountOrigin origin = world::AccountOrigin::Typed);
-void store_zone_choice(world::WorldRecord& world, const ZoneServer& server, std::uint64_t zone_id);
+void store_zone_choice(world::WorldRecord& world, const ZoneAddress& address, std::uint64_t zone_id);
 
 }  // namespace kest::client::ui

@@ -1,8 +1,9 @@
 #include "client/ui/menu_button.h"
 
+#include "client/class_binding.h"
 #include "client/entry/register_class.h"
 #include "client/hud/child_lookup.h"
-#include "client/hud/widget_binding.h"
+#include "client/hud/theme_overrides.h"
 #include "engine/gui/label.h"
 
 namespace kest::client::ui {
@@ -94,24 +95,25 @@ void KestMenuButton::set_button_label(const godot::String& value) {
 }
 
 void KestMenuButton::_bind_methods() {
-  ClassDB::bind_method(D_METHOD("set_background_texture", "value"), &KestMenuButton::set_background_texture);
-  ClassDB::bind_method(D_METHOD("set_texture_normal", "value"), &KestMenuButton::set_texture_normal);
-  ClassDB::bind_method(D_METHOD("set_button_label", "value"), &KestMenuButton::set_button_label);
   ClassDB::bind_method(D_METHOD("_on_mouse_entered"), &KestMenuButton::_on_mouse_entered);
   ClassDB::bind_method(D_METHOD("_on_mouse_exited"), &KestMenuButton::_on_mouse_exited);
   ClassDB::bind_method(D_METHOD("update_color"), &KestMenuButton::update_color);
   const auto texture = [](const char* name) {
     return PropertyInfo(Variant::OBJECT, name, godot::PROPERTY_HINT_RESOURCE_TYPE, "Texture2D");
   };
-  hud::bind_exported_property(texture("background_texture"), "set_background_texture", "get_background_texture",
-                              &KestMenuButton::get_background_texture);
-  hud::bind_exported_property(texture("texture_normal"), "set_texture_normal", "get_texture_normal",
-                              &KestMenuButton::get_texture_normal);
-  BIND_PROPERTY(texture("texture_hover"), set_texture_hover, get_texture_hover);
-  BIND_PROPERTY(texture("texture_pressed"), set_texture_pressed, get_texture_pressed);
-  hud::bind_exported_property(PropertyInfo(Variant::STRING, "button_label"), "set_button_label", "get_button_label",
-                              &KestMenuButton::get_button_label);
-  BIND_PROPERTY(PropertyInfo(Variant::BOOL, "disabled"), set_disabled, get_disabled);
+  const godot::StringName& self = get_class_static();
+  bind_property(self, texture("background_texture"), &KestMenuButton::set_background_texture,
+                &KestMenuButton::get_background_texture, "value");
+  bind_property(self, texture("texture_normal"), &KestMenuButton::set_texture_normal,
+                &KestMenuButton::get_texture_normal, "value");
+  bind_property(self, texture("texture_hover"), &KestMenuButton::set_texture_hover, &KestMenuButton::get_texture_hover,
+                "value");
+  bind_property(self, texture("texture_pressed"), &KestMenuButton::set_texture_pressed,
+                &KestMenuButton::get_texture_pressed, "value");
+  bind_property(self, PropertyInfo(Variant::STRING, "button_label"), &KestMenuButton::set_button_label,
+                &KestMenuButton::get_button_label, "value");
+  bind_property(self, PropertyInfo(Variant::BOOL, "disabled"), &KestMenuButton::set_disabled,
+                &KestMenuButton::get_disabled, "value");
   ADD_SIGNAL(godot::MethodInfo("button_clicked"));
 }
 

@@ -3,8 +3,9 @@
 #include <string>
 #include <utility>
 
+#include "client/class_binding.h"
+#include "client/engine_text.h"
 #include "client/entry/register_class.h"
-#include "client/hud/widget_binding.h"
 #include "client/net/bridge_links.h"
 #include "client/ui/menu_account_steps.h"
 #include "client/world/account_settings.h"
@@ -15,7 +16,9 @@ namespace kest::client::ui {
 
 namespace {
 
-ZoneServer zone_server(const MenuHandlerFields& fields) { return ZoneServer{fields.game_host.str(), fields.game_port}; }
+ZoneAddress zone_address(const MenuHandlerFields& fields) {
+  return ZoneAddress{to_text(fields.game_host), fields.game_port};
+}
 
 // Runs `store` on the record of the "World" autoload, when there is one.
 template <class Store>
@@ -28,7 +31,7 @@ void store_in_world(const godot::Node& handler, const char* operation, Store&& s
 
 void MenuSignalHandler::_on_login_requested(const godot::String& username, const godot::String& password) {
   store_in_world(*this, "_on_login_requested", [&](world::WorldRecord& world) {
-    store_account_choice(world, zone_server(fields_), username.str(), password.str(), AutoSteps{});
+    store_account_choice(world, zone_address(fields_), to_text(username), to_text(password), AutoSteps{});
   });
   if (auto* bridge = net::find_auth_bridge(*this)) bridge->login(username, password);
 }
@@ -36,7 +39,7 @@ void MenuSignalHandler::_on_login_requested(const godot::String& username, const
 void MenuSignalHandler::_on_signup_requested(const godot::String& username, const godot::String& password,
                                              const godot::String& email) {
   store_in_world(*this, "_on_signup_requested", [&](world::WorldRecord& world) {
-    store_account_choice(world, zone_server(fields_), username.str(), password.str(),
+    store_account_choice(world, zone_address(fields_), to_text(username), to_text(password),
                          AutoSteps{.login_after_signup = true, .zone_token_after_login = false});
   });
   if (auto* bridge = net::find_auth_bridge(*this)) bridge->signup(username, password, email);
@@ -47,7 +50,7 @@ void MenuSignalHandler::_on_zone_join_requested(int64_t zone_number) {
   // request sends them.
   const auto zone_id = static_cast<std::uint64_t>(zone_number);
   store_in_world(*this, "_on_zone_join_requested",
-                 [&](world::WorldRecord& world) { store_zone_choice(world, zone_server(fields_), zone_id); });
+                 [&](world::WorldRecord& world) { store_zone_choice(world, zone_address(fields_), zone_id); });
   if (auto* bridge = net::find_auth_bridge(*this)) bridge->send(protocol::auth_request::RequestZoneToken{zone_id});
 }
 
@@ -55,10 +58,10 @@ void MenuSignalHandler::_on_guest_login_requested() {
   const std::string username = world::generated_account_name();
   const std::string password = world::generated_account_password();
   store_in_world(*this, "_on_guest_login_requested", [&](world::WorldRecord& world) {
-    store_account_choice(world, zone_server(fields_), username, password,
+    store_account_choice(world, zone_address(fields_), username, password,
                          AutoSteps{.login_after_signup = true, .zone_token_after_login = true},
                          world::AccountOrigin::Generated);
-    store_zone_choice(world, zone_server(fields_), static_cast<std::uint64_t>(fields_.zone_id));
+    store_zone_choice(world, zone_address(fields_), static_cast<std::uint64_t>(fields_.zone_id));
   });
   if (auto* bridge = net::find_auth_bridge(*this))
     bridge->signup(username, password, world::generated_account_settings().email);

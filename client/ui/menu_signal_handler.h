@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
+#include "client/instance_handle.h"
 #include "engine/gui/control.h"
-#include "engine/object/object_handle.h"
 #include "engine/scene/node.h"
 #include "engine/variant/string.h"
 
@@ -18,7 +18,7 @@ namespace kest::client::ui {
 // visible to scripts.
 struct MenuHandlerFields {
   // The main menu widget the handler serves (a Control); none until set.
-  godot::ObjectHandle<godot::Control> menu;
+  InstanceHandle<godot::Control> menu;
   godot::String auth_host;
   int64_t auth_port = 0;
   godot::String game_host;

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "client/class_binding.h"
 #include "client/entry/register_class.h"
 #include "client/hud/child_lookup.h"
-#include "client/hud/widget_binding.h"
 #include "engine/core/utility_functions.h"
 #include "engine/gui/button.h"
 #include "engine/scene/node_2d.h"

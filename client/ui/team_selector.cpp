@@ -1,9 +1,10 @@
 #include "client/ui/team_selector.h"
 
+#include "client/class_binding.h"
 #include "client/entry/register_class.h"
 #include "client/hud/child_lookup.h"
 #include "client/hud/hud_text.h"
-#include "client/hud/widget_binding.h"
+#include "client/hud/theme_overrides.h"
 #include "engine/gui/button.h"
 #include "engine/gui/label.h"
 

@@ -1,8 +1,8 @@
 #include "client/ui/zone_selection.h"
 
+#include "client/class_binding.h"
 #include "client/entry/register_class.h"
 #include "client/hud/child_lookup.h"
-#include "client/hud/widget_binding.h"
 #include "engine/gui/button.h"
 #include "engine/gui/label.h"
 #include "engine/gui/texture_rect.h"

@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "client/engine_text.h"
 #include "engine/variant/packed_arrays.h"
 #include "engine/variant/string.h"
 
 namespace kest::client::world {
 
-inline std::string to_text(const godot::String& value) { return value.str(); }
+using kest::client::to_text;
 
 // Ids and indices from scripts are compared bit for bit as unsigned.
 inline std::uint64_t as_unsigned(std::int64_t value) { return static_cast<std::uint64_t>(value); }
@@ -19,7 +20,7 @@ inline std::uint64_t as_unsigned(std::int64_t value) { return static_cast<std::u
 inline std::vector<std::string> to_texts(const godot::PackedStringArray& values) {
   std::vector<std::string> texts;
   texts.reserve(static_cast<std::size_t>(values.size()));
-  for (const godot::String& value : values) texts.push_back(value.str());
+  for (const godot::String& value : values) texts.push_back(to_text(value));
   return texts;
 }
 

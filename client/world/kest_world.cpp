@@ -1,5 +1,7 @@
 #include "client/world/kest_world.h"
 
+#include <span>
+
 #include "client/entry/register_class.h"
 #include "client/world/account_flow.h"
 #include "client/world/autoload_links.h"
@@ -114,7 +116,9 @@ void KestWorld::clear() {
 }
 
 void KestWorld::apply_snapshot(const godot::PackedByteArray& world_data) {
-  exclusive("apply_snapshot", [&](WorldRecord& world) { world::apply_snapshot(world, *this, world_data.values()); });
+  exclusive("apply_snapshot", [&](WorldRecord& world) {
+    world::apply_snapshot(world, *this, std::span(world_data.ptr(), static_cast<std::size_t>(world_data.size())));
+  });
 }
 
 void KestWorld::set_map_size(float size) {

@@ -14,9 +14,9 @@
 #include <type_traits>
 #include <utility>
 
+#include "client/engine_adapter.h"
 #include "client/world/world_record.h"
 #include "core/util/fatal.h"
-#include "engine/core/error_macros.h"
 #include "engine/scene/node.h"
 #include "engine/variant/packed_arrays.h"
 #include "engine/variant/variant.h"
@@ -260,7 +260,7 @@ class KestWorld : public godot::Node {
 
   template <class Result>
   static Result refuse(const char* method) {
-    godot::internal::report_failed_call("KestWorld", method, "the world is in use by another call");
+    engine_adapter::report_failed_call("KestWorld", method, "the world is in use by another call");
     if constexpr (!std::is_void_v<Result>) return Result{};
   }
 
@@ -270,7 +270,7 @@ class KestWorld : public godot::Node {
     try {
       return body(record);
     } catch (const core::FatalError& error) {
-      throw godot::FatalError(error.message(), error.where());
+      throw engine_adapter::FatalError(error.message(), error.where());
     }
   }
 

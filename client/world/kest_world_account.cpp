@@ -51,7 +51,7 @@ godot::String KestWorld::hangar_ship_name_at(int64_t hangar_slot) const {
 }
 
 void KestWorld::buy_ship_into(const godot::String& ship_def_id, int64_t slot) {
-  exclusive("buy_ship_into", [&](WorldRecord& world) { world::queue_buy_ship(world, ship_def_id.view(), slot); });
+  exclusive("buy_ship_into", [&](WorldRecord& world) { world::queue_buy_ship(world, to_text(ship_def_id), slot); });
 }
 
 void KestWorld::sell_hangar_ship(int64_t slot) {
@@ -177,7 +177,7 @@ godot::PackedStringArray KestWorld::hangar_cargo_dump(int64_t hangar_slot) const
 
 int64_t KestWorld::hangar_cargo_qty(int64_t slot, const godot::String& def_id) const {
   return shared("hangar_cargo_qty", [&](const WorldRecord& world) {
-    return world::hangar_cargo_qty(world.hangar, as_unsigned(slot), def_id.view());
+    return world::hangar_cargo_qty(world.hangar, as_unsigned(slot), to_text(def_id));
   });
 }
 
@@ -210,7 +210,7 @@ void KestWorld::uninstall_module(int64_t hangar_slot, const godot::String& modul
 
 int64_t KestWorld::module_inventory_count(const godot::String& module_type) const {
   return shared("module_inventory_count",
-                [&](const WorldRecord& world) { return world::module_inventory_count(world, module_type.view()); });
+                [&](const WorldRecord& world) { return world::module_inventory_count(world, to_text(module_type)); });
 }
 
 int64_t KestWorld::gun_inventory_count() const {
@@ -220,7 +220,7 @@ int64_t KestWorld::gun_inventory_count() const {
 
 int64_t KestWorld::gun_inventory_count_of(const godot::String& def_id) const {
   return shared("gun_inventory_count_of", [&](const WorldRecord& world) {
-    return world::module_inventory_count_of(world, "gun", def_id.view());
+    return world::module_inventory_count_of(world, "gun", to_text(def_id));
   });
 }
 
@@ -237,13 +237,13 @@ godot::PackedStringArray KestWorld::gun_inventory_dump_detailed() const {
 
 int64_t KestWorld::missile_inventory_count_of(const godot::String& def_id) const {
   return shared("missile_inventory_count_of", [&](const WorldRecord& world) {
-    return world::module_inventory_count_of(world, "missile", def_id.view());
+    return world::module_inventory_count_of(world, "missile", to_text(def_id));
   });
 }
 
 int64_t KestWorld::special_inventory_count_of(const godot::String& def_id) const {
   return shared("special_inventory_count_of", [&](const WorldRecord& world) {
-    return world::module_inventory_count_of(world, "special", def_id.view());
+    return world::module_inventory_count_of(world, "special", to_text(def_id));
   });
 }
 
@@ -267,7 +267,7 @@ void KestWorld::request_trade_sell(int64_t station_id, const godot::String& trad
 
 int64_t KestWorld::trade_price(int64_t station_id, const godot::String& trade_good_id) const {
   return shared("trade_price", [&](const WorldRecord& world) {
-    return world::trade_price(world, as_unsigned(station_id), trade_good_id.view());
+    return world::trade_price(world, as_unsigned(station_id), to_text(trade_good_id));
   });
 }
 
@@ -306,7 +306,7 @@ godot::PackedStringArray KestWorld::trade_good_defs_dump() const {
 
 godot::String KestWorld::def_name(const godot::String& def_id) const {
   return shared("def_name",
-                [&](const WorldRecord& world) { return godot::String(world::def_name(world.defs, def_id.view())); });
+                [&](const WorldRecord& world) { return godot::String(world::def_name(world.defs, to_text(def_id))); });
 }
 
 }  // namespace kest::client

@@ -78,7 +78,7 @@ void KestWorld::mark_ship_undocked(int64_t id, float x, float y, float heading, 
 
 void KestWorld::update_ship_def(int64_t id, const godot::String& ship_def_id) {
   exclusive("update_ship_def",
-            [&](WorldRecord& world) { world::update_ship_def(world, as_unsigned(id), ship_def_id.view()); });
+            [&](WorldRecord& world) { world::update_ship_def(world, as_unsigned(id), to_text(ship_def_id)); });
 }
 
 void KestWorld::update_ship_team(int64_t id, int64_t team) {
@@ -148,7 +148,7 @@ godot::String KestWorld::player_name(int64_t player_id) const {
 
 int64_t KestWorld::player_id_by_name(const godot::String& name) const {
   return shared("player_id_by_name",
-                [&](const WorldRecord& world) { return world::player_id_by_name(world, name.view()); });
+                [&](const WorldRecord& world) { return world::player_id_by_name(world, to_text(name)); });
 }
 
 int64_t KestWorld::ship_team_id(int64_t id) const {

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "client/instance_handle.h"
 #include "client/world/dense_map.h"
-#include "engine/object/object_handle.h"
 #include "engine/scene/node.h"
 
 namespace kest::client::world {
 
-using NodeHandle = godot::ObjectHandle<godot::Node>;
+using NodeHandle = InstanceHandle<godot::Node>;
 
 template <class Key>
 struct NodeRegistry {
@@ -37,17 +37,13 @@ struct NodeRegistry {
     }
   }
 
-  // The live node under `key` (null when absent or freed), its memory
-  // starting to load: a walk that looks up every node first and writes them
-  // afterwards waits for their memory once, not once per node. With `mark`
-  // the entry is also kept by the next keep_marked(mark).
+  // The live node under `key` (null when absent or freed). With `mark` the
+  // entry is also kept by the next keep_marked(mark).
   godot::Node* fetch(const Key& key, std::optional<std::uint32_t> mark = std::nullopt) {
     Entry* entry = nodes_.find(key);
     if (entry == nullptr) return nullptr;
     if (mark) entry->mark = *mark;
-    godot::Node* node = entry->handle.get_or_null();
-    __builtin_prefetch(node);
-    return node;
+    return entry->handle.get_or_null();
   }
 
   // A mark no entry carries yet, for one fetch walk and the keep_marked after

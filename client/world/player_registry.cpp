@@ -194,9 +194,9 @@ void set_local_player(WorldRecord& world, std::uint64_t id) {
   if (!world.username.empty()) entry.name = world.username;
 }
 
-void assign_local_player(WorldRecord& world, std::uint64_t player_id, std::uint64_t second) {
+void assign_local_player(WorldRecord& world, std::uint64_t player_id, std::uint64_t second_id) {
   set_local_player(world, player_id);
-  world.pending_reply = pending_reply::Welcome{player_id, second};
+  world.pending_reply = pending_reply::Welcome{player_id, second_id};
 }
 
 void set_local_ship_position(WorldRecord& world, float x, float y, float heading) {

@@ -41,7 +41,7 @@ void update_ship_team(WorldRecord& world, std::uint64_t id, std::int64_t team);
 void set_local_ship_team(WorldRecord& world, std::int64_t team);
 void set_local_player(WorldRecord& world, std::uint64_t id);
 // set_local_player, then the welcome reply into the mailbox.
-void assign_local_player(WorldRecord& world, std::uint64_t player_id, std::uint64_t second);
+void assign_local_player(WorldRecord& world, std::uint64_t player_id, std::uint64_t second_id);
 void set_local_ship_position(WorldRecord& world, float x, float y, float heading);
 void mark_ship_destroyed(WorldRecord& world, std::uint64_t id, std::uint64_t killer_id, std::int64_t bounty);
 void player_left(WorldRecord& world, std::uint64_t id);

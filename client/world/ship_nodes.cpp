@@ -23,7 +23,7 @@ void write_def(KestShipVisual& node, const ShipNodeDef& def) {
 }
 
 void change_def_if_different(KestShipVisual& node, const ShipNodeDef& def) {
-  if (node.get_ship_def_id().view() != def.ship_def_id) write_def(node, def);
+  if (to_text(node.get_ship_def_id()) != def.ship_def_id) write_def(node, def);
 }
 
 // Frees a running hardshield effect, then shows the undock shield.
@@ -100,12 +100,13 @@ void sync_ship_node(const ShipNodeRegistry& registry, std::uint64_t id, const Sh
 void sync_ship_node(KestShipVisual& node, const ShipNodeSync& sync, double dt) {
   place_node(node, sync, dt);
   node.set_current_velocity(sync.speed);
-  const bool cloak = (sync.status_flags & 1u) != 0;
-  const bool stealth = (sync.status_flags & 2u) != 0;
+  const auto has = [&](std::uint32_t bit) { return (sync.status_flags & bit) != 0; };
+  const bool cloak = has(ship_status::cloak);
+  const bool stealth = has(ship_status::stealth);
   node.set_cloak_active(cloak);
   node.set_stealth_active(stealth);
-  node.set_detector_active((sync.status_flags & 4u) != 0);
-  node.set_rapid_missile_active((sync.status_flags & 8u) != 0);
+  node.set_detector_active(has(ship_status::detector));
+  node.set_rapid_missile_active(has(ship_status::rapid_missile));
   node.set__remote_cloak_status(cloak ? "C" : stealth ? "S" : "");
   node.set_structure_hp(sync.structure_fraction * node.get_max_structure());
   if (sync.alive) {

@@ -35,12 +35,20 @@ struct ShipNodeSetup {
   bool is_local = false;
 };
 
+// The bits of ShipNodeSync::status_flags.
+namespace ship_status {
+inline constexpr std::uint32_t cloak = 1u;
+inline constexpr std::uint32_t stealth = 2u;
+inline constexpr std::uint32_t detector = 4u;
+inline constexpr std::uint32_t rapid_missile = 8u;
+}  // namespace ship_status
+
 struct ShipNodeSync {
   float x = 0.0f;
   float y = 0.0f;
   float heading = 0.0f;
   float speed = 0.0f;
-  std::uint32_t status_flags = 0;  // bit 0 cloak, 1 stealth, 2 detector, 3 rapid missile
+  std::uint32_t status_flags = 0;  // ship_status bits
   float structure_fraction = 0.0f;
   float alpha = 1.0f;
   bool alive = true;

@@ -1,7 +1,6 @@
-// Upper-case mapping of UTF-8 text for case-insensitive name comparison:
-// ASCII, Latin-1, Latin Extended-A, Greek and Cyrillic letters (with the
-// special case of sharp s becoming "SS"); other characters stay as they are,
-// and invalid bytes pass through unchanged.
+// Upper-case mapping of UTF-8 text for case-insensitive name comparison: the
+// full Unicode mapping of the root locale, from ICU (so "ß" becomes "SS" and
+// every script's letters map); ill-formed bytes pass through unchanged.
 #pragma once
 
 #include <string>

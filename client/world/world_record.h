@@ -60,8 +60,8 @@ using TradePriceKey = std::pair<std::uint64_t, std::string>;
 
 struct WorldRecord {
   // The tick's settings, lent to it by reference: render delay 200 ms, map
-  // size 5000, respawn delay 5 s, and the tick's worker count (0: the default
-  // pool of one worker per processor). The world never changes the delays.
+  // size 5000, respawn delay 5 s, and the tick's worker count (1: the
+  // calling thread). The world never changes the delays.
   core::SimConfig sim_config;
 
   core::GameState game_state;

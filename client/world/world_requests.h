@@ -148,7 +148,7 @@ struct LoginFailed {
 };
 struct Welcome {
   std::uint64_t local_player_id = 0;
-  std::uint64_t second = 0;
+  std::uint64_t second_id = 0;  // the welcome's second id, as the server sent it
   bool operator==(const Welcome&) const = default;
 };
 struct ActionAck {
@@ -162,13 +162,13 @@ struct ShipBought {
 };
 struct ShipSold {
   std::uint8_t slot = 0;
-  std::int64_t second = 0;
+  std::int64_t unused_value = 0;  // a field of the reply the client does not use
   std::int64_t funds = 0;
   bool operator==(const ShipSold&) const = default;
 };
 struct SlotSwapped {
   std::uint8_t slot = 0;
-  std::int64_t second = 0;
+  std::int64_t unused_value = 0;  // a field of the reply the client does not use
   std::int64_t funds = 0;
   bool operator==(const SlotSwapped&) const = default;
 };

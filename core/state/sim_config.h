@@ -17,11 +17,14 @@ struct SimConfig {
   float map_size = 5000.0f;
   // The respawn_timer a dying non-drone ship gets, in seconds.
   float respawn_delay = 5.0f;
-  // Workers of the tick's per-ship observation: 0 the default pool (one per
-  // processor), 1 the calling thread only, N a pool of N. Each tick uses its
-  // own config's count, so ticks with different configs never change each
-  // other's pool; the result is the same for every count.
-  std::size_t workers = 0;
+  // Workers of the tick's parallel sections: 1 (the default) the calling
+  // thread only, N a pool of N, 0 a pool of one worker per processor. A
+  // client's tick fits a frame on one thread, and a pool gains nothing where
+  // other work shares the cores, so the pool is only ever an explicit
+  // setting. Each tick uses its own config's count, so ticks with different
+  // configs never change each other's pool; the result is the same for
+  // every count.
+  std::size_t workers = 1;
 
   bool operator==(const SimConfig&) const = default;
 };

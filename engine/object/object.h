@@ -82,14 +82,9 @@ uint32_t overridden_virtuals() {
 // A class's own _process / _physics_process called without virtual dispatch,
 // so that a frame reads only what the callback reads of each node.
 using FrameCallback = void (*)(Object& self, double delta);
-// Fetches the memory of the other nodes a frame callback is about to touch
-// (the class's `_prefetch_frame_parts`), run a few nodes ahead of the call.
-using FramePrefetch = void (*)(const Object& self);
 struct FrameCallbacks {
   FrameCallback process = nullptr;          // null: not overridden
   FrameCallback physics_process = nullptr;  // null: not overridden
-  FramePrefetch prefetch_parts = nullptr;   // null: the class has none
-  std::size_t object_size = 0;              // sizeof the class
   // The class they were made for: an object of a C++ subclass declared
   // without GDCLASS is not of it and takes the virtual call instead.
   const std::type_info* type = nullptr;
@@ -98,7 +93,6 @@ struct FrameCallbacks {
 template <class T>
 FrameCallbacks frame_callbacks() {
   FrameCallbacks callbacks;
-  callbacks.object_size = sizeof(T);
   callbacks.type = &typeid(T);
   if constexpr (requires { &T::_process; }) {
     if constexpr (!std::is_same_v<typename MemberClass<decltype(&T::_process)>::type, Node>) {
@@ -109,9 +103,6 @@ FrameCallbacks frame_callbacks() {
     if constexpr (!std::is_same_v<typename MemberClass<decltype(&T::_physics_process)>::type, Node>) {
       callbacks.physics_process = [](Object& self, double delta) { static_cast<T&>(self).T::_physics_process(delta); };
     }
-  }
-  if constexpr (requires(const T& object) { object._prefetch_frame_parts(); }) {
-    callbacks.prefetch_parts = [](const Object& self) { static_cast<const T&>(self)._prefetch_frame_parts(); };
   }
   return callbacks;
 }

@@ -34,11 +34,6 @@ class AnimatedSprite2D : public Node2D {
   // Stops and rewinds to frame 0.
   void stop();
   bool is_playing() const { return playing_; }
-  // Fetches the playback state (frames, frame, progress) ahead of its use.
-  void prefetch_playback() const {
-    __builtin_prefetch(&frames_);
-    __builtin_prefetch(&autoplay_done_);
-  }
 
  protected:
   static void _bind_methods();

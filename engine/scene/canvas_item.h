@@ -64,9 +64,6 @@ class CanvasItem : public Node {
   // How many times _draw ran.
   int64_t get_draw_count() const;
   bool is_redraw_queued() const;
-  // Fetches the visibility and redraw state ahead of their use (a frame
-  // touching many items waits less on memory).
-  void prefetch_canvas_state() const { __builtin_prefetch(&visible_); }
 
  protected:
   static void _bind_methods();

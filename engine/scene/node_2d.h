@@ -30,9 +30,6 @@ class Node2D : public CanvasItem {
   Vector2 to_local(const Vector2& global_point) const;
   Vector2 to_global(const Vector2& local_point) const;
 
-  // Fetches the transform ahead of its use.
-  void prefetch_transform() const { __builtin_prefetch(&rotation_); }
-
  protected:
   static void _bind_methods();
 

@@ -20,39 +20,7 @@ SceneTree*& current_tree() {
 // Tolerance for accumulated deltas that should add up to whole steps.
 constexpr double step_epsilon = 1e-9;
 
-// How many nodes ahead a phase fetches the next nodes' memory, and the
-// memory of the other nodes their callbacks touch (which needs the node's
-// own memory in place to be found).
-constexpr std::size_t prefetch_distance = 32;
-constexpr std::size_t parts_prefetch_distance = 16;
-
-// The lines a callback called directly mostly reads: the fields its own
-// class adds, last in the object.
-constexpr uint32_t own_fields_lines = 3;
-constexpr uint32_t cache_line = 64;
-
 }  // namespace
-
-// A callback called directly reads mostly the fields its own class adds, last
-// in the object (the general road reads the virtual table first): fetching
-// them a few nodes ahead keeps large trees from waiting on memory node by node.
-void SceneTree::prefetch(const SnapshotEntry& entry) {
-  const char* object = reinterpret_cast<const char*>(entry.node);
-  if (object == nullptr) return;
-  if (entry.call == nullptr) {
-    __builtin_prefetch(object);
-    return;
-  }
-  for (uint32_t line = 0; line < own_fields_lines && line * cache_line <= entry.last_field; ++line) {
-    __builtin_prefetch(object + entry.last_field - line * cache_line);
-  }
-  // The version that kept parts are checked against.
-  __builtin_prefetch(&entry.node->subtree_version_);
-}
-
-void SceneTree::prefetch_parts(const SnapshotEntry& entry) {
-  if (entry.node != nullptr && entry.prefetch_parts != nullptr) entry.prefetch_parts(*entry.node);
-}
 
 SceneTree::SceneTree() {
   // One tree per process: nodes, the frame lists and the singletons all belong to it.
@@ -226,9 +194,7 @@ void SceneTree::collect(Node* node, Phase phase, Snapshot& snapshot) {
     if (!node->uses_virtual_lookup_ && callbacks.type != nullptr && *callbacks.type == typeid(*node)) {
       call = phase == PHYSICS ? callbacks.physics_process : phase == PROCESS ? callbacks.process : nullptr;
     }
-    const internal::FramePrefetch parts = call != nullptr ? callbacks.prefetch_parts : nullptr;
-    const auto last_field = static_cast<uint32_t>(std::max(callbacks.object_size, sizeof(Node)) - sizeof(void*));
-    snapshot.nodes.push_back(SnapshotEntry{node, call, parts, last_field});
+    snapshot.nodes.push_back(SnapshotEntry{node, call});
   }
   for (Node* child : node->children_) collect(child, phase, snapshot);
 }
@@ -245,8 +211,6 @@ void SceneTree::run_phase(Phase phase, double delta) {
   // Indexed: callbacks may free nodes, which then become null entries.
   const std::size_t count = snapshot.nodes.size();
   for (std::size_t i = 0; i < count; ++i) {
-    if (i + prefetch_distance < count) prefetch(snapshot.nodes[i + prefetch_distance]);
-    if (i + parts_prefetch_distance < count) prefetch_parts(snapshot.nodes[i + parts_prefetch_distance]);
     const SnapshotEntry entry = snapshot.nodes[i];
     Node* node = entry.node;
     if (node == nullptr) continue;  // freed or gone from the tree before its turn
@@ -304,20 +268,12 @@ void SceneTree::queue_redraw(CanvasItem* item) {
 
 void SceneTree::draw_pending() {
   // Requests made while drawing wait for the next frame.
-  prefetch_redraws();
   const std::vector<ObjectID> pending = std::move(redraws_);
   redraws_.clear();
   for (const ObjectID id : pending) {
     // Only canvas items queue, and ids are never reused: a live object is the item.
     auto* item = static_cast<CanvasItem*>(ObjectDB::get_instance(id));
     if (item != nullptr) item->run_draw();
-  }
-}
-
-void SceneTree::prefetch_redraws() const {
-  // Only a fetch: an item freed by an earlier _draw of this frame is not drawn.
-  for (const ObjectID id : redraws_) {
-    if (const auto* item = static_cast<const CanvasItem*>(ObjectDB::get_instance(id))) item->prefetch_canvas_state();
   }
 }
 

@@ -87,10 +87,8 @@ class SceneTree : public Object {
   // A node of a phase with what its call needs, so that running the phase
   // touches little of the node itself.
   struct SnapshotEntry {
-    Node* node;                              // null once freed or gone from the tree
-    internal::FrameCallback call;            // the class's own callback, else null
-    internal::FramePrefetch prefetch_parts;  // with `call`: the class's parts prefetch, else null
-    uint32_t last_field;                     // offset of the object's last 8 bytes
+    Node* node;                    // null once freed or gone from the tree
+    internal::FrameCallback call;  // the class's own callback, else null
   };
   struct Snapshot {
     std::vector<SnapshotEntry> nodes;
@@ -100,10 +98,6 @@ class SceneTree : public Object {
   void run_physics_step();
   void run_phase(Phase phase, double delta);
   void collect(Node* node, Phase phase, Snapshot& snapshot);
-  static void prefetch(const SnapshotEntry& entry);
-  static void prefetch_parts(const SnapshotEntry& entry);
-  // Fetches the items of this frame's redraws before they are drawn.
-  void prefetch_redraws() const;
   void draw_pending();
   // Called when nodes enter, leave or change what they process.
   void structure_changed() { ++structure_version_; }

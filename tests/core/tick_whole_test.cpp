@@ -139,8 +139,7 @@ TEST_F(WholeTickTest, UnknownDefinitionStopsTheTickAndLeavesAStateTheNextTickRun
 }
 
 TEST_F(WholeTickTest, UnknownHullFailsTheTickOnTheWorkerPoolToo) {
-  // A fresh thread has measured neither way yet, so its ticks of 40 ships
-  // try the pool first.
+  // Ticks of 40 ships on a fresh thread's pool of four.
   config.workers = 4;
   std::thread fresh([&] {
     for (const std::size_t ships : {std::size_t{3}, std::size_t{40}}) {
@@ -241,7 +240,7 @@ std::vector<TickEvent> expect_same_on_every_worker_count(
   return serial_events;
 }
 
-// Each tick on the pool or on the calling thread, as measured.
+// Each tick on the pool of each count.
 TEST(TickDeterminismTest, SameStateAndEventsForEveryWorkerCount) {
   const std::vector<TickEvent> events = expect_same_on_every_worker_count(&tick, 200, {2, 3, 8, 15});
   // The zone really is busy: shots, hits, devices and deaths all happened.
@@ -251,10 +250,10 @@ TEST(TickDeterminismTest, SameStateAndEventsForEveryWorkerCount) {
   EXPECT_FALSE(events_of<TickEvent::ShipDestroyed>(events).empty());
 }
 
-// The parallel phases forced onto the pool whatever it costs, so that every
-// tick of the run really shares them out between the workers.
+// The parallel phases on the pool, so that every tick of the run really
+// shares them out between the workers; 0 is one worker per processor.
 TEST(TickDeterminismTest, SameStateAndEventsOnEveryFixedWorkerCount) {
-  const std::vector<TickEvent> events = expect_same_on_every_worker_count(&tick_on_workers, 120, {2, 8, 0});
+  const std::vector<TickEvent> events = expect_same_on_every_worker_count(&tick, 120, {2, 8, 0});
   EXPECT_FALSE(events_of<TickEvent::MissileHit>(events).empty()) << "missiles flew";
 }
 
@@ -263,7 +262,7 @@ TEST(TickDeterminismTest, SameStateAndEventsOnEveryFixedWorkerCount) {
 // lie half the list apart, so the pool would share them out to different
 // workers.
 TEST(TickDeterminismTest, ShipsSharingAnIdGiveTheSameStateAndEventsOnEveryFixedWorkerCount) {
-  expect_same_on_every_worker_count(&tick_on_workers, 60, {2, 8, 0}, [](GameState& zone) {
+  expect_same_on_every_worker_count(&tick, 60, {2, 8, 0}, [](GameState& zone) {
     const std::size_t half = zone.ships.size() / 2;
     for (std::size_t i = 0; i < half; i += 5) zone.ships[half + i].id = zone.ships[i].id;
   });

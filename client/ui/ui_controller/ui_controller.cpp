@@ -3,10 +3,10 @@
 #include <string>
 #include <utility>
 
+#include "client/class_binding.h"
 #include "client/entities/scene_loading.h"
 #include "client/entry/register_class.h"
 #include "client/hud/chat_log.h"
-#include "client/hud/widget_binding.h"
 #include "client/net/socket.h"
 #include "client/ui/ui_controller/chat_feed.h"
 #include "client/ui/ui_controller/connecting_scene.h"
@@ -207,15 +207,17 @@ void KestUiController::_bind_methods() {
   ClassDB::bind_method(D_METHOD("e2e_configure", "auth_host", "auth_port", "game_host", "game_port", "username",
                                 "password", "ship_def", "zone_id"),
                        &KestUiController::e2e_configure);
-  ClassDB::bind_member_property(PropertyInfo(Variant::BOOL, "test_mode"), &KestUiController::test_mode);
-  ClassDB::bind_member_property(PropertyInfo(Variant::STRING, "auth_host"), &KestUiController::auth_host);
-  ClassDB::bind_member_property(PropertyInfo(Variant::INT, "auth_port"), &KestUiController::auth_port);
-  ClassDB::bind_member_property(PropertyInfo(Variant::STRING, "game_host"), &KestUiController::game_host);
-  ClassDB::bind_member_property(PropertyInfo(Variant::INT, "game_port"), &KestUiController::game_port);
-  ClassDB::bind_member_property(PropertyInfo(Variant::STRING, "test_username"), &KestUiController::test_username);
-  ClassDB::bind_member_property(PropertyInfo(Variant::STRING, "test_password"), &KestUiController::test_password);
-  ClassDB::bind_member_property(PropertyInfo(Variant::STRING, "test_ship_def"), &KestUiController::test_ship_def);
-  ClassDB::bind_member_property(PropertyInfo(Variant::INT, "zone_id"), &KestUiController::zone_id);
+  const godot::StringName& self = get_class_static();
+  using C = KestUiController;
+  bind_property(self, PropertyInfo(Variant::BOOL, "test_mode"), &C::set_test_mode, &C::get_test_mode);
+  bind_property(self, PropertyInfo(Variant::STRING, "auth_host"), &C::set_auth_host, &C::get_auth_host);
+  bind_property(self, PropertyInfo(Variant::INT, "auth_port"), &C::set_auth_port, &C::get_auth_port);
+  bind_property(self, PropertyInfo(Variant::STRING, "game_host"), &C::set_game_host, &C::get_game_host);
+  bind_property(self, PropertyInfo(Variant::INT, "game_port"), &C::set_game_port, &C::get_game_port);
+  bind_property(self, PropertyInfo(Variant::STRING, "test_username"), &C::set_test_username, &C::get_test_username);
+  bind_property(self, PropertyInfo(Variant::STRING, "test_password"), &C::set_test_password, &C::get_test_password);
+  bind_property(self, PropertyInfo(Variant::STRING, "test_ship_def"), &C::set_test_ship_def, &C::get_test_ship_def);
+  bind_property(self, PropertyInfo(Variant::INT, "zone_id"), &C::set_zone_id, &C::get_zone_id);
 }
 
 KEST_REGISTER_CLASS(KestUiController, godot::Node2D,

@@ -46,6 +46,26 @@ class KestUiController : public godot::Node2D {
 
   // The servers and zone the properties name now.
   MenuServers menu_servers() const;
+
+  // The nine properties' accessors: they only read or store.
+  bool get_test_mode() const { return test_mode; }
+  void set_test_mode(bool value) { test_mode = value; }
+  godot::String get_auth_host() const { return auth_host; }
+  void set_auth_host(const godot::String& value) { auth_host = value; }
+  int64_t get_auth_port() const { return auth_port; }
+  void set_auth_port(int64_t value) { auth_port = value; }
+  godot::String get_game_host() const { return game_host; }
+  void set_game_host(const godot::String& value) { game_host = value; }
+  int64_t get_game_port() const { return game_port; }
+  void set_game_port(int64_t value) { game_port = value; }
+  godot::String get_test_username() const { return test_username; }
+  void set_test_username(const godot::String& value) { test_username = value; }
+  godot::String get_test_password() const { return test_password; }
+  void set_test_password(const godot::String& value) { test_password = value; }
+  godot::String get_test_ship_def() const { return test_ship_def; }
+  void set_test_ship_def(const godot::String& value) { test_ship_def = value; }
+  int64_t get_zone_id() const { return zone_id; }
+  void set_zone_id(int64_t value) { zone_id = value; }
   // For tests: what the controller holds.
   UiScene* current_scene() const { return current_scene_.get(); }
   bool chat_visible() const { return chat_visible_; }
@@ -69,7 +89,6 @@ class KestUiController : public godot::Node2D {
   void update_screen(float delta);
   void show_chat_for(UiPhase phase);
 
-  // The properties, bound by these names.
   bool test_mode = false;
   godot::String auth_host = DEFAULT_SERVER_HOST;
   int64_t auth_port = 2125;

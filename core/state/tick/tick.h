@@ -18,12 +18,8 @@ namespace kest::core {
 // reads the state and writes only its own result, its own projectile or its
 // own ship's position buffer, and every other change happens on the calling
 // thread, so the result is the same for every worker count (the flare and
-// cloak draws come from the calling thread's generator). With more than one
-// worker configured, each tick runs the observation, and the motion with
-// the pose record, each on the pool or on the calling thread by which of the
-// two the calling thread's recent ticks measured cheaper for that section at
-// about that many ships (PoolChoice), the serial steps after
-// the section counted with it.
+// cloak draws come from the calling thread's generator). They run on
+// `config.workers` workers: by default the calling thread alone.
 //
 // A definition id that the registry does not hold stops the tick with
 // FatalError "Invalid definition ID.". The state then stays whole and can be
@@ -36,10 +32,5 @@ namespace kest::core {
 // the grids cope with any size.
 std::vector<TickEvent> tick(GameState& state, const DefRegistry& registry, const SimConfig& config,
                             float dt);
-
-// The same tick on exactly `config.workers` workers, whatever the pool has
-// been measured to cost.
-std::vector<TickEvent> tick_on_workers(GameState& state, const DefRegistry& registry,
-                                       const SimConfig& config, float dt);
 
 }  // namespace kest::core

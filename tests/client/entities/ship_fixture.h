@@ -25,8 +25,8 @@ class ShipVisualTest : public VisualTest {
     return visual;
   }
 
-  static godot::Color reticle_color(const KestShipVisual* visual) {
-    return visual->get_target_reticle()->get_reticule_color();
+  static godot::Color reticule_color(const KestShipVisual* visual) {
+    return visual->get_target_reticule()->get_reticule_color();
   }
 
   godot::Node2D* ships = nullptr;

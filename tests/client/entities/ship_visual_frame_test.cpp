@@ -129,19 +129,19 @@ TEST_F(ShipFrame, ARemoteReticuleTakesItsTeamColourOnEveryTenthPhysicsFrame) {
   visual->show_target_reticle(Color(0, 0, 1));
   local->show_target_reticle(Color(0, 0, 1));
   for (int i = 0; i < 9; ++i) visual->_physics_process(1.0 / 60);
-  EXPECT_EQ(reticle_color(visual), Color(0, 0, 1));
+  EXPECT_EQ(reticule_color(visual), Color(0, 0, 1));
   visual->_physics_process(1.0 / 60);
-  EXPECT_EQ(reticle_color(visual), Color(1.0f, 0.3f, 0.2f));
+  EXPECT_EQ(reticule_color(visual), Color(1.0f, 0.3f, 0.2f));
   for (int i = 0; i < 20; ++i) local->_physics_process(1.0 / 60);
-  EXPECT_EQ(reticle_color(local), Color(0, 0, 1));
-  EXPECT_EQ(local->get_reticle_tint_counter(), 0u);
+  EXPECT_EQ(reticule_color(local), Color(0, 0, 1));
+  EXPECT_EQ(local->get_reticule_tint_counter(), 0u);
 }
 
 TEST_F(ShipFrame, TheTreeRunsTheUpdateEachPhysicsStep) {
   KestShipVisual* visual = ship("human_scout", false, 0, 3);
   for (int i = 0; i < 10; ++i) frame(1.0 / 60);
-  EXPECT_EQ(visual->get_reticle_tint_counter(), 10u);
-  EXPECT_EQ(reticle_color(visual), Color(0.7f, 0.2f, 0.8f));
+  EXPECT_EQ(visual->get_reticule_tint_counter(), 10u);
+  EXPECT_EQ(reticule_color(visual), Color(0.7f, 0.2f, 0.8f));
 }
 
 TEST_F(ShipFrame, SparksSpawnOnlyBelowHalfStructureWithACooldownByDamage) {

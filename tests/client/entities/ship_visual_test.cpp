@@ -30,7 +30,7 @@ TEST_F(ShipVisualTest, SetupBuildsTheSceneThenTheReticuleThenFourHiddenSparks) {
   KestShipVisual* visual = ship("carrier");
   ASSERT_EQ(visual->get_child_count(), 6);
   EXPECT_EQ(visual->get_child(0), visual->get_ship_scene());
-  EXPECT_EQ(visual->get_child(1), visual->get_target_reticle());
+  EXPECT_EQ(visual->get_child(1), visual->get_target_reticule());
   for (int i = 2; i < 6; ++i) {
     EXPECT_FALSE(Object::cast_to<Node2D>(visual->get_child(i))->is_visible());
   }
@@ -40,12 +40,12 @@ TEST_F(ShipVisualTest, SetupBuildsTheSceneThenTheReticuleThenFourHiddenSparks) {
   EXPECT_EQ(visual->get_position(), Vector2(100, 50));
   EXPECT_FLOAT_EQ(visual->get_structure_hp(), 100.0f);
 
-  const KestTargetReticule* reticle = visual->get_target_reticle();
-  EXPECT_FLOAT_EQ(reticle->get_diagonal(), 22.0f);
-  EXPECT_FLOAT_EQ(reticle->get_line_width(), 0.4f);
-  EXPECT_FLOAT_EQ(reticle->get_corner_ratio(), 0.15f);
-  EXPECT_TRUE(reticle->is_visible());
-  EXPECT_FALSE(ship("carrier", true)->get_target_reticle()->is_visible());
+  const KestTargetReticule* reticule = visual->get_target_reticule();
+  EXPECT_FLOAT_EQ(reticule->get_diagonal(), 22.0f);
+  EXPECT_FLOAT_EQ(reticule->get_line_width(), 0.4f);
+  EXPECT_FLOAT_EQ(reticule->get_corner_ratio(), 0.15f);
+  EXPECT_TRUE(reticule->is_visible());
+  EXPECT_FALSE(ship("carrier", true)->get_target_reticule()->is_visible());
 }
 
 TEST_F(ShipVisualTest, TheSceneHasItsShieldHiddenThrustersStoppedAndTurretsCollectedHidden) {
@@ -75,7 +75,7 @@ TEST_F(ShipVisualTest, AnIdWithoutASceneGivesAReticuleAndSparksButNoArt) {
   KestShipVisual* visual = ship("no_such_ship");
   EXPECT_EQ(visual->get_ship_scene(), nullptr);
   EXPECT_EQ(visual->get_child_count(), 5);
-  EXPECT_NE(visual->get_target_reticle(), nullptr);
+  EXPECT_NE(visual->get_target_reticule(), nullptr);
   EXPECT_TRUE(visual->get_turret_visuals().empty());
   EXPECT_EQ(visual->get_shield_sprite(), nullptr);
 }
@@ -149,9 +149,9 @@ TEST_F(ShipVisualTest, HideTargetReticleColoursByTheRelationToTheLocalShip) {
     visual->set__local_ship_ref(c.with_local ? local : nullptr);
     visual->show_target_reticle(Color(0, 0, 1));
     visual->hide_target_reticle();
-    EXPECT_EQ(reticle_color(visual), c.expected);
-    EXPECT_FLOAT_EQ(visual->get_target_reticle()->get_line_width(), 0.4f);
-    EXPECT_TRUE(visual->get_target_reticle()->is_visible());
+    EXPECT_EQ(reticule_color(visual), c.expected);
+    EXPECT_FLOAT_EQ(visual->get_target_reticule()->get_line_width(), 0.4f);
+    EXPECT_TRUE(visual->get_target_reticule()->is_visible());
   }
 }
 
@@ -163,7 +163,7 @@ TEST_F(ShipVisualTest, AFreedLocalShipReferenceCountsAsNone) {
   frame();
   EXPECT_EQ(visual->get__local_ship_ref(), nullptr);
   visual->hide_target_reticle();
-  EXPECT_EQ(reticle_color(visual), Color(1, 1, 0));
+  EXPECT_EQ(reticule_color(visual), Color(1, 1, 0));
 }
 
 TEST_F(ShipVisualTest, ALocalShipReferenceWithoutAnIntegerTeamIsABrokenContract) {
@@ -178,11 +178,11 @@ TEST_F(ShipVisualTest, ALocalShipReferenceWithoutAnIntegerTeamIsABrokenContract)
 TEST_F(ShipVisualTest, ShowTargetReticleGivesTheTargetedLookAndDoesNothingBeforeSetup) {
   KestShipVisual* visual = ship("human_scout", true);
   visual->show_target_reticle(Color(1, 0, 1, 0.5f));
-  const KestTargetReticule* reticle = visual->get_target_reticle();
-  EXPECT_TRUE(reticle->is_visible());
-  EXPECT_FLOAT_EQ(reticle->get_line_width(), 1.5f);
-  EXPECT_FLOAT_EQ(reticle->get_corner_ratio(), 0.3f);
-  EXPECT_EQ(reticle->get_reticule_color(), Color(1, 0, 1, 0.5f));
+  const KestTargetReticule* reticule = visual->get_target_reticule();
+  EXPECT_TRUE(reticule->is_visible());
+  EXPECT_FLOAT_EQ(reticule->get_line_width(), 1.5f);
+  EXPECT_FLOAT_EQ(reticule->get_corner_ratio(), 0.3f);
+  EXPECT_EQ(reticule->get_reticule_color(), Color(1, 0, 1, 0.5f));
   auto* fresh = memnew(KestShipVisual);
   fresh->show_target_reticle(Color(1, 0, 0));
   EXPECT_EQ(fresh->get_child_count(), 0);

@@ -35,7 +35,7 @@ TEST_F(StationRuin, TheWorldsDestructionLeavesAnExplosionAndALabelledRuin) {
   destroy_as_the_world_does(visual);
   frame(0.0);
   ASSERT_EQ(visual->get_child_count(), 3);
-  EXPECT_EQ(visual->get_child(0), visual->get_target_reticle());
+  EXPECT_EQ(visual->get_child(0), visual->get_target_reticule());
   EXPECT_EQ(visual->get_child(1)->get_name(), godot::StringName("StationExplosion"));
   EXPECT_EQ(visual->get_child(2), visual->get_station_scene());
   EXPECT_EQ(visual->get_station_scene()->get_name(), godot::StringName("RuinedBase"));

@@ -24,7 +24,7 @@ TEST_F(StationSetup, SetupShowsTheSceneThenTheReticuleWithLabelsShieldAndTurrets
   KestStationVisual* visual = station();
   ASSERT_EQ(visual->get_child_count(), 2);
   EXPECT_EQ(visual->get_child(0), visual->get_station_scene());
-  EXPECT_EQ(visual->get_child(1), visual->get_target_reticle());
+  EXPECT_EQ(visual->get_child(1), visual->get_target_reticule());
   EXPECT_FALSE(visual->get_shield_node()->is_visible());
   ASSERT_EQ(visual->get_turret_visuals().size(), 3u);
   Node2D* container = Object::cast_to<Node2D>(visual->get_station_scene()->get_node_or_null("Turrets"));
@@ -38,11 +38,11 @@ TEST_F(StationSetup, SetupShowsTheSceneThenTheReticuleWithLabelsShieldAndTurrets
   EXPECT_FLOAT_EQ(visual->get_structure_hp(), 100000.0f);
   EXPECT_FLOAT_EQ(visual->get_shield_hp(), 0.0f);
 
-  const KestTargetReticule* reticle = visual->get_target_reticle();
-  EXPECT_FLOAT_EQ(reticle->get_diagonal(), 132.0f);
-  EXPECT_FLOAT_EQ(reticle->get_line_width(), 0.4f);
-  EXPECT_FLOAT_EQ(reticle->get_corner_ratio(), 0.15f);
-  EXPECT_EQ(reticle->get_reticule_color(), Color(1, 1, 0, 1));
+  const KestTargetReticule* reticule = visual->get_target_reticule();
+  EXPECT_FLOAT_EQ(reticule->get_diagonal(), 132.0f);
+  EXPECT_FLOAT_EQ(reticule->get_line_width(), 0.4f);
+  EXPECT_FLOAT_EQ(reticule->get_corner_ratio(), 0.15f);
+  EXPECT_EQ(reticule->get_reticule_color(), Color(1, 1, 0, 1));
 }
 
 TEST_F(StationSetup, AFreshNodeHasTheStationDefaults) {
@@ -106,7 +106,7 @@ TEST_F(StationState, ColoursFollowTheTeamOnEveryTenthTick) {
   EXPECT_EQ(top_colour(visual), red);
   EXPECT_EQ(visual->get_bottom_label()->get_label_settings()->get_font_color(), red);
   EXPECT_EQ(visual->get_docking_ring()->get_modulate(), red);
-  EXPECT_EQ(visual->get_target_reticle()->get_reticule_color(), red);
+  EXPECT_EQ(visual->get_target_reticule()->get_reticule_color(), red);
 
   const struct {
     int64_t team;
@@ -217,16 +217,16 @@ TEST_F(StationState, TheShieldShowsInEveryFrameThatBeginsWithFlashTimeLeftAlsoWh
 TEST_F(StationState, TheTargetedLookKeepsItsShapeButTakesTheRelationshipColourAtTheNextTenthTick) {
   KestStationVisual* visual = station("res://scenes/stations/generic_base2.tscn", 1);
   visual->show_target_reticle(Color(1, 0, 0));
-  const KestTargetReticule* reticle = visual->get_target_reticle();
-  EXPECT_EQ(reticle->get_reticule_color(), Color(1, 0, 0));
+  const KestTargetReticule* reticule = visual->get_target_reticule();
+  EXPECT_EQ(reticule->get_reticule_color(), Color(1, 0, 0));
   for (int i = 0; i < 10; ++i) visual->_process(0.01);
-  EXPECT_FLOAT_EQ(reticle->get_line_width(), 1.5f);
-  EXPECT_FLOAT_EQ(reticle->get_corner_ratio(), 0.3f);
-  EXPECT_EQ(reticle->get_reticule_color(), Color(0.2f, 0.6f, 1.0f));
+  EXPECT_FLOAT_EQ(reticule->get_line_width(), 1.5f);
+  EXPECT_FLOAT_EQ(reticule->get_corner_ratio(), 0.3f);
+  EXPECT_EQ(reticule->get_reticule_color(), Color(0.2f, 0.6f, 1.0f));
   visual->hide_target_reticle();
-  EXPECT_TRUE(reticle->is_visible());
-  EXPECT_FLOAT_EQ(reticle->get_line_width(), 0.4f);
-  EXPECT_FLOAT_EQ(reticle->get_corner_ratio(), 0.15f);
+  EXPECT_TRUE(reticule->is_visible());
+  EXPECT_FLOAT_EQ(reticule->get_line_width(), 0.4f);
+  EXPECT_FLOAT_EQ(reticule->get_corner_ratio(), 0.15f);
 }
 
 TEST_F(StationState, ATurretThatDoesNotAnswerIsReportedAndTheShotStillCounts) {

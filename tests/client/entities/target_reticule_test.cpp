@@ -17,20 +17,20 @@ using godot::Vector2;
 
 class ReticuleTest : public testing::VisualTest {
  protected:
-  KestTargetReticule* reticle() {
+  KestTargetReticule* reticule() {
     auto* made = memnew(KestTargetReticule);
     root()->add_child(made);
     return made;
   }
-  static std::vector<DrawLine> lines(const KestTargetReticule* reticle) {
+  static std::vector<DrawLine> lines(const KestTargetReticule* reticule) {
     std::vector<DrawLine> found;
-    for (const auto& command : reticle->get_draw_commands()) found.push_back(std::get<DrawLine>(command));
+    for (const auto& command : reticule->get_draw_commands()) found.push_back(std::get<DrawLine>(command));
     return found;
   }
 };
 
 TEST_F(ReticuleTest, ReadySetsLayerOneHundredAndDefaultsDrawEightEmptyLines) {
-  KestTargetReticule* made = reticle();
+  KestTargetReticule* made = reticule();
   EXPECT_EQ(made->get_z_index(), 100);
   EXPECT_TRUE(made->is_z_relative());
   frame();
@@ -44,7 +44,7 @@ TEST_F(ReticuleTest, ReadySetsLayerOneHundredAndDefaultsDrawEightEmptyLines) {
 }
 
 TEST_F(ReticuleTest, BoundsSizeTheSquareAndTheArmsPointInwardInCornerOrder) {
-  KestTargetReticule* made = reticle();
+  KestTargetReticule* made = reticule();
   made->set_corner_ratio(0.25f);
   made->set_line_width(2.0f);
   made->set_from_bounds(godot::Rect2(Vector2(500, 500), Vector2(40, 10)));
@@ -66,7 +66,7 @@ TEST_F(ReticuleTest, BoundsSizeTheSquareAndTheArmsPointInwardInCornerOrder) {
 }
 
 TEST_F(ReticuleTest, PropertiesTakeEffectOnlyAtTheNextRedraw) {
-  KestTargetReticule* made = reticle();
+  KestTargetReticule* made = reticule();
   made->set_diagonal(10);
   made->set_corner_ratio(0.5f);
   frame();
@@ -80,14 +80,14 @@ TEST_F(ReticuleTest, PropertiesTakeEffectOnlyAtTheNextRedraw) {
 }
 
 TEST_F(ReticuleTest, ShowWithColorMakesAHiddenReticuleVisible) {
-  KestTargetReticule* made = reticle();
+  KestTargetReticule* made = reticule();
   made->set_visible(false);
   made->show_with_color(Color(1, 1, 1, 0));
   EXPECT_TRUE(made->is_visible());
 }
 
 TEST_F(ReticuleTest, APulseGrowsAndShrinksTwiceAndEndsAtScaleOne) {
-  KestTargetReticule* made = reticle();
+  KestTargetReticule* made = reticule();
   made->pulse(1.0f);
   frame(0.25);
   EXPECT_NEAR(made->get_scale().x, 1.1f, 1e-5);
@@ -103,7 +103,7 @@ TEST_F(ReticuleTest, APulseGrowsAndShrinksTwiceAndEndsAtScaleOne) {
 }
 
 TEST_F(ReticuleTest, TwoPulsesRunTogether) {
-  KestTargetReticule* made = reticle();
+  KestTargetReticule* made = reticule();
   made->pulse(1.0f);
   made->pulse(1.0f);
   frame(0.1);

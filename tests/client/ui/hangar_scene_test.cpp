@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "client/hud/widget_binding.h"
+#include "client/hud/theme_overrides.h"
 #include "client/ui/ui_controller/hangar_texts.h"
 #include "client/ui/ui_controller/screen_controls.h"
 #include "client/world/hangar.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "client/entities/scene_loading.h"
-#include "client/hud/widget_binding.h"
+#include "client/hud/theme_overrides.h"
 #include "engine/core/input_event.h"
 #include "engine/gui/label.h"
 #include "engine/gui/texture_rect.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "client/entities/scene_loading.h"
-#include "client/hud/widget_binding.h"
+#include "client/hud/theme_overrides.h"
 #include "client/ui/debug_menu.h"
 #include "client/ui/ship_selector.h"
 #include "client/ui/team_selector.h"

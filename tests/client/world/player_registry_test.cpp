@@ -116,6 +116,28 @@ TEST(PlayerRegistry, NamesAreFoundWhateverTheirCase) {
   EXPECT_EQ(player_id_by_name(world, "nobody"), -1);
 }
 
+// Letters outside Latin-1, Latin Extended-A, Greek and Cyrillic, and
+// mappings that change a name's length, match too; bytes that are not
+// UTF-8 match only themselves.
+TEST(PlayerRegistry, NamesOfEveryScriptAreFoundWhateverTheirCase) {
+  const struct {
+    const char* stored;
+    const char* asked;
+  } cases[] = {
+      {"աշոտ", "ԱՇՈՏ"},      // Armenian
+      {"ǆemal", "ǄEMAL"},    // Latin Extended-B
+      {"ﬁona", "FIONA"},     // a ligature becomes two letters
+      {"ალე", "ᲐᲚᲔ"},  // Georgian Mkhedruli
+      {"bad\xff", "BAD\xff"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.asked);
+    WorldRecord world;
+    upsert_player_entry(world, 7, c.stored, 1, 0, 0);
+    EXPECT_EQ(player_id_by_name(world, c.asked), 7);
+  }
+}
+
 TEST(PlayerRegistry, TheShipsDumpListsIdAndNameInListOrder) {
   WorldRecord world;
   add_ship(world, 200007, "a", 1, "human_scout", 0, 0, 0);

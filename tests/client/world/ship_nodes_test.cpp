@@ -120,7 +120,7 @@ TEST_F(ShipNodeTest, ADeadShipCarriesTheDockedMarkUntilItLivesAgain) {
 }
 
 TEST_F(ShipNodeTest, PlayerLeftFreesTheNodeAtTheEndOfTheFrame) {
-  godot::ObjectHandle<KestShipVisual> handle(ship_node(kRemote));
+  InstanceHandle<KestShipVisual> handle(ship_node(kRemote));
   call("player_left", kRemote);
   EXPECT_EQ(call("ship_node_count"), Variant(0));
   EXPECT_EQ(call("ship_count"), Variant(0));
@@ -135,7 +135,7 @@ TEST_F(ShipNodeTest, PlayerLeftFreesTheNodeAtTheEndOfTheFrame) {
 
 TEST_F(ShipNodeTest, ANodeReplacedUnderItsKeyIsFreedAndItsHandleReadsAsGone) {
   auto* stray = memnew(KestShipVisual);
-  godot::ObjectHandle<KestShipVisual> old_handle(ship_node(kRemote));
+  InstanceHandle<KestShipVisual> old_handle(ship_node(kRemote));
   world->with_record("test", [&](world::WorldRecord& w) {
     w.ship_nodes.place(stray);
     w.ship_nodes.put(kRemote, stray);
