@@ -1,6 +1,7 @@
 #include "project/scenes/project_scenes.h"
 
 #include "project/scenes/entity_scenes.h"
+#include "project/scenes/game_ui_scene.h"
 #include "project/scenes/hud_resources.h"
 
 namespace kest::project {
@@ -8,6 +9,7 @@ namespace kest::project {
 void register_project_scenes() {
   register_entity_scenes();
   register_hud_resources();
+  register_game_ui_scene();
 }
 
 }  // namespace kest::project
