@@ -29,14 +29,15 @@ class UndockedSceneWorld : public ScreenTest {
 };
 
 TEST_F(UndockedSceneWorld, ARemotePlayerReportedUndockedAfterDockingIsBackInTheZonesShipsWithItsFitting) {
-  const std::size_t turrets = remote()->turrets.size();
+  const std::size_t guns = remote()->guns.size();
+  ASSERT_GT(guns, 0u);
   net::dispatch_server_msg(world, sm::TrackerDocked{kRemote});
   EXPECT_EQ(remote(), nullptr);
   step(1.0 / 60.0);
   net::dispatch_server_msg(world, sm::TrackerUndocked{kRemote, 3000.0f, 2500.0f, 1.5f, 40.0f});
   ASSERT_NE(remote(), nullptr);
   EXPECT_EQ(remote()->ship_def_id, "human_frigate");
-  EXPECT_EQ(remote()->turrets.size(), turrets);
+  EXPECT_EQ(remote()->guns.size(), guns);
   EXPECT_EQ(remote()->x, 3000.0f);
   EXPECT_EQ(remote()->y, 2500.0f);
   EXPECT_TRUE(world->call("ship_exists", static_cast<int64_t>(kRemote)).operator bool());
