@@ -19,6 +19,7 @@
 #include "engine/resources/sprite_frames.h"
 #include "engine/resources/theme_db.h"
 #include "engine/scene/animated_sprite_2d.h"
+#include "engine/scene/camera_2d.h"
 #include "engine/scene/canvas_item.h"
 #include "engine/scene/canvas_layer.h"
 #include "engine/scene/node_2d.h"
@@ -118,6 +119,7 @@ void register_engine_classes() {
   ClassDB::register_class<CanvasItem>(false);
   ClassDB::register_class<Node2D>(false);
   ClassDB::register_class<CanvasLayer>(false);
+  ClassDB::register_class<Camera2D>(false);
   register_gui_classes();
   ClassDB::register_class<Sprite2D>(false);
   ClassDB::register_class<AnimatedSprite2D>(false);
@@ -127,7 +129,9 @@ void register_engine_classes() {
   ClassDB::register_abstract_class<InputMap>(false);
   ClassDB::register_class<InputEvent>(false);
   ClassDB::register_class<InputEventKey>(false);
+  ClassDB::register_abstract_class<InputEventMouse>(false);
   ClassDB::register_class<InputEventMouseButton>(false);
+  ClassDB::register_class<InputEventMouseMotion>(false);
   ClassDB::register_class<InputEventAction>(false);
   ClassDB::register_abstract_class<Engine>(false);
   ClassDB::register_abstract_class<OS>(false);

@@ -61,6 +61,8 @@ class Input : public Object {
 
   bool is_key_pressed(Key keycode) const;
   bool is_mouse_button_pressed(MouseButton button) const;
+  // Bit (button index - 1) per pressed mouse button.
+  int64_t get_mouse_button_mask() const;
   // Headless: set the raw state directly.
   void set_key_pressed(Key keycode, bool pressed);
   void set_mouse_button_pressed(MouseButton button, bool pressed);

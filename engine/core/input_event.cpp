@@ -31,6 +31,32 @@ bool InputEventMouseButton::is_match(const InputEvent& other) const {
   return button != nullptr && button->button_index_ == button_index_;
 }
 
+Ref<InputEvent> InputEvent::xformed_by(const Transform2D&, const Vector2&) const {
+  return Ref<InputEvent>(const_cast<InputEvent*>(this));
+}
+
+void InputEventMouse::copy_mouse_state(InputEventMouse& into, const Transform2D& xform,
+                                       const Vector2& local_ofs) const {
+  into.position_ = xform.xform(position_ + local_ofs);
+  into.global_position_ = global_position_;
+  into.button_mask_ = button_mask_;
+}
+
+Ref<InputEvent> InputEventMouseButton::xformed_by(const Transform2D& xform, const Vector2& local_ofs) const {
+  Ref<InputEventMouseButton> copy(memnew(InputEventMouseButton));
+  copy_mouse_state(*copy.ptr(), xform, local_ofs);
+  copy->button_index_ = button_index_;
+  copy->pressed_ = pressed_;
+  return copy;
+}
+
+Ref<InputEvent> InputEventMouseMotion::xformed_by(const Transform2D& xform, const Vector2& local_ofs) const {
+  Ref<InputEventMouseMotion> copy(memnew(InputEventMouseMotion));
+  copy_mouse_state(*copy.ptr(), xform, local_ofs);
+  copy->relative_ = xform.basis_xform(relative_);
+  return copy;
+}
+
 bool InputEventAction::is_match(const InputEvent& other) const {
   const auto* action = Object::cast_to<InputEventAction>(&other);
   return action != nullptr && action->action_ == action_;
@@ -51,6 +77,16 @@ void InputEventKey::_bind_methods() {
   ClassDB::bind_method(D_METHOD("get_keycode"), &InputEventKey::get_keycode);
   ClassDB::bind_method(D_METHOD("set_pressed", "pressed"), &InputEventKey::set_pressed);
   ClassDB::bind_method(D_METHOD("set_echo", "echo"), &InputEventKey::set_echo);
+}
+
+void InputEventMouse::_bind_methods() {
+  BIND_PROPERTY(PropertyInfo(Variant::VECTOR2, "position"), set_position, get_position);
+  BIND_PROPERTY(PropertyInfo(Variant::VECTOR2, "global_position"), set_global_position, get_global_position);
+  BIND_PROPERTY(PropertyInfo(Variant::INT, "button_mask"), set_button_mask, get_button_mask);
+}
+
+void InputEventMouseMotion::_bind_methods() {
+  BIND_PROPERTY(PropertyInfo(Variant::VECTOR2, "relative"), set_relative, get_relative);
 }
 
 void InputEventMouseButton::_bind_methods() {

@@ -7,6 +7,7 @@
 
 #include "engine/core/input.h"
 #include "engine/object/ref_counted.h"
+#include "engine/variant/transform2d.h"
 
 namespace godot {
 
@@ -22,6 +23,9 @@ class InputEvent : public RefCounted {
   bool is_action_released(const StringName& action, bool exact_match = false) const;
   // The same physical input (key, button or action) as `other`, pressed or not.
   virtual bool is_match(const InputEvent& other) const;
+  // The event with its positions moved into the space of `xform` (a copy for
+  // mouse events; other events are returned as they are).
+  virtual Ref<InputEvent> xformed_by(const Transform2D& xform, const Vector2& local_ofs = Vector2()) const;
 
  protected:
   static void _bind_methods();
@@ -48,8 +52,32 @@ class InputEventKey : public InputEvent {
   bool echo_ = false;
 };
 
-class InputEventMouseButton : public InputEvent {
-  GDCLASS(InputEventMouseButton, InputEvent)
+// A mouse event: the pointer's position (local to the control receiving it,
+// in viewport pixels before the GUI), its viewport position and the held buttons.
+class InputEventMouse : public InputEvent {
+  GDCLASS(InputEventMouse, InputEvent)
+
+ public:
+  void set_position(const Vector2& position) { position_ = position; }
+  Vector2 get_position() const { return position_; }
+  void set_global_position(const Vector2& position) { global_position_ = position; }
+  Vector2 get_global_position() const { return global_position_; }
+  // Bit (button index - 1) per held button.
+  void set_button_mask(int64_t mask) { button_mask_ = mask; }
+  int64_t get_button_mask() const { return button_mask_; }
+
+ protected:
+  static void _bind_methods();
+  void copy_mouse_state(InputEventMouse& into, const Transform2D& xform, const Vector2& local_ofs) const;
+
+ private:
+  Vector2 position_;
+  Vector2 global_position_;
+  int64_t button_mask_ = 0;
+};
+
+class InputEventMouseButton : public InputEventMouse {
+  GDCLASS(InputEventMouseButton, InputEventMouse)
 
  public:
   void set_button_index(int64_t button) { button_index_ = button; }
@@ -57,6 +85,7 @@ class InputEventMouseButton : public InputEvent {
   void set_pressed(bool pressed) { pressed_ = pressed; }
   bool is_pressed() const override { return pressed_; }
   bool is_match(const InputEvent& other) const override;
+  Ref<InputEvent> xformed_by(const Transform2D& xform, const Vector2& local_ofs = Vector2()) const override;
 
  protected:
   static void _bind_methods();
@@ -64,6 +93,21 @@ class InputEventMouseButton : public InputEvent {
  private:
   int64_t button_index_ = MOUSE_BUTTON_NONE;
   bool pressed_ = false;
+};
+
+class InputEventMouseMotion : public InputEventMouse {
+  GDCLASS(InputEventMouseMotion, InputEventMouse)
+
+ public:
+  void set_relative(const Vector2& relative) { relative_ = relative; }
+  Vector2 get_relative() const { return relative_; }
+  Ref<InputEvent> xformed_by(const Transform2D& xform, const Vector2& local_ofs = Vector2()) const override;
+
+ protected:
+  static void _bind_methods();
+
+ private:
+  Vector2 relative_;
 };
 
 class InputEventAction : public InputEvent {

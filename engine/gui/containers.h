@@ -65,6 +65,49 @@ class VBoxContainer : public BoxContainer {
   static void _bind_methods() {}
 };
 
+// Places its children in rows of `columns` cells, spaced by the
+// "h_separation" and "v_separation" theme constants.
+class GridContainer : public Container {
+  GDCLASS(GridContainer, Container)
+
+ public:
+  // At least 1.
+  void set_columns(int columns);
+  int get_columns() const;
+
+ protected:
+  static void _bind_methods();
+
+ private:
+  int columns_ = 1;
+};
+
+// Shows a part of its child and scrolls it.
+class ScrollContainer : public Container {
+  GDCLASS(ScrollContainer, Container)
+
+ public:
+  enum ScrollMode {
+    SCROLL_MODE_DISABLED = 0,
+    SCROLL_MODE_AUTO = 1,
+    SCROLL_MODE_SHOW_ALWAYS = 2,
+    SCROLL_MODE_SHOW_NEVER = 3,
+    SCROLL_MODE_RESERVE = 4,
+  };
+
+  void set_horizontal_scroll_mode(int mode);
+  int get_horizontal_scroll_mode() const;
+  void set_vertical_scroll_mode(int mode);
+  int get_vertical_scroll_mode() const;
+
+ protected:
+  static void _bind_methods();
+
+ private:
+  int horizontal_mode_ = SCROLL_MODE_AUTO;
+  int vertical_mode_ = SCROLL_MODE_AUTO;
+};
+
 // A plain control that draws its "panel" style box.
 class Panel : public Control {
   GDCLASS(Panel, Control)

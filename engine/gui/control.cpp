@@ -376,6 +376,14 @@ void Control::_bind_methods() {
   ADD_PROPERTY(PropertyInfo(Variant::FLOAT, "size_flags_stretch_ratio"), "set_stretch_ratio", "get_stretch_ratio");
   ADD_PROPERTY(PropertyInfo(Variant::INT, "mouse_filter"), "set_mouse_filter", "get_mouse_filter");
   ADD_PROPERTY(PropertyInfo(Variant::INT, "focus_mode"), "set_focus_mode", "get_focus_mode");
+  ClassDB::bind_method(D_METHOD("add_theme_stylebox_override", "name", "stylebox"),
+                       &Control::add_theme_stylebox_override);
+  ClassDB::bind_method(D_METHOD("add_theme_font_override", "name", "font"), &Control::add_theme_font_override);
+  ClassDB::bind_method(D_METHOD("get_global_rect"), &Control::get_global_rect);
+  ClassDB::bind_method(D_METHOD("set_drag_preview", "control"), &Control::set_drag_preview);
+  ClassDB::bind_method(D_METHOD("accept_event"), &Control::accept_event);
+  ADD_SIGNAL(
+      MethodInfo("gui_input", PropertyInfo(Variant::OBJECT, "event", PROPERTY_HINT_RESOURCE_TYPE, "InputEvent")));
   ADD_SIGNAL(MethodInfo("resized"));
   ADD_SIGNAL(MethodInfo("minimum_size_changed"));
   ADD_SIGNAL(MethodInfo("focus_entered"));

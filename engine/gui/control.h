@@ -7,8 +7,10 @@
 // containers do not move their children.
 #pragma once
 
+#include <span>
 #include <unordered_map>
 
+#include "engine/core/input_event.h"
 #include "engine/resources/style_box.h"
 #include "engine/scene/canvas_item.h"
 #include "engine/variant/rect2.h"
@@ -113,6 +115,24 @@ class Control : public CanvasItem {
   Ref<StyleBox> get_theme_stylebox(const StringName& name) const;
 
   Transform2D get_transform() const override;
+  // The rectangle in viewport pixels.
+  Rect2 get_global_rect() const;
+  // Whether a point in the control's own space lies inside its rectangle.
+  virtual bool _has_point(const Vector2& point) const;
+
+  // GUI input, dispatched by the viewport (engine/scene/gui_input.cpp). A
+  // class registered with a virtual lookup answers these by name first.
+  // Mouse positions arrive in the control's own space.
+  virtual void _gui_input(const Ref<InputEvent>&) {}
+  // Nil: no drag starts from here.
+  virtual Variant _get_drag_data(const Vector2&) { return Variant(); }
+  virtual bool _can_drop_data(const Vector2&, const Variant&) const { return false; }
+  virtual void _drop_data(const Vector2&, const Variant&) {}
+  // Only inside this control's _get_drag_data: the viewport shows `control`
+  // (outside any tree) while the drag lasts and frees it when it ends.
+  void set_drag_preview(Control* control);
+  // Stops the event being dispatched from going further.
+  void accept_event();
 
  protected:
   static void _bind_methods();
@@ -122,9 +142,19 @@ class Control : public CanvasItem {
   // Told by the viewport when this control gains or loses the focus, before
   // "focus_entered" / "focus_exited" go out.
   virtual void _focus_changed(bool) {}
+  // The engine class's own handling of GUI input, after _gui_input.
+  virtual void _internal_gui_input(const Ref<InputEvent>&) {}
 
  private:
   friend class Viewport;
+  // The entry points of the viewport's GUI dispatch; each runs the registered
+  // virtual when the class has one, else the C++ one, reporting a fatal error.
+  void call_gui_input(const Ref<InputEvent>& event);
+  Variant call_get_drag_data(const Vector2& at_position);
+  bool call_can_drop_data(const Vector2& at_position, const Variant& data);
+  void call_drop_data(const Vector2& at_position, const Variant& data);
+  // Runs the class's registered virtual `name`; false when it has none.
+  bool call_registered_virtual(const StringName& name, std::span<const Variant* const> args, Variant& r_result);
   enum OverrideKind { COLORS, CONSTANTS, FONT_SIZES, FONTS, STYLES, OVERRIDE_KINDS };
   // The rectangle the anchors refer to: the parent control's, else the viewport's.
   Rect2 parent_rect() const;

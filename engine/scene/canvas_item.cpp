@@ -2,6 +2,7 @@
 
 #include "engine/scene/canvas_layer.h"
 #include "engine/scene/scene_tree.h"
+#include "engine/scene/viewport.h"
 
 namespace godot {
 
@@ -9,7 +10,11 @@ void CanvasItem::set_visible(bool visible) {
   internal::ensure_main_thread();
   if (visible == visible_) return;
   visible_ = visible;
-  if (visible_) queue_redraw();
+  if (visible_) {
+    queue_redraw();
+  } else if (Viewport* viewport = is_inside_tree() ? get_viewport() : nullptr) {
+    viewport->gui_release_focus_below(this);  // a hidden control cannot keep the focus
+  }
 }
 
 bool CanvasItem::is_visible() const {

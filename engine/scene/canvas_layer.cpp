@@ -1,5 +1,7 @@
 #include "engine/scene/canvas_layer.h"
 
+#include "engine/scene/viewport.h"
+
 namespace godot {
 
 void CanvasLayer::set_layer(int layer) {
@@ -15,6 +17,8 @@ int CanvasLayer::get_layer() const {
 void CanvasLayer::set_visible(bool visible) {
   internal::ensure_main_thread();
   visible_ = visible;
+  if (Viewport* viewport = !visible && is_inside_tree() ? get_viewport() : nullptr)
+    viewport->gui_release_focus_below(this);
 }
 
 bool CanvasLayer::is_visible() const {

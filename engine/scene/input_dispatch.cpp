@@ -74,13 +74,16 @@ void Viewport::push_input(const Ref<InputEvent>& event) {
   internal::ensure_main_thread();
   ERR_FAIL_COND_MSG(event.is_null(), "A null input event cannot be pushed.");
   begin_input_event();
-  Input::get_singleton()->apply_event(*event);
+  const Ref<InputEvent> held = event;  // the handlers may drop the caller's reference
+  Input::get_singleton()->apply_event(*held);
+  gui_input_event(held);
+  if (input_handled_) return;
   std::vector<ObjectID> order;
   collect_depth_first(this, order);
   for (auto at = order.rbegin(); at != order.rend() && !input_handled_; ++at) {
     Node* node = Object::cast_to<Node>(ObjectDB::get_instance(*at));
     if (node == nullptr || !node->is_inside_tree() || !node->is_node_ready()) continue;
-    if (node->implements_unhandled_input()) node->run_unhandled_input(event);
+    if (node->implements_unhandled_input()) node->run_unhandled_input(held);
   }
 }
 

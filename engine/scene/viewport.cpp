@@ -1,6 +1,7 @@
 #include "engine/scene/viewport.h"
 
 #include "engine/gui/control.h"
+#include "engine/scene/camera_2d.h"
 
 namespace godot {
 
@@ -71,7 +72,22 @@ void Viewport::gui_set_focus_owner(Control* control) {
   }
 }
 
+Camera2D* Viewport::get_camera_2d() const {
+  internal::ensure_main_thread();
+  return Object::cast_to<Camera2D>(ObjectDB::get_instance(camera_2d_));
+}
+
+void Viewport::set_camera_2d(Camera2D* camera) {
+  internal::ensure_main_thread();
+  camera_2d_ = camera != nullptr ? camera->get_instance_id() : ObjectID();
+}
+
 void Viewport::_bind_methods() {
+  ClassDB::bind_method(D_METHOD("get_camera_2d"), &Viewport::get_camera_2d);
+  ClassDB::bind_method(D_METHOD("gui_is_dragging"), &Viewport::gui_is_dragging);
+  ClassDB::bind_method(D_METHOD("gui_get_drag_data"), &Viewport::gui_get_drag_data);
+  ClassDB::bind_method(D_METHOD("gui_is_drag_successful"), &Viewport::gui_is_drag_successful);
+  ClassDB::bind_method(D_METHOD("push_input", "event"), &Viewport::push_input);
   ClassDB::bind_method(D_METHOD("gui_get_focus_owner"), &Viewport::gui_get_focus_owner);
   ClassDB::bind_method(D_METHOD("gui_release_focus"), &Viewport::gui_release_focus);
   ClassDB::bind_method(D_METHOD("get_mouse_position"), &Viewport::get_mouse_position);
