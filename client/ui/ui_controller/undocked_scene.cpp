@@ -6,6 +6,7 @@
 #include "client/net/socket.h"
 #include "client/ui/ui_controller/game_ui_instance.h"
 #include "client/ui/ui_controller/screen_factory.h"
+#include "client/ui/ui_controller/tab_nodes.h"
 #include "client/world/bridge_seams.h"
 #include "client/world/kest_world.h"
 #include "client/world/ship_queries.h"
@@ -113,7 +114,7 @@ void UndockedScene::find_widgets(const godot::CanvasLayer& root) {
 
 void UndockedScene::leave(godot::Node*) {
   weapons_.reset();
-  if (godot::CanvasLayer* root = std::exchange(root_, {}).get_or_null()) root->queue_free();
+  free_held(root_);
 }
 
 std::optional<UiPhase> UndockedScene::update(float delta, KestWorld* world) {
