@@ -3,6 +3,7 @@
 #include "project/scenes/entity_scenes.h"
 #include "project/scenes/game_ui_scene.h"
 #include "project/scenes/hud_resources.h"
+#include "project/scenes/ui_scenes.h"
 
 namespace kest::project {
 
@@ -10,6 +11,7 @@ void register_project_scenes() {
   register_entity_scenes();
   register_hud_resources();
   register_game_ui_scene();
+  register_ui_scenes();
 }
 
 }  // namespace kest::project
