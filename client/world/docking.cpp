@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/world/player_registry.h"
+#include "client/world/projectiles.h"
 #include "client/world/ship_nodes.h"
 #include "client/world/ship_queries.h"
 #include "engine/core/error_macros.h"
@@ -89,7 +90,7 @@ void remove_projectile_node(WorldRecord& world, std::uint64_t fire_id) {
   if (node->has_method(detonate)) {
     node->call(detonate);
   } else {
-    node->queue_free();
+    retire_projectile_node(world.projectile_nodes, node);
   }
 }
 
@@ -99,6 +100,7 @@ void clear_zone(WorldRecord& world) {
   world.client_state.clear_zone();
   world.ship_nodes.free_all();
   for (const std::uint64_t fire_id : world.projectile_nodes.keys()) remove_projectile_node(world, fire_id);
+  free_idle_projectile_nodes(world.projectile_nodes);
   world.station_nodes.free_all();
   world.cargo_nodes.free_all();
   world.meteor_nodes.free_all();

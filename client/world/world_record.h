@@ -78,7 +78,7 @@ struct WorldRecord {
   core::DefRegistry defs;
   core::ClientState client_state;
   ShipNodeRegistry ship_nodes;
-  NodeRegistry<std::uint64_t> projectile_nodes;
+  ProjectileNodeRegistry projectile_nodes;
   GodotStationSpawner station_nodes;
   NodeRegistry<std::uint64_t> cargo_nodes;
   NodeRegistry<std::string> meteor_nodes;

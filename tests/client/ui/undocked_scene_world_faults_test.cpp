@@ -1,8 +1,10 @@
 // What the flight screen relies on of the world: a remote player who docks
-// and undocks again is back among the zone's ships, and the number keys
-// reach every special slot the screen shows a row for.
+// and undocks again is back among the zone's ships, the number keys reach
+// every special slot the screen shows a row for, and a gun shot that ended
+// lends its hidden node to the next shot of the same gun.
 #include <gtest/gtest.h>
 
+#include "client/entities/gun_projectile.h"
 #include "client/entities/ship_visual.h"
 #include "client/net/zone_dispatch.h"
 #include "client/ui/ui_controller/undocked_hud.h"
@@ -13,6 +15,7 @@ namespace kest::client::testing {
 namespace {
 
 namespace sm = protocol::server_msg;
+using godot::Object;
 constexpr std::uint64_t kLocal = 200001;
 constexpr std::uint64_t kRemote = 300007;
 
@@ -82,6 +85,47 @@ TEST_F(UndockedSceneWorld, EveryNumberKeyOfASpecialRowTriggersItsSlot) {
     const auto sampled = with([](world::WorldRecord& w) { return world::sample_player_input(w); });
     EXPECT_EQ(sampled.activate_special, std::optional<std::uint32_t>(slot)) << slot;
   }
+}
+
+TEST_F(UndockedSceneWorld, AnEndedGunShotsNodeIsHiddenAndServesTheNextShotOfTheSameGun) {
+  const auto shot = [&](std::uint32_t seq, const char* gun, float x) {
+    sm::GunFired fired;
+    fired.shooter = core::CombatId::Player{kRemote};
+    fired.fire_id = core::BaseId{core::BaseOwner::Player{kRemote}, seq};
+    fired.gun_def_id = gun;
+    fired.x = x;
+    fired.heading = 0.5f;
+    net::dispatch_server_msg(world, std::move(fired));
+    return core::pack_entity_id(core::BaseId{core::BaseOwner::Player{kRemote}, seq});
+  };
+  godot::Node* shots = record().projectile_nodes.parent.get_or_null();
+  const std::uint64_t first = shot(1, "laser", 100.0f);
+  godot::Node* node = record().projectile_nodes.get(first);
+  ASSERT_NE(node, nullptr);
+  world->call("remove_projectile", static_cast<int64_t>(first));
+  flush();
+  EXPECT_EQ(record().projectile_nodes.get(first), nullptr);
+  EXPECT_EQ(shots->get_child_count(), 1);
+  EXPECT_FALSE(Object::cast_to<godot::CanvasItem>(node)->is_visible());
+
+  const std::uint64_t other = shot(2, "mass_driver", 200.0f);
+  EXPECT_NE(record().projectile_nodes.get(other), node);
+  const std::uint64_t again = shot(3, "laser", 300.0f);
+  auto* reused = record().projectile_nodes.get<KestGunProjectile>(again);
+  EXPECT_EQ(reused, node);
+  EXPECT_EQ(reused->get_fire_id(), static_cast<int64_t>(again));
+  EXPECT_TRUE(reused->is_visible());
+  EXPECT_FLOAT_EQ(reused->get_rotation(), 0.5f);
+  EXPECT_EQ(shots->get_child_count(), 2);
+
+  // A shot that ends in the tick goes the same way; a cleared zone frees them all.
+  with([](world::WorldRecord& w) { w.game_state.projectiles.clear(); });
+  step(1.0 / 60.0);
+  EXPECT_EQ(record().projectile_nodes.size(), 0u);
+  EXPECT_EQ(shots->get_child_count(), 2);
+  world->call("clear");
+  flush();
+  EXPECT_EQ(shots->get_child_count(), 0);
 }
 
 }  // namespace
