@@ -12,6 +12,7 @@
 #include "engine/gui/label.h"
 #include "engine/gui/line_edit.h"
 #include "engine/gui/separator.h"
+#include "engine/scene/audio_stream_player.h"
 #include "engine/variant/dictionary.h"
 
 namespace kest::client::ui {
@@ -45,8 +46,7 @@ bool read_visible(const godot::Node& node, const char* path) {
 }
 
 void play(const godot::Node& widget, const char* path) {
-  godot::Node* player = widget.get_node_or_null(godot::NodePath(path));
-  if (player != nullptr && player->is_class("AudioStreamPlayer")) player->call("play", 0.0);
+  if (auto* player = find_child<godot::AudioStreamPlayer>(widget, path)) player->play(0.0f);
 }
 
 String field_text(const godot::Node& widget, const char* path) {
@@ -284,12 +284,13 @@ void KestMainMenu::set_zones(const godot::Array& zones) {
     if (i != 0) list->add_child(memnew(godot::HSeparator));
     if (zones[i].get_type() != Variant::DICTIONARY) continue;
     const godot::Dictionary entry = zones[i];
-    godot::Node* row = instantiate_scene(ZONE_ROW_SCENE);
-    if (row == nullptr) continue;
+    // Read first, so that a value of the wrong type leaves no row behind.
     const int64_t zone_number = zone_value<int64_t>(entry, "zone_number", Variant::INT, 0);
     const int64_t player_count = zone_value<int64_t>(entry, "player_count", Variant::INT, 0);
     const int64_t max_players = zone_value<int64_t>(entry, "max_players", Variant::INT, 100);
     const bool online = zone_value<bool>(entry, "is_online", Variant::BOOL, false);
+    godot::Node* row = instantiate_scene(ZONE_ROW_SCENE);
+    if (row == nullptr) continue;
     row->call("set_zone_number", zone_number);
     row->call("set_num_players", player_count, max_players);
     row->call("set_online", online);

@@ -70,8 +70,8 @@ void MenuSignalHandler::_bind_methods() {
                        &MenuSignalHandler::_on_login_requested);
   ClassDB::bind_method(D_METHOD("_on_signup_requested", "username", "password", "email"),
                        &MenuSignalHandler::_on_signup_requested);
-  ClassDB::bind_method(D_METHOD("_on_zone_join_requested", "zone_number"), &MenuSignalHandler::_on_zone_join_requested);
   ClassDB::bind_method(D_METHOD("_on_guest_login_requested"), &MenuSignalHandler::_on_guest_login_requested);
+  ClassDB::bind_method(D_METHOD("_on_zone_join_requested", "zone_number"), &MenuSignalHandler::_on_zone_join_requested);
 }
 
 KEST_REGISTER_CLASS(MenuSignalHandler, godot::Node,

@@ -18,6 +18,7 @@
 #include "client/world/requests.h"
 #include "engine/core/error_macros.h"
 #include "engine/core/input.h"
+#include "engine/scene/camera_2d.h"
 
 namespace kest::client::ui {
 
@@ -119,15 +120,17 @@ void KestUiController::set_scene(std::unique_ptr<UiScene> scene) {
 
 void KestUiController::_process(double delta) {
   look_up_world();
-  if (world_of(world_) == nullptr) return;
-  follow_local_ship();
-  feed_chat();
+  const bool has_world = world_of(world_) != nullptr;
+  if (has_world) {
+    follow_local_ship();
+    feed_chat();
+  }
   handle_chat_focus();
-  update_screen(static_cast<float>(delta));
+  if (has_world) update_screen(static_cast<float>(delta));
 }
 
 void KestUiController::follow_local_ship() {
-  auto* camera = godot::Object::cast_to<godot::Node2D>(get_node_or_null(godot::NodePath("Camera2D")));
+  auto* camera = godot::Object::cast_to<godot::Camera2D>(get_node_or_null(godot::NodePath("Camera2D")));
   if (camera == nullptr) return;
   const Variant node = world_of(world_)->get_local_ship_node();
   auto* ship = godot::Object::cast_to<godot::Node2D>(static_cast<godot::Object*>(node));

@@ -13,6 +13,7 @@
 #include "engine/gui/label.h"
 #include "engine/gui/line_edit.h"
 #include "engine/gui/separator.h"
+#include "engine/scene/audio_stream_player.h"
 #include "engine/variant/dictionary.h"
 #include "project/scenes/scene_registry.h"
 #include "project/scenes/ui_scenes.h"
@@ -58,9 +59,44 @@ class MainMenuTest : public testing::UiTest {
     frame(3.0);
   }
 
+  // Plays of each of the five sound players so far: key, press, pop, intro, connected.
+  std::vector<int64_t> plays() const {
+    std::vector<int64_t> counts;
+    for (const char* player : {"%SFX_Key", "%SFX_Press", "%SFX_Pop", "%SFX_Intro", "%SFX_Connected"}) {
+      counts.push_back(node<godot::AudioStreamPlayer>(player)->get_play_count());
+    }
+    return counts;
+  }
+
   KestMainMenu* menu = nullptr;
   testing::SignalLog* signals = nullptr;
 };
+
+TEST_F(MainMenuTest, EachUserActionPlaysItsSound) {
+  using Plays = std::vector<int64_t>;
+  menu->start_animation();
+  EXPECT_EQ(plays(), (Plays{0, 0, 0, 1, 0}));
+  click_menu_button("%MembersButton");  // during the intro: nothing
+  EXPECT_EQ(plays(), (Plays{0, 0, 0, 1, 0}));
+  frame(3.0);
+  EXPECT_EQ(plays(), (Plays{0, 0, 3, 1, 0}));
+  frame(1.0);  // each button pops in once
+  EXPECT_EQ(plays(), (Plays{0, 0, 3, 1, 0}));
+  click_menu_button("%MembersButton");
+  EXPECT_EQ(plays(), (Plays{0, 1, 3, 1, 0}));
+  auto* user = node<godot::LineEdit>("%LoginUser");
+  user->edit();
+  user->type_text("p");
+  user->type_text("ilot");
+  user->emit_signal("text_changed", String("pilo"));  // a deletion
+  EXPECT_EQ(plays(), (Plays{3, 1, 3, 1, 0}));
+  press("%MessageOk");  // no message shown: nothing
+  EXPECT_EQ(plays(), (Plays{3, 1, 3, 1, 0}));
+  menu->show_login_result(true, "");
+  EXPECT_EQ(plays(), (Plays{3, 1, 3, 1, 1}));
+  menu->show_signup_result(true, "Welcome");
+  EXPECT_EQ(plays(), (Plays{3, 2, 3, 1, 2}));
+}
 
 TEST_F(MainMenuTest, TheIntroPopsInTheThreeButtonsAndTheyDoNothingBeforeItEnds) {
   menu->start_animation();

@@ -138,6 +138,24 @@ TEST_F(MenuRoadScreensTest, ALostAuthConnectionIsShownAndRedialledAfterAGrowingW
   EXPECT_EQ(log_.count(LogKind::PRINT, "[UI] Entered main menu phase"), 1u);
 }
 
+TEST_F(MenuRoadScreensTest, TheGuestButtonSignsUpAGeneratedGuestAndJoinsTheConfiguredZoneByItself) {
+  add_controller(false);
+  ASSERT_TRUE(frames_until([&] { return record().auth_connected; }));
+  menu()->start_animation();
+  frame(3.0);
+  menu_node("%GuestButton")->emit_signal("button_clicked");
+  const std::string password = record().password;
+  EXPECT_EQ(password.size(), 48u);
+  ASSERT_TRUE(frames_until([&] { return left_the_menu(); }));
+  const auto requests = testbed.auth().requests();
+  ASSERT_EQ(requests.size(), 3u);
+  const auto& signup = std::get<ar::Signup>(requests[0]);
+  EXPECT_TRUE(signup.username.starts_with("GUEST"));
+  EXPECT_EQ(signup.password, password);
+  EXPECT_EQ(requests[2], protocol::AuthRequest(ar::RequestZoneToken{1}));
+  expect_never_logged(password);
+}
+
 TEST_F(MenuRoadScreensTest, TestModeSignsUpAGeneratedGuestAndMovesOnFromTheConnectingScreen) {
   add_controller(true);
   EXPECT_NE(dynamic_cast<ConnectingScene*>(controller->current_scene()), nullptr);

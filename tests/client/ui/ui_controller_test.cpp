@@ -19,6 +19,7 @@
 #include "engine/gui/line_edit.h"
 #include "engine/gui/rich_text_label.h"
 #include "engine/object/class_db.h"
+#include "engine/scene/camera_2d.h"
 #include "project/scenes/scene_registry.h"
 #include "project/scenes/ui_scenes.h"
 #include "ui_fixture.h"
@@ -142,9 +143,11 @@ TEST_F(UiControllerTest, WithoutAWorldTheFirstScreenWaitsAndIsEnteredBeforeItsFi
   // Replaced before it was ever entered: it built nothing, so nothing leaves.
   controller->set_scene(screen("late"));
   EXPECT_TRUE(lines_with("[UI] Leaving connecting phase").empty());
+  controller->chat_log()->set_unfocused_last_frame(true);
   frame();
   frame();
   EXPECT_TRUE(screen_lines().empty());
+  EXPECT_FALSE(controller->chat_log()->get_unfocused_last_frame());  // the focus step runs without a world
   add_world();
   frame();
   frame();
@@ -308,7 +311,7 @@ TEST_F(UiControllerTest, TheChatFocusActionOpensTheInputOnlyWhileTheChatIsShownA
 TEST_F(UiControllerTest, TheCameraFollowsTheLocalShipNode) {
   KestWorld* world_node = add_world();
   KestUiController* controller = add_test_mode_controller();
-  auto* camera = memnew(godot::Node2D);
+  auto* camera = memnew(godot::Camera2D);
   camera->set_name("Camera2D");
   controller->add_child(camera);
   frame();
