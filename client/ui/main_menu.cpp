@@ -3,6 +3,7 @@
 #include <string>
 
 #include "client/class_binding.h"
+#include "client/engine_adapter.h"
 #include "client/entities/scene_loading.h"
 #include "client/entry/register_class.h"
 #include "client/hud/child_lookup.h"
@@ -41,7 +42,8 @@ void show_node(const godot::Node& widget, const char* path, bool visible) {
 // The node's "visible", which must read as a bool.
 bool read_visible(const godot::Node& node, const char* path) {
   const Variant visible = node.get("visible");
-  if (visible.get_type() != Variant::BOOL) godot::fatal(std::string(path) + ": \"visible\" does not read as a bool");
+  if (visible.get_type() != Variant::BOOL)
+    engine_adapter::fatal(std::string(path) + ": \"visible\" does not read as a bool");
   return bool(visible);
 }
 
@@ -68,7 +70,7 @@ template <class T>
 T zone_value(const godot::Dictionary& entry, const char* key, Variant::Type type, T fallback) {
   if (!entry.has(key)) return fallback;
   const Variant value = entry[key];
-  if (value.get_type() != type) godot::fatal(std::string("set_zones: \"") + key + "\" has the wrong type");
+  if (value.get_type() != type) engine_adapter::fatal(std::string("set_zones: \"") + key + "\" has the wrong type");
   return T(value);
 }
 

@@ -5,8 +5,8 @@
 // main menu screen reports the auth server's answers through its methods.
 #pragma once
 
+#include "client/instance_handle.h"
 #include "engine/gui/control.h"
-#include "engine/object/object_handle.h"
 #include "engine/variant/array.h"
 #include "engine/variant/string.h"
 
@@ -59,8 +59,8 @@ class KestMainMenu : public godot::Control {
   // A form's submit or the join is answered: the next one may go.
   void answered();
 
-  godot::ObjectHandle<godot::Control> active_body_;
-  godot::ObjectHandle<godot::Control> active_field_;
+  InstanceHandle<godot::Control> active_body_;
+  InstanceHandle<godot::Control> active_field_;
   float anim_elapsed_ = 0.0f;
   bool animating_ = false;
   bool form_open_ = false;

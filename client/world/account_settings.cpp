@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "client/engine_adapter.h"
+#include "client/engine_text.h"
 #include "engine/core/error_macros.h"
 #include "engine/core/os.h"
 #include "engine/core/utility_functions.h"
@@ -30,7 +32,7 @@ std::string random_password() {
     const ssize_t got = getrandom(bytes.data() + filled, bytes.size() - filled, 0);
     if (got < 0 && errno == EINTR) continue;
     // Without the secure source no password can be made that others cannot guess.
-    if (got < 0) godot::fatal("generated account: the system's secure random source failed");
+    if (got < 0) engine_adapter::fatal("generated account: the system's secure random source failed");
     filled += static_cast<std::size_t>(got);
   }
   constexpr char digits[] = "0123456789abcdef";
@@ -54,7 +56,7 @@ std::string generated_account_name() {
 }
 
 std::string generated_account_password() {
-  std::string configured = godot::OS::get_singleton()->get_environment(GUEST_PASSWORD_VARIABLE).str();
+  std::string configured = to_text(godot::OS::get_singleton()->get_environment(GUEST_PASSWORD_VARIABLE));
   if (!configured.empty()) return configured;
   return random_password();
 }

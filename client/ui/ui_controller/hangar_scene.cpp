@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "client/engine_text.h"
 #include "client/ui/ui_controller/hangar_texts.h"
 #include "client/ui/ui_controller/screen_controls.h"
 #include "client/world/kest_world.h"
@@ -53,31 +54,31 @@ Button* add_button(godot::Node* parent, const char* text, const char* name) {
 }
 
 // A click on the button, consumed: it is released before the caller acts.
-bool take_click(const godot::ObjectHandle<Button>& handle) {
+bool take_click(const InstanceHandle<Button>& handle) {
   Button* button = handle.get_or_null();
   if (button == nullptr || !button->is_pressed()) return false;
   button->set_pressed(false);
   return true;
 }
 
-bool take_visible_click(const godot::ObjectHandle<Button>& handle) {
+bool take_visible_click(const InstanceHandle<Button>& handle) {
   Button* button = handle.get_or_null();
   return button != nullptr && button->is_visible() && take_click(handle);
 }
 
 template <class T>
-void free_node(godot::ObjectHandle<T>& handle) {
+void free_node(InstanceHandle<T>& handle) {
   if (T* node = handle.get_or_null()) node->queue_free();
   handle.reset();
 }
 
 template <class T>
-void set_text(const godot::ObjectHandle<T>& handle, const std::string& text) {
+void set_text(const InstanceHandle<T>& handle, const std::string& text) {
   if (T* node = handle.get_or_null()) node->set_text(String(text));
 }
 
 template <class T>
-void set_shown(const godot::ObjectHandle<T>& handle, bool shown) {
+void set_shown(const InstanceHandle<T>& handle, bool shown) {
   if (T* node = handle.get_or_null()) node->set_visible(shown);
 }
 
@@ -213,7 +214,7 @@ void HangarScene::scan_cards(KestWorld& world) {
     auto* button = godot::Object::cast_to<Button>(last);
     if (button == nullptr) {
       godot::print(String("[Hangar] card " + std::to_string(i) + ": last child is not a Button (class='" +
-                          last->get_class().str() + "')"));
+                          to_text(last->get_class()) + "')"));
       continue;
     }
     if (button->is_disabled() || !button->is_pressed()) continue;
@@ -319,7 +320,7 @@ void HangarScene::refresh(KestWorld& world) {
   const int64_t active_slot = world.account_selected_slot();
   set_text(funds_label_, funds_text(funds));
   set_text(slot_label_, slot_label_text(slot_));
-  const std::string ship_def_id = world.hangar_ship_def_at(static_cast<int64_t>(slot_)).str();
+  const std::string ship_def_id = to_text(world.hangar_ship_def_at(static_cast<int64_t>(slot_)));
   if (ship_def_id.empty()) {
     set_text(ship_name_label_, "[ Empty ]");
     set_text(ship_stats_label_, "");

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "client/instance_handle.h"
 #include "client/ui/ui_controller/ui_scene.h"
 #include "client/world/hangar.h"
-#include "engine/object/object_handle.h"
 
 namespace godot {
 class Button;
@@ -47,14 +47,13 @@ class HangarScene : public UiScene {
   void scan_cards(KestWorld& world);
   void update_slot_view(KestWorld& world);
 
-  godot::ObjectHandle<godot::PanelContainer> panel_;
-  godot::ObjectHandle<godot::Label> slot_label_, ship_name_label_, ship_stats_label_, funds_label_, active_label_,
+  InstanceHandle<godot::PanelContainer> panel_;
+  InstanceHandle<godot::Label> slot_label_, ship_name_label_, ship_stats_label_, funds_label_, active_label_,
       error_label_;
-  godot::ObjectHandle<godot::Button> buy_button_, sell_button_, select_button_, prev_button_, next_button_,
-      close_button_;
-  godot::ObjectHandle<godot::PanelContainer> purchase_panel_;
-  godot::ObjectHandle<godot::VBoxContainer> cards_;
-  godot::ObjectHandle<godot::Button> purchase_back_, purchase_prev_, purchase_next_;
+  InstanceHandle<godot::Button> buy_button_, sell_button_, select_button_, prev_button_, next_button_, close_button_;
+  InstanceHandle<godot::PanelContainer> purchase_panel_;
+  InstanceHandle<godot::VBoxContainer> cards_;
+  InstanceHandle<godot::Button> purchase_back_, purchase_prev_, purchase_next_;
   std::vector<world::ShipOffer> offers_;
   std::size_t slot_ = 0;
   std::size_t page_ = 0;

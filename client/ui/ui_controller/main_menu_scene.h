@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "client/instance_handle.h"
 #include "client/ui/ui_controller/ui_scene.h"
-#include "engine/object/object_handle.h"
 #include "engine/scene/canvas_layer.h"
 #include "engine/variant/string.h"
 
@@ -62,9 +62,9 @@ class MainMenuScene : public UiScene {
  private:
   void connect_auth(const godot::Node& from);
 
-  godot::ObjectHandle<godot::CanvasLayer> menu_layer_;
-  godot::ObjectHandle<godot::Node> main_menu_;
-  godot::ObjectHandle<godot::Node> signal_handler_;
+  InstanceHandle<godot::CanvasLayer> menu_layer_;
+  InstanceHandle<godot::Node> main_menu_;
+  InstanceHandle<godot::Node> signal_handler_;
   MenuServers servers_;
   bool auth_connect_sent_ = false;
   ReconnectBackOff back_off_;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "client/class_binding.h"
+#include "client/engine_text.h"
 #include "client/entities/scene_loading.h"
 #include "client/entry/register_class.h"
 #include "client/hud/chat_log.h"
@@ -29,7 +30,7 @@ namespace {
 
 constexpr const char* CHAT_LOG_SCENE = "res://scenes/ui/controls/chat_log.tscn";
 
-KestWorld* world_of(const godot::ObjectHandle<godot::Node>& handle) {
+KestWorld* world_of(const InstanceHandle<godot::Node>& handle) {
   return godot::Object::cast_to<KestWorld>(handle.get_or_null());
 }
 
@@ -89,8 +90,8 @@ void KestUiController::_ready() {
 
 void KestUiController::start_test_mode() {
   const bool generated = test_username.is_empty();
-  const std::string name = generated ? world::generated_account_name() : test_username.str();
-  const std::string password = test_password.is_empty() ? world::generated_account_password() : test_password.str();
+  const std::string name = generated ? world::generated_account_name() : to_text(test_username);
+  const std::string password = test_password.is_empty() ? world::generated_account_password() : to_text(test_password);
   if (KestWorld* world = world_of(world_)) {
     world->set_auth_credentials(godot::String(name), godot::String(password), zone_id, game_host, game_port);
     world->with_record("KestUiController test mode", [generated](world::WorldRecord& record) {
@@ -147,7 +148,7 @@ void KestUiController::feed_chat() {
   });
   hud::KestChatLog* log = chat_log();
   if (log == nullptr) return;
-  const auto name_of = [world](std::uint64_t id) { return world->player_name(static_cast<int64_t>(id)).str(); };
+  const auto name_of = [world](std::uint64_t id) { return to_text(world->player_name(static_cast<int64_t>(id))); };
   for (const ChatRow& row : chat_rows(inboxes, name_of)) {
     log->add_message(godot::String(row.sender), godot::String(row.text), row.style.color, row.style.bold);
   }

@@ -9,9 +9,9 @@
 #include <memory>
 #include <optional>
 
+#include "client/instance_handle.h"
 #include "client/ui/ui_controller/main_menu_scene.h"
 #include "client/ui/ui_controller/ui_scene.h"
-#include "engine/object/object_handle.h"
 #include "engine/scene/canvas_layer.h"
 #include "engine/scene/node_2d.h"
 #include "engine/variant/string.h"
@@ -99,9 +99,9 @@ class KestUiController : public godot::Node2D {
   godot::String test_ship_def = "human_hornet";
   int64_t zone_id = 200;
   // The "World" autoload (a KestWorld), looked up again every frame.
-  godot::ObjectHandle<godot::Node> world_;
-  godot::ObjectHandle<godot::CanvasLayer> chat_layer_;
-  godot::ObjectHandle<godot::Node> chat_log_;
+  InstanceHandle<godot::Node> world_;
+  InstanceHandle<godot::CanvasLayer> chat_layer_;
+  InstanceHandle<godot::Node> chat_log_;
   std::unique_ptr<UiScene> current_scene_;
   // Whether the current screen's enter has run (it waits for the world).
   bool scene_entered_ = false;
