@@ -5,7 +5,6 @@
 
 #include "client/class_binding.h"
 #include "client/engine_text.h"
-#include "client/entry/register_class.h"
 #include "client/net/bridge_links.h"
 #include "client/ui/generated_account.h"
 #include "client/ui/menu_account_steps.h"
@@ -75,10 +74,12 @@ void MenuSignalHandler::_bind_methods() {
   ClassDB::bind_method(D_METHOD("_on_guest_login_requested"), &MenuSignalHandler::_on_guest_login_requested);
 }
 
-KEST_REGISTER_CLASS(MenuSignalHandler, godot::Node,
-                    KEST_CLASS_DOC(MenuSignalHandler,
-                                   "Receives the main menu&#39;s signals and calls into KestAuthBridge and "
-                                   "KestWorld.[br][br]It is an engine class of its own because the screens are "
-                                   "not engine classes and cannot host bound methods for signals to call."));
+ClassDocumentation MenuSignalHandler::class_documentation() {
+  return {KEST_CLASS_DOC(MenuSignalHandler,
+                         "Receives the main menu&#39;s signals and calls into KestAuthBridge and "
+                         "KestWorld.[br][br]It is an engine class of its own because the screens are "
+                         "not engine classes and cannot host bound methods for signals to call."),
+          {}};
+}
 
 }  // namespace kest::client::ui
