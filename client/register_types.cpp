@@ -33,6 +33,10 @@
 #include "client/net/game_bridge.h"
 #include "client/net/net_runtime.h"
 #include "client/net/socket.h"
+#include "client/trade/cargo_panel.h"
+#include "client/trade/inventory_slot.h"
+#include "client/trade/trade_coordinator.h"
+#include "client/trade/vendor_panel.h"
 #include "client/ui/menu_signal_handler.h"
 #include "client/world/kest_world.h"
 
@@ -41,6 +45,7 @@ namespace kest::client {
 void register_library_classes(ClassList& list) {
   list.add<net::KestAuthBridge>();
   list.add<KestCargoDrop>();
+  list.add<trade::KestCargoPanel>();
   list.add<hud::KestChatLog>();
   list.add<net::KestClockSync>();
   list.add<hud::KestCurrentInfo>();
@@ -50,6 +55,7 @@ void register_library_classes(ClassList& list) {
   list.add<KestGunProjectile>();
   list.add<KestHardshieldFx>();
   list.add<hud::KestInfoBar>();
+  list.add<trade::KestInventorySlot>();
   list.add<hud::KestMessagePanel>();
   list.add<KestMeteor>();
   list.add<KestMineEffect>();
@@ -66,7 +72,9 @@ void register_library_classes(ClassList& list) {
   list.add<hud::KestStatusBar>();
   list.add<hud::KestTargetInfo>();
   list.add<KestTargetReticule>();
+  list.add<trade::KestTradeCoordinator>();
   list.add<KestTurret>();
+  list.add<trade::KestVendorPanel>();
   list.add<KestWorld>();
   list.add<KestZoneObject>();
   list.add<hud::MapCanvas>();

@@ -76,12 +76,17 @@ std::optional<std::vector<Push>> read_script(const std::string& path) {
   return pushes;
 }
 
-void run_pushes(Testbed& testbed, const std::vector<Push>& pushes) {
-  namespace sm = kest::protocol::server_msg;
+// Until the zone's first frame (a player's join) or the stop.
+void wait_for_first_join(Testbed& testbed) {
   const auto& log = testbed.zone().transport().log();
   while (!stop_requested &&
          !log.wait_until([](const auto& frames) { return !frames.empty(); }, std::chrono::milliseconds(200))) {
   }
+}
+
+void run_pushes(Testbed& testbed, const std::vector<Push>& pushes) {
+  namespace sm = kest::protocol::server_msg;
+  wait_for_first_join(testbed);
   const auto start = Clock::now();
   for (const Push& push : pushes) {
     std::this_thread::sleep_until(start + std::chrono::milliseconds(push.delay_ms));
@@ -101,10 +106,7 @@ void run_pushes(Testbed& testbed, const std::vector<Push>& pushes) {
 // Once the first player has joined, the populated zone's beats to every
 // player until the stop.
 void run_beats(Testbed& testbed) {
-  const auto& log = testbed.zone().transport().log();
-  while (!stop_requested &&
-         !log.wait_until([](const auto& frames) { return !frames.empty(); }, std::chrono::milliseconds(200))) {
-  }
+  wait_for_first_join(testbed);
   const auto start = Clock::now();
   for (std::uint64_t beat = 0; !stop_requested; ++beat) {
     std::this_thread::sleep_until(start + beat * zone_beat_interval);

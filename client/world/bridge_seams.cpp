@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "client/engine_text.h"
 #include "client/world/world_record.h"
 #include "engine/core/error_macros.h"
 #include "engine/core/time.h"
@@ -12,7 +13,7 @@ GameBridgeSenders* game_bridge(WorldRecord& world) {
   godot::Node* node = world.game_bridge.get_or_null();
   if (node == nullptr) return nullptr;
   if (auto* senders = dynamic_cast<GameBridgeSenders*>(node)) return senders;
-  ERR_PRINT(std::string("GameBridge is a ") + node->get_class().str() +
+  ERR_PRINT(std::string("GameBridge is a ") + to_text(node->get_class()) +
             ", which cannot send the local player's reports; they are not sent to the zone server");
   world.game_bridge = NodeHandle();
   return nullptr;

@@ -6,6 +6,7 @@
 #include "engine/core/input.h"
 #include "engine/core/input_event.h"
 #include "engine/core/input_map.h"
+#include "engine/core/json.h"
 #include "engine/core/os.h"
 #include "engine/core/time.h"
 #include "engine/gui/gui_classes.h"
@@ -143,6 +144,7 @@ void register_engine_classes() {
   ClassDB::register_class<InputEventAction>(false);
   ClassDB::register_abstract_class<Engine>(false);
   ClassDB::register_abstract_class<OS>(false);
+  ClassDB::register_class<JSON>(false);
   ClassDB::register_abstract_class<Time>(false);
   ClassDB::register_abstract_class<ResourceLoader>(false);
 }

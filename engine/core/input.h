@@ -36,6 +36,7 @@ enum Key : int64_t {
   KEY_ESCAPE = 4194305,
   KEY_TAB = 4194306,
   KEY_ENTER = 4194309,
+  KEY_KP_ENTER = 4194310,
 };
 
 enum MouseButton : int64_t {

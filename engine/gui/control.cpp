@@ -228,7 +228,7 @@ void Control::release_focus() {
 }
 
 void Control::_notify_exiting_tree() {
-  release_focus();
+  if (Viewport* viewport = get_viewport()) viewport->gui_drop_controls_below(this);
   CanvasItem::_notify_exiting_tree();
 }
 

@@ -77,6 +77,21 @@ void LineEdit::_focus_changed(bool has_focus) {
   if (!has_focus) unedit();
 }
 
+void LineEdit::_internal_gui_input(const Ref<InputEvent>& event) {
+  if (const auto* button = Object::cast_to<InputEventMouseButton>(event.ptr())) {
+    if (button->get_button_index() == MOUSE_BUTTON_LEFT && button->is_pressed()) edit();
+    return;
+  }
+  const auto* key = Object::cast_to<InputEventKey>(event.ptr());
+  if (key == nullptr || !editing_ || !key->is_pressed()) return;
+  accept_event();
+  if (key->get_keycode() == KEY_ENTER || key->get_keycode() == KEY_KP_ENTER) {
+    press_enter();
+  } else if (key->get_keycode() == KEY_ESCAPE) {
+    press_escape();
+  }
+}
+
 void LineEdit::_bind_methods() {
   ClassDB::bind_method(D_METHOD("edit"), &LineEdit::edit);
   ClassDB::bind_method(D_METHOD("unedit"), &LineEdit::unedit);

@@ -36,6 +36,9 @@ class LineEdit : public Control {
  protected:
   static void _bind_methods();
   void _focus_changed(bool has_focus) override;
+  // A left press enters edit mode; while editing, key presses are taken
+  // (Enter submits, Escape leaves edit mode) and go no further.
+  void _internal_gui_input(const Ref<InputEvent>& event) override;
 
  private:
   String text_;

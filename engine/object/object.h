@@ -31,6 +31,7 @@ enum Error {
   ERR_INVALID_PARAMETER = 31,
   ERR_ALREADY_EXISTS = 32,
   ERR_DOES_NOT_EXIST = 33,
+  ERR_PARSE_ERROR = 43,
 };
 
 namespace internal {

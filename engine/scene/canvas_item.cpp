@@ -13,7 +13,7 @@ void CanvasItem::set_visible(bool visible) {
   if (visible_) {
     queue_redraw();
   } else if (Viewport* viewport = is_inside_tree() ? get_viewport() : nullptr) {
-    viewport->gui_release_focus_below(this);  // a hidden control cannot keep the focus
+    viewport->gui_drop_controls_below(this);  // hidden controls keep no focus
   }
 }
 

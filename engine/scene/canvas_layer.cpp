@@ -18,7 +18,7 @@ void CanvasLayer::set_visible(bool visible) {
   internal::ensure_main_thread();
   visible_ = visible;
   if (Viewport* viewport = !visible && is_inside_tree() ? get_viewport() : nullptr)
-    viewport->gui_release_focus_below(this);
+    viewport->gui_drop_controls_below(this);
 }
 
 bool CanvasLayer::is_visible() const {

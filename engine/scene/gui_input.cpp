@@ -275,10 +275,18 @@ void Viewport::gui_set_drag_preview(Control* preview) {
   drag_preview_ = preview->get_instance_id();
 }
 
-void Viewport::gui_release_focus_below(const Node* node) {
+void Viewport::gui_drop_controls_below(const Node* node) {
   internal::ensure_main_thread();
-  Control* owner = gui_get_focus_owner();
-  if (owner != nullptr && (owner == node || node->is_ancestor_of(owner))) gui_set_focus_owner(nullptr);
+  const auto below = [node](ObjectID id) {
+    const Node* control = control_of(id);
+    return control != nullptr && (control == node || node->is_ancestor_of(control));
+  };
+  if (below(mouse_focus_)) {
+    mouse_focus_ = ObjectID();
+    mouse_focus_mask_ = 0;
+  }
+  std::erase_if(hovered_, below);
+  if (below(focus_owner_)) gui_set_focus_owner(nullptr);
 }
 
 void Viewport::push_mouse_button(const Vector2& position, MouseButton button, bool pressed) {

@@ -68,8 +68,10 @@ class Viewport : public Node {
   // Control::set_drag_preview: the viewport keeps `preview` as an internal
   // child until the drag ends, then frees it.
   void gui_set_drag_preview(Control* preview);
-  // Releases the focus when its owner is `node` or below it (the node is being hidden).
-  void gui_release_focus_below(const Node* node);
+  // `node` is being hidden or leaves the tree: a control at or below it
+  // loses the focus, the mouse (a held press) and its hovering, without
+  // "mouse_exited".
+  void gui_drop_controls_below(const Node* node);
   // The transform from a canvas item's space to viewport pixels (the canvas
   // transform applies outside canvas layers).
   Transform2D get_screen_transform_of(const CanvasItem& item) const;

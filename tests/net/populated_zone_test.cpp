@@ -80,7 +80,8 @@ TEST_F(PopulatedZoneTest, ShieldsFallFirstThenStructureWhichNeverReachesZero) {
   float last_structure = contents.state.ships[0].structure;
   // Ship 9001 is the target of every fourth shot, fired at beats 5, 25, 45...
   for (std::uint64_t fired = 5; fired < 5 + 20 * 400; fired += 20) {
-    const auto& landed = std::get<sm::GunHit>(testbed::populated_zone_beat(contents, fired + 1, 0)[4]);
+    const auto messages = testbed::populated_zone_beat(contents, fired + 1, 0);
+    const auto& landed = std::get<sm::GunHit>(messages[4]);
     ASSERT_EQ(landed.hit.target, core::CombatId(core::CombatId::Ai{9001}));
     EXPECT_LE(landed.hit.shield_hp, last_shield);
     EXPECT_LE(landed.hit.structure_hp, last_structure);
