@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "client/engine_text.h"
 #include "client/entry/class_list.h"
 #include "client/entry/engine_requirements.h"
 #include "client/entry/fatal_error_reporting.h"
@@ -41,7 +42,7 @@ bool register_classes() {
   for (const ClassEntry& entry : class_list().classes()) {
     entry.register_with_engine();
     if (!godot::ClassDB::class_exists(entry.name)) {
-      report_engine_error("Kest client could not register class " + entry.name.str());
+      report_engine_error("Kest client could not register class " + to_text(entry.name));
       unregister_classes();
       return false;
     }
@@ -55,7 +56,7 @@ void register_documentation() {
   for (const ClassEntry& entry : class_list().classes()) {
     if (entry.documentation == nullptr) continue;
     const ClassDocumentation documentation = entry.documentation();
-    const std::string name = entry.name.str();
+    const std::string name = to_text(entry.name);
     table.register_class_documentation(name.c_str(), documentation.text);
     for (const MethodDocumentation& method : documentation.methods) {
       table.register_method_documentation(name.c_str(), method.method, method.text);
