@@ -27,7 +27,7 @@ void KestAuthBridge::send(const protocol::AuthRequest& request) {
     WARN_PRINT("auth_bridge: serialize failed: " + *problem);
     return;
   }
-  if (!sender_->send(std::move(payload))) WARN_PRINT("auth_bridge: channel closed, message dropped");
+  if (sender_->send(std::move(payload)).closed()) WARN_PRINT("auth_bridge: channel closed, message dropped");
 }
 
 void KestAuthBridge::login(const godot::String& username, const godot::String& password) {

@@ -1,5 +1,7 @@
 #include "client/net/connection_task.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
@@ -11,6 +13,8 @@
 #include <asio/ssl/stream.hpp>
 #include <asio/steady_timer.hpp>
 #include <asio/this_coro.hpp>
+#include <cstdlib>
+#include <string_view>
 
 #include "client/net/connection_io.h"
 #include "client/net/tls_client.h"
@@ -61,6 +65,13 @@ bool is_early_end(const asio::error_code& error) {
 
 void close_socket(tcp::socket& socket) {
   asio::error_code ignored;
+  socket.close(ignored);
+}
+
+// Closes with a reset: nothing the kernel still holds is sent.
+void abort_socket(tcp::socket& socket) {
+  asio::error_code ignored;
+  socket.set_option(asio::socket_base::linger(true, 0), ignored);
   socket.close(ignored);
 }
 
@@ -137,11 +148,32 @@ class Connection {
       co_return;
     }
     deadline.disarm();
+    keep_alive(socket);
     report(Outcome::Connected);
-    co_await run_connection_io(
-        stream, [&] { close_socket(socket); }, task_.outbound_rx, task_.inbound_tx, *task_.spent_buffers,
-        *task_.flush_count);
-    report(Outcome::Disconnected);
+    const ConnectionSettings& settings = task_.settings;
+    const IoLimits limits{
+        .write_stall = settings.write_stall_limit,
+        .silence = task_.channel == Channel::Game ? settings.zone_silence_limit : std::chrono::milliseconds(0),
+        .send_full = settings.send_full_limit,
+        .closing = settings.closing_time_limit,
+    };
+    const IoEnd end = co_await run_connection_io(
+        stream, [&](bool abort) { abort ? abort_socket(socket) : close_socket(socket); }, task_.outbound_rx,
+        task_.inbound_tx, *task_.received_bytes, *task_.spent_buffers, *task_.flush_count, limits);
+    report(Outcome::Disconnected, end.cause, end.unsent);
+  }
+
+  // A peer that vanishes without a word is found by the kernel's probes:
+  // after 30 s of quiet, 3 probes 10 s apart.
+  static void keep_alive(tcp::socket& socket) {
+    asio::error_code ignored;
+    socket.set_option(asio::socket_base::keep_alive(true), ignored);
+    const int idle = 30;
+    const int interval = 10;
+    const int probes = 3;
+    ::setsockopt(socket.native_handle(), IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
+    ::setsockopt(socket.native_handle(), IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
+    ::setsockopt(socket.native_handle(), IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);
   }
 
   static std::string tls_failure(asio::ssl::stream<tcp::socket>& tls, const asio::error_code& error) {
@@ -153,15 +185,32 @@ class Connection {
     return error.message();
   }
 
-  void report(Outcome outcome, const std::string& cause = {}) {
-    std::string text = outcome == Outcome::Error ? task_.address + ": " + cause : std::string();
-    task_.status_tx.send(make_status(task_.channel, outcome, task_.generation, std::move(text)));
+  // An error's text is the address and the cause; a disconnection's is its cause.
+  void report(Outcome outcome, const std::string& cause = {}, std::size_t unsent = 0) {
+    std::string text = outcome == Outcome::Error ? task_.address + ": " + cause : cause;
+    SocketStatus status = make_status(task_.channel, outcome, task_.generation, std::move(text));
+    status.unsent = unsent;
+    task_.status_tx.send(std::move(status));
   }
 
   ConnectionTask task_;
 };
 
 }  // namespace
+
+std::vector<std::string> plain_auth_hosts_from_environment() {
+  std::vector<std::string> hosts;
+  const char* named = std::getenv("KEST_PLAIN_AUTH_HOSTS");
+  if (named == nullptr) return hosts;
+  std::string_view rest(named);
+  while (!rest.empty()) {
+    const std::size_t comma = rest.find(',');
+    if (const std::string_view host = rest.substr(0, comma); !host.empty()) hosts.emplace_back(host);
+    if (comma == std::string_view::npos) break;
+    rest.remove_prefix(comma + 1);
+  }
+  return hosts;
+}
 
 void start_connection_task(const asio::any_io_executor& strand, ConnectionTask task) {
   asio::co_spawn(

@@ -17,7 +17,7 @@ void KestGameBridge::send(const protocol::ClientMsg& message) {
   }
   counted_.tx_bytes += encoded_.size();
   counted_.tx_msgs += 1;
-  if (!sender_->send_encoded(encoded_)) WARN_PRINT("game_bridge: channel closed, message dropped");
+  if (sender_->send_encoded(encoded_).closed()) WARN_PRINT("game_bridge: channel closed, message dropped");
 }
 
 TakenCounts KestGameBridge::take_counters() { return std::exchange(counted_, TakenCounts{}); }

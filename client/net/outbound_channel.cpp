@@ -6,12 +6,20 @@
 #include <chrono>
 #include <utility>
 
+#include "client/net/framing.h"
+
 namespace kest::client::net {
 
 struct OutboundState {
+  explicit OutboundState(std::size_t bound) : queued(bound) {}
   std::shared_ptr<void> keepalive;  // destroyed last: the strand needs its context
   asio::any_io_executor strand;
   OutboundFrames frames;
+  QueuedBytes queued;
+  std::atomic<std::uint64_t> refused{0};
+  // Steady-clock ticks of the first refusal since the queue was last below
+  // half its bound; 0 while it is not full.
+  std::atomic<std::int64_t> full_since{0};
   std::atomic<int> senders{0};
   std::atomic<bool> closed{false};         // every sender dropped
   std::atomic<bool> receiver_gone{false};  // the task has ended
@@ -30,22 +38,33 @@ struct OutboundState {
 
 namespace {
 
+std::int64_t ticks_now() { return std::chrono::steady_clock::now().time_since_epoch().count(); }
+
+SendResult refuse(OutboundState& state) {
+  state.refused.fetch_add(1, std::memory_order_relaxed);
+  std::int64_t none = 0;
+  state.full_since.compare_exchange_strong(none, ticks_now(), std::memory_order_relaxed);
+  return {SendOutcome::Full};
+}
+
 // Queues one payload of `size` bytes: framed in place when small, as itself
 // when large, as the marker that ends the connection above the limit.
 template <class Copy, class Hold>
-bool push(const std::shared_ptr<OutboundState>& state, std::size_t size, Copy copy, Hold hold) {
-  if (!state || state->receiver_gone.load(std::memory_order_acquire)) return false;
+SendResult push(const std::shared_ptr<OutboundState>& state, std::size_t size, Copy copy, Hold hold) {
+  if (!state || state->receiver_gone.load(std::memory_order_acquire)) return {SendOutcome::Closed};
   OutboundFrames& frames = state->frames;
   bool wake = false;
   if (size > max_frame_payload) {
     wake = frames.push_too_long();
   } else if (size < held_payload_size) {
+    if (!state->queued.try_add(frame_header_size + size)) return refuse(*state);
     wake = copy(frames);
   } else {
+    if (!state->queued.try_add(size)) return refuse(*state);
     wake = hold(frames);
   }
   if (wake) OutboundState::wake(state);
-  return true;
+  return {SendOutcome::Queued};
 }
 
 }  // namespace
@@ -86,24 +105,26 @@ void OutboundSender::release() {
   state_.reset();
 }
 
-bool OutboundSender::send(Payload payload) const {
+SendResult OutboundSender::send(Payload payload) const {
   return push(
       state_, payload.size(), [&](OutboundFrames& frames) { return frames.push_copy(payload); },
       [&](OutboundFrames& frames) { return frames.push_held(std::move(payload)); });
 }
 
-bool OutboundSender::send(std::span<const std::uint8_t> payload) const {
+SendResult OutboundSender::send(std::span<const std::uint8_t> payload) const {
   return push(
       state_, payload.size(), [&](OutboundFrames& frames) { return frames.push_copy(payload); },
       [&](OutboundFrames& frames) { return frames.push_held(Payload(payload.begin(), payload.end())); });
 }
 
-bool OutboundSender::send_encoded(Payload& buffer) const {
+SendResult OutboundSender::send_encoded(Payload& buffer) const {
   if (buffer.size() >= held_payload_size) return send(std::exchange(buffer, Payload{}));
-  const bool sent = send(std::span<const std::uint8_t>(buffer));
+  const SendResult sent = send(std::span<const std::uint8_t>(buffer));
   buffer.clear();
   return sent;
 }
+
+std::uint64_t OutboundSender::refused() const { return state_ ? state_->refused.load(std::memory_order_relaxed) : 0; }
 
 OutboundReceiver::OutboundReceiver(std::shared_ptr<OutboundState> state)
     : state_(std::move(state)), wakeup_(std::make_unique<asio::steady_timer>(state_->strand)) {}
@@ -116,8 +137,36 @@ OutboundReceiver::~OutboundReceiver() {
 
 std::optional<OutboundRecord> OutboundReceiver::try_receive(std::size_t framed_bytes) {
   if (interrupted_) return std::nullopt;
-  return state_->frames.try_pop(framed_bytes);
+  return taken(state_->frames.try_pop(framed_bytes));
 }
+
+std::optional<OutboundRecord> OutboundReceiver::taken(std::optional<OutboundRecord> record) {
+  if (!record) return record;
+  if (const std::size_t bytes = record->queued_bytes(); bytes != 0) {
+    state_->queued.remove(bytes);
+    if (state_->full_since.load(std::memory_order_relaxed) != 0 &&
+        state_->queued.queued() < state_->queued.bound() / 2) {
+      state_->full_since.store(0, std::memory_order_relaxed);
+    }
+  }
+  return record;
+}
+
+std::size_t OutboundReceiver::discard_queued() {
+  state_->receiver_gone.store(true, std::memory_order_release);
+  std::size_t messages = 0;
+  while (auto record = taken(state_->frames.try_pop(held_payload_size))) messages += record->messages;
+  state_->frames.recycle_passed();
+  return messages;
+}
+
+std::optional<std::chrono::steady_clock::duration> OutboundReceiver::full_for() const {
+  const std::int64_t since = state_->full_since.load(std::memory_order_relaxed);
+  if (since == 0) return std::nullopt;
+  return std::chrono::steady_clock::duration(ticks_now() - since);
+}
+
+bool OutboundReceiver::closed() const { return state_->closed.load(std::memory_order_acquire); }
 
 void OutboundReceiver::recycle_written() { state_->frames.recycle_passed(); }
 
@@ -157,10 +206,10 @@ asio::awaitable<std::optional<OutboundRecord>> OutboundReceiver::receive(std::si
   int polls = 0;
   std::optional<std::chrono::steady_clock::time_point> idle_since;
   while (!interrupted_) {
-    if (auto record = state_->frames.try_pop(framed_bytes)) co_return record;
+    if (auto record = taken(state_->frames.try_pop(framed_bytes))) co_return record;
     if (state_->closed.load(std::memory_order_acquire)) {
       // Everything sent happened before the last sender went: one more look.
-      co_return state_->frames.try_pop(framed_bytes);
+      co_return taken(state_->frames.try_pop(framed_bytes));
     }
     if (!under_way && linger(idle_since)) {
       co_await asio::post(state_->strand, asio::use_awaitable);
@@ -184,8 +233,9 @@ asio::awaitable<std::optional<OutboundRecord>> OutboundReceiver::receive(std::si
   co_return std::nullopt;
 }
 
-OutboundChannel make_outbound_channel(asio::any_io_executor strand, std::shared_ptr<void> keepalive) {
-  auto state = std::make_shared<OutboundState>();
+OutboundChannel make_outbound_channel(asio::any_io_executor strand, std::shared_ptr<void> keepalive,
+                                      std::size_t bound) {
+  auto state = std::make_shared<OutboundState>(bound);
   state->keepalive = std::move(keepalive);
   state->strand = std::move(strand);
   return {OutboundSender(state), OutboundReceiver(state)};

@@ -1,8 +1,11 @@
 // The channel of encoded payloads from the main thread to one connection
-// task: unbounded, ordered, many senders, one receiver that waits on the
-// task's strand. It closes when its last sender is dropped; the receiver
-// reports that only after taking everything queued before. Small payloads
-// are framed as they are sent (see OutboundFrames).
+// task: ordered, many senders, one receiver that waits on the task's strand.
+// It holds at most its bound of queued bytes: a send that would pass it is
+// refused, and the time since the queue filled is kept for the task, which
+// ends a connection whose peer leaves it full. It closes when its last
+// sender is dropped; the receiver reports that only after taking everything
+// queued before. Small payloads are framed as they are sent (see
+// OutboundFrames).
 #pragma once
 
 #include <asio/any_io_executor.hpp>
@@ -10,16 +13,34 @@
 #include <asio/steady_timer.hpp>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
 
 #include "client/net/outbound_frames.h"
 #include "client/net/payload.h"
+#include "client/net/queued_bytes.h"
 
 namespace kest::client::net {
 
 struct OutboundState;
+
+enum class SendOutcome : std::uint8_t {
+  Queued,
+  Full,    // dropped: the queue holds its bound (counted in refused())
+  Closed,  // dropped: the receiving task has ended
+};
+
+struct SendResult {
+  SendOutcome outcome = SendOutcome::Queued;
+  explicit operator bool() const { return outcome == SendOutcome::Queued; }
+  bool closed() const { return outcome == SendOutcome::Closed; }
+};
+
+// The bytes an outbound channel holds unless told otherwise: four frames of
+// the largest size.
+inline constexpr std::size_t default_send_bound = 4 * max_frame_payload;
 
 class OutboundSender {
  public:
@@ -30,14 +51,17 @@ class OutboundSender {
   OutboundSender& operator=(OutboundSender&& other) noexcept;
   ~OutboundSender();
 
-  // False when the receiving task has ended and the payload was dropped.
-  bool send(Payload payload) const;
+  // Queues the payload, or drops it when the queue is full or the
+  // receiving task has ended.
+  SendResult send(Payload payload) const;
   // The same for bytes the caller keeps: copied in.
-  bool send(std::span<const std::uint8_t> payload) const;
+  SendResult send(std::span<const std::uint8_t> payload) const;
   // Sends what `buffer` holds and leaves it empty for the next encoding: a
   // small payload is copied in, so the buffer keeps its storage and no
   // allocation is made or freed per message; a large one travels as itself.
-  bool send_encoded(Payload& buffer) const;
+  SendResult send_encoded(Payload& buffer) const;
+  // Sends refused so far because the queue was full.
+  std::uint64_t refused() const;
 
  private:
   void release();
@@ -61,8 +85,18 @@ class OutboundReceiver {
   void recycle_written();
   // On the strand: ends the current and every later receive.
   void interrupt();
+  // On the strand, once the connection is over: later sends are refused as
+  // closed, and what is still queued is dropped. Answers the messages dropped.
+  std::size_t discard_queued();
+  // Any thread: how long the queue has been full (none unless a send was
+  // refused and it has not since emptied to half).
+  std::optional<std::chrono::steady_clock::duration> full_for() const;
+  // Whether every sender has gone.
+  bool closed() const;
 
  private:
+  // A record taken: its bytes leave the queue.
+  std::optional<OutboundRecord> taken(std::optional<OutboundRecord> record);
   // Whether to look again at once rather than ask to be woken: true for a
   // short while after nothing was found the first time (`idle_since`).
   static bool linger(std::optional<std::chrono::steady_clock::time_point>& idle_since);
@@ -81,6 +115,7 @@ struct OutboundChannel {
 
 // `strand` is the executor of the task that will receive. `keepalive` holds
 // the execution context alive as long as any end of the channel exists.
-OutboundChannel make_outbound_channel(asio::any_io_executor strand, std::shared_ptr<void> keepalive);
+OutboundChannel make_outbound_channel(asio::any_io_executor strand, std::shared_ptr<void> keepalive,
+                                      std::size_t bound = default_send_bound);
 
 }  // namespace kest::client::net

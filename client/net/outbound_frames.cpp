@@ -163,25 +163,29 @@ std::optional<OutboundRecord> OutboundFrames::try_pop(std::size_t framed_bytes) 
         // The framed records published after it in this block come along
         // while fewer than `framed_bytes` bytes are taken.
         const std::size_t start = head_offset_;
+        std::size_t messages = 0;
         do {
+          ++messages;
           const std::uint8_t* frame = head_->bytes + head_offset_;
           head_offset_ += frame_header_size + ((std::size_t{frame[1]} << 16) | (std::size_t{frame[2]} << 8) | frame[3]);
         } while (head_offset_ - start < framed_bytes && head_offset_ < Block::capacity &&
                  std::atomic_ref<std::uint8_t>(head_->bytes[head_offset_]).load(std::memory_order_acquire) ==
                      framed_marker);
-        return OutboundRecord{
-            .kind = OutboundRecord::Kind::Framed, .framed = {record, head_offset_ - start}, .held = {}};
+        return OutboundRecord{.kind = OutboundRecord::Kind::Framed,
+                              .framed = {record, head_offset_ - start},
+                              .held = {},
+                              .messages = messages};
       }
       case held_marker: {
         Payload* held = std::launder(held_object(record));
-        OutboundRecord taken{.kind = OutboundRecord::Kind::Held, .framed = {}, .held = std::move(*held)};
+        OutboundRecord taken{.kind = OutboundRecord::Kind::Held, .framed = {}, .held = std::move(*held), .messages = 1};
         held->~Payload();
         head_offset_ += held_record_size;
         return taken;
       }
       case too_long_marker:
         head_offset_ += 1;
-        return OutboundRecord{.kind = OutboundRecord::Kind::TooLong, .framed = {}, .held = {}};
+        return OutboundRecord{.kind = OutboundRecord::Kind::TooLong, .framed = {}, .held = {}, .messages = 0};
       default: {  // the end of a full block: the next one is linked before the marker is published
         Block* next = head_->next.load(std::memory_order_acquire);
         if (next == nullptr) return std::nullopt;  // filled to the last byte: its next block is on the way

@@ -32,6 +32,9 @@ struct OutboundRecord {
   Kind kind = Kind::Framed;
   std::span<const std::uint8_t> framed;  // Framed: one or more frames, valid until the block is recycled
   Payload held;                          // Held: the payload, unframed
+  std::size_t messages = 1;              // the frames it holds (0 for TooLong)
+  // The bytes it held in the queue: what a push of it added to the queued bytes.
+  std::size_t queued_bytes() const { return kind == Kind::Framed ? framed.size() : held.size(); }
 };
 
 // What the consumer found when nothing was ready.

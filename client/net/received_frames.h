@@ -27,6 +27,7 @@ struct FrameSlice {
 struct ReceivedChunk {
   Payload bytes;
   std::vector<FrameSlice> frames;
+  std::size_t queued_bytes = 0;  // what it counts against the receive bound
 };
 
 // Spent read buffers on their way back from the main thread to the

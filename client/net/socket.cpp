@@ -21,6 +21,7 @@ void KestNetworkSocket::_process(double delta) { process(delta); }
 void KestNetworkSocket::open(Channel channel, const godot::String& host, int64_t port) {
   auto outcome = core_.connect(channel, host.str(), port);
   if (!outcome) godot::fatal(outcome.error());
+  warnings(channel) = ChannelWarnings{};
   // The bridge's previous sender goes now, so the replaced channel closes
   // once the socket's own sender is gone too.
   if (channel == Channel::Auth) {
@@ -33,7 +34,7 @@ void KestNetworkSocket::open(Channel channel, const godot::String& host, int64_t
   find_world(channel);
   if (outcome->credentials_in_clear) {
     WARN_PRINT("Auth connection to " + outcome->address +
-               " is not encrypted: credentials will travel in the clear (an even auth port uses TLS)");
+               " is not encrypted: credentials will travel in the clear (allowed by KEST_PLAIN_AUTH_HOSTS)");
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "client/entry/class_documentation.h"
 #include "client/net/socket_core.h"
+#include "client/net/warning_limiter.h"
 #include "client/world/world_requests.h"
 #include "engine/object/object_handle.h"
 #include "engine/scene/node.h"
@@ -69,10 +70,23 @@ class KestNetworkSocket : public godot::Node {
   void act_on_request(world::WorldRequest request);
   void find_world(Channel channel);
   void dispatch_zone_messages(std::vector<protocol::ServerMsg> messages);
+  // A connection that has ended takes no more sends, from the socket or its bridge.
+  void release_senders(Channel channel);
+  // The summary lines of the warnings held back in the last second.
+  void summarise_warnings(double delta);
+
+  // The rate-limited warnings of one channel's current connection.
+  struct ChannelWarnings {
+    WarningLimiter undecodable;  // frames that do not decode
+    WarningLimiter refused;      // sends refused by a full queue (summaries only)
+  };
+  ChannelWarnings& warnings(Channel channel) { return channel == Channel::Auth ? auth_warnings_ : zone_warnings_; }
 
   NetworkSocketCore core_;
   Payload encoded_;  // the world's zone message being sent; its storage is kept for the next
   godot::ObjectHandle<KestWorld> world_;
+  ChannelWarnings auth_warnings_;
+  ChannelWarnings zone_warnings_;
 };
 
 }  // namespace kest::client::net

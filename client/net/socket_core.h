@@ -28,9 +28,27 @@ namespace kest::client::net {
 struct ConnectOutcome {
   std::string address;                // "host:port"
   bool use_tls = false;               // auth on an even port
-  bool credentials_in_clear = false;  // plain auth to a host off this machine
+  bool credentials_in_clear = false;  // plain auth to a host off this machine, allowed by name
   OutboundSender bridge_sender;       // the clone for the channel's bridge node
 };
+
+// Why a login over plain TCP to a host off this machine is not attempted.
+inline constexpr std::string_view plain_auth_refusal =
+    "refused to send credentials in the clear: an odd auth port is plain TCP and the host is not on this machine "
+    "(use an even port for TLS, or name the host in KEST_PLAIN_AUTH_HOSTS)";
+
+// How much of one channel's received frames the main thread takes in one go:
+// whole reads until either count is reached (at least one read). The rest
+// waits, in order, for the next take.
+struct ReceiveBudget {
+  std::size_t bytes = 0;
+  std::size_t frames = 0;
+};
+inline constexpr ReceiveBudget unlimited_receive{SIZE_MAX, SIZE_MAX};
+// What the pump takes per frame: at 60 frames a second far more than a zone
+// server sends, and no more than the pump decodes and dispatches in a few
+// milliseconds.
+inline constexpr ReceiveBudget pump_receive_budget{4 * 1024 * 1024, 16'384};
 
 class NetworkSocketCore {
  public:
@@ -45,6 +63,9 @@ class NetworkSocketCore {
   // every task has ended when this returns.
   void stop();
   bool started() const { return runtime_ != nullptr; }
+  // The limits of the connections opened from now on.
+  void set_settings(ConnectionSettings settings) { settings_ = std::move(settings); }
+  const ConnectionSettings& settings() const { return settings_; }
 
   // Starts a connection task for the channel, replacing that channel's ends.
   // Fails with "runtime not ready" or "status channel not ready", changing
@@ -52,9 +73,13 @@ class NetworkSocketCore {
   std::expected<ConnectOutcome, std::string> connect(Channel channel, std::string_view host, std::int64_t port);
   // Drops the zone connection's ends; its task writes what is queued and ends.
   void disconnect_game();
+  // Drops the channel's sender once its connection has ended, so nothing more
+  // is queued to it; what it received is still taken.
+  void release_sender(Channel channel);
 
   // Queues one payload and counts it. Without a connection nothing is queued
-  // or counted; after the task has ended it is counted and dropped (false).
+  // or counted; with a full queue, or after the task has ended, it is counted
+  // and dropped (false).
   bool send(Channel channel, Payload payload);
   // The same for bytes the caller keeps, copied straight into the channel.
   bool send_copy(Channel channel, std::span<const std::uint8_t> payload);
@@ -65,8 +90,8 @@ class NetworkSocketCore {
   // Every status event queued, in order, without those of tasks that a newer
   // connect on their channel replaced (counted in stale_events()).
   std::vector<SocketStatus> take_status();
-  // Every frame received on the channel, counted as received.
-  ReceivedFrames take_received(Channel channel);
+  // The frames received on the channel, within the budget, counted as received.
+  ReceivedFrames take_received(Channel channel, ReceiveBudget budget = unlimited_receive);
   // The same, each payload copied out on its own.
   std::vector<Payload> take_frames(Channel channel);
   // Takes the flushes since the last call and the frame time into the rates.
@@ -75,6 +100,9 @@ class NetworkSocketCore {
   const TrafficStats& stats() const { return stats_; }
   TrafficStats& stats() { return stats_; }
   std::uint64_t stale_events() const { return stale_events_; }
+  // Sends refused on the channel's current connection because its queue was
+  // full, since the last call.
+  std::uint64_t take_refused(Channel channel);
   bool connected_ends(Channel channel) const { return ends(channel).tx.has_value(); }
   const std::shared_ptr<NetRuntime>& runtime() const { return runtime_; }
 
@@ -83,7 +111,9 @@ class NetworkSocketCore {
     std::optional<OutboundSender> tx;
     std::optional<MailboxReceiver<ReceivedChunk>> rx;
     std::shared_ptr<SpentBuffers> spent;  // where taken frames give their buffers back
+    std::shared_ptr<QueuedBytes> received;
     std::uint64_t generation = 0;
+    std::uint64_t refused_taken = 0;
   };
   // The channel's sender with `size` bytes counted, or none without a connection.
   const OutboundSender* counted_sender(Channel channel, std::size_t size);

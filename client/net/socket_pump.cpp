@@ -29,21 +29,29 @@ godot::Node* root_child(const godot::Node& node, const char* name) {
 }
 
 // Decodes every frame of one channel's batch, warning about (and dropping)
-// the ones that do not decode.
+// the ones that do not decode, as far as the connection's limiter admits.
 template <class Message, class Frames, class Decode>
-std::vector<Message> decode_batch(const Frames& frames, Decode decode, const char* type_name) {
+std::vector<Message> decode_batch(const Frames& frames, Decode decode, const char* type_name,
+                                  WarningLimiter& warnings) {
   std::vector<Message> messages;
   messages.reserve(frames.size());
   for (const std::span<const std::uint8_t> frame : frames) {
     auto decoded = decode(frame);
     if (decoded) {
       messages.push_back(std::move(*decoded));
-    } else {
+    } else if (warnings.admit()) {
       WARN_PRINT(std::string("failed to deserialize ") + type_name + " (" + std::to_string(frame.size()) +
                  " bytes): " + std::string(protocol::decode_error_text(decoded.error())));
     }
   }
   return messages;
+}
+
+// The cause of a disconnection, and what it left unsent, for its log line.
+std::string disconnection(const SocketStatus& event) {
+  std::string text = event.text.empty() ? std::string() : ": " + event.text;
+  if (event.unsent != 0) text += " (" + std::to_string(event.unsent) + " queued messages not sent)";
+  return text;
 }
 
 // Runs one step; a broken invariant inside it is reported on the engine's
@@ -81,21 +89,50 @@ void KestNetworkSocket::process(double delta) {
     }
   }
 
-  auto responses = decode_batch<protocol::AccountResponse>(core_.take_received(Channel::Auth),
-                                                           protocol::decode_account_response, "AccountResponse");
+  auto responses = decode_batch<protocol::AccountResponse>(core_.take_received(Channel::Auth, pump_receive_budget),
+                                                           protocol::decode_account_response, "AccountResponse",
+                                                           warnings(Channel::Auth).undecodable);
   for (protocol::AccountResponse& response : responses) {
     guarded("KestNetworkSocket::dispatch_account_response", [&] { dispatch_account_response(std::move(response)); });
   }
 
-  dispatch_zone_frames(core_.take_received(Channel::Game));
+  dispatch_zone_frames(core_.take_received(Channel::Game, pump_receive_budget));
+  summarise_warnings(delta);
+}
+
+void KestNetworkSocket::summarise_warnings(double delta) {
+  for (const Channel channel : {Channel::Auth, Channel::Game}) {
+    ChannelWarnings& channel_warnings = warnings(channel);
+    const bool auth = channel == Channel::Auth;
+    if (const std::uint64_t held_back = channel_warnings.undecodable.due(delta)) {
+      WARN_PRINT(std::string("failed to deserialize ") + (auth ? "AccountResponse" : "ServerMsg") + ": " +
+                 std::to_string(held_back) + " more frames in the last second");
+    }
+    channel_warnings.refused.hold_back(core_.take_refused(channel));
+    if (const std::uint64_t refused = channel_warnings.refused.due(delta)) {
+      WARN_PRINT(std::string("[net] ") + (auth ? "auth" : "zone") + " send queue full: " + std::to_string(refused) +
+                 " messages dropped in the last second");
+    }
+  }
 }
 
 void KestNetworkSocket::dispatch_zone_frames(const std::vector<Payload>& frames) {
-  dispatch_zone_messages(decode_batch<protocol::ServerMsg>(frames, protocol::decode_server_msg, "ServerMsg"));
+  dispatch_zone_messages(decode_batch<protocol::ServerMsg>(frames, protocol::decode_server_msg, "ServerMsg",
+                                                           warnings(Channel::Game).undecodable));
 }
 
 void KestNetworkSocket::dispatch_zone_frames(const ReceivedFrames& frames) {
-  dispatch_zone_messages(decode_batch<protocol::ServerMsg>(frames, protocol::decode_server_msg, "ServerMsg"));
+  dispatch_zone_messages(decode_batch<protocol::ServerMsg>(frames, protocol::decode_server_msg, "ServerMsg",
+                                                           warnings(Channel::Game).undecodable));
+}
+
+void KestNetworkSocket::release_senders(Channel channel) {
+  core_.release_sender(channel);
+  if (channel == Channel::Auth) {
+    if (KestAuthBridge* bridge = find_auth_bridge(*this)) bridge->set_sender(std::nullopt);
+  } else if (KestGameBridge* bridge = find_game_bridge(*this)) {
+    bridge->set_sender(std::nullopt);
+  }
 }
 
 void KestNetworkSocket::dispatch_zone_messages(std::vector<protocol::ServerMsg> messages) {
@@ -118,13 +155,15 @@ void KestNetworkSocket::act_on_status(const SocketStatus& event) {
       break;
     case Kind::AuthError:
       ERR_PRINT("Auth connection failed: " + event.text);
+      release_senders(Channel::Auth);
       edit([&](WorldRecord& world) {
         world.auth_connected = false;
         world.last_connection_error = event.text;
       });
       break;
     case Kind::AuthDisconnected:
-      WARN_PRINT("Auth server disconnected");
+      WARN_PRINT("Auth server disconnected" + disconnection(event));
+      release_senders(Channel::Auth);
       edit([](WorldRecord& world) {
         world.auth_connected = false;
         world.auth_lost_notice = true;
@@ -141,13 +180,15 @@ void KestNetworkSocket::act_on_status(const SocketStatus& event) {
       break;
     case Kind::GameError:
       ERR_PRINT("Game connection failed: " + event.text);
+      release_senders(Channel::Game);
       edit([&](WorldRecord& world) {
         world.game_connected = false;
         world.last_connection_error = event.text;
       });
       break;
     case Kind::GameDisconnected:
-      WARN_PRINT("Game server disconnected");
+      WARN_PRINT("Game server disconnected" + disconnection(event));
+      release_senders(Channel::Game);
       edit([](WorldRecord& world) { world.game_connected = false; });
       if (world_node != nullptr) world_node->clear();
       break;

@@ -1,6 +1,7 @@
 // What a connection task reports to the main thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -18,10 +19,13 @@ struct SocketStatus {
     GameDisconnected,
   };
   Kind kind = Kind::AuthConnected;
-  std::string text;  // for the error kinds: "address: cause"
+  // The error kinds: "address: cause"; the disconnected kinds: the cause.
+  std::string text;
   // The connect call that started the task; a newer connect on the same
   // channel makes the events of older tasks stale.
   std::uint64_t generation = 0;
+  // The disconnected kinds: messages queued to send that never went out.
+  std::size_t unsent = 0;
 
   Channel channel() const { return kind <= Kind::AuthDisconnected ? Channel::Auth : Channel::Game; }
   bool operator==(const SocketStatus&) const = default;

@@ -136,6 +136,7 @@ TEST_F(ConnectionTest, AFrameOfExactlyTheLimitIsDelivered) {
 struct ServerEnding {
   const char* name;
   Fault fault;
+  const char* cause;
   friend void PrintTo(const ServerEnding& ending, std::ostream* out) { *out << ending.name; }
 };
 
@@ -146,7 +147,9 @@ TEST_P(ConnectionEndingTest, EndsWithTheDisconnectedEventAndKeepsWhatCameBefore)
   testbed.zone().push(protocol::server_msg::ServerText{"before"});
   ASSERT_EQ(wait_frames(Channel::Game, 1).size(), 1u);
   zone().inject(GetParam().fault);
-  ASSERT_TRUE(wait_for(Kind::GameDisconnected));
+  const auto ended = wait_for(Kind::GameDisconnected);
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(ended->text, GetParam().cause);
   EXPECT_EQ(game_frames.size() + core.take_frames(Channel::Game).size(), 1u);
   EXPECT_EQ(count(Kind::GameError), 0u);
   // The ended task drops what is sent afterwards, counted all the same.
@@ -154,15 +157,20 @@ TEST_P(ConnectionEndingTest, EndsWithTheDisconnectedEventAndKeepsWhatCameBefore)
 }
 
 INSTANTIATE_TEST_SUITE_P(ServerSends, ConnectionEndingTest,
-                         ::testing::Values(ServerEnding{"ALengthAboveTheLimit", Fault::OversizedFrame},
-                                           ServerEnding{"HalfAFrameThenCloses", Fault::CloseMidFrame},
-                                           ServerEnding{"NothingAndCloses", Fault::Close}),
+                         ::testing::Values(ServerEnding{"ALengthAboveTheLimit", Fault::OversizedFrame,
+                                                        "frame over the limit (8388609 bytes)"},
+                                           ServerEnding{"HalfAFrameThenCloses", Fault::CloseMidFrame,
+                                                        "frame cut short"},
+                                           ServerEnding{"NothingAndCloses", Fault::Close, "peer closed"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConnectionTest, AnOutboundPayloadAboveTheLimitEndsTheConnection) {
   connect_connected();
   core.send(Channel::Game, Payload(max_frame_payload + 1, 1));
-  ASSERT_TRUE(wait_for(Kind::GameDisconnected));
+  const auto ended = wait_for(Kind::GameDisconnected);
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(ended->text, "outbound frame over the limit");
+  EXPECT_EQ(ended->unsent, 1u);
   EXPECT_TRUE(zone().log().frames(Direction::Received).empty());
 }
 
@@ -170,7 +178,10 @@ TEST_F(ConnectionTest, DisconnectWritesWhatIsQueuedThenEnds) {
   connect_connected();
   core.send(Channel::Game, Payload{7, 7});
   core.disconnect_game();
-  ASSERT_TRUE(wait_for(Kind::GameDisconnected));
+  const auto ended = wait_for(Kind::GameDisconnected);
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(ended->text, "closed by the client");
+  EXPECT_EQ(ended->unsent, 0u);
   ASSERT_TRUE(server_received(zone(), 1));
   EXPECT_EQ(zone().log().frames(Direction::Received)[0].payload, (Payload{7, 7}));
   EXPECT_FALSE(core.send(Channel::Game, Payload{1}));  // no connection: ignored
@@ -213,14 +224,10 @@ struct AuthTarget {
   bool in_clear;
 };
 
-TEST_F(ConnectionTest, TheAuthPortChoosesTlsAndPlainCredentialsOffThisMachineAreFlagged) {
+TEST_F(ConnectionTest, TheAuthPortChoosesTls) {
   const AuthTarget targets[] = {
-      {"127.0.0.1", 2125, false, false},
-      {"localhost", 2125, false, false},
-      {"::1", 2125, false, false},
-      {"kest-auth.invalid", 2125, false, true},
-      {"kest-auth.invalid", 2126, true, false},
-      {"127.0.0.1", 2126, true, false},
+      {"127.0.0.1", 2125, false, false},        {"localhost", 2125, false, false}, {"::1", 2125, false, false},
+      {"kest-auth.invalid", 2126, true, false}, {"127.0.0.1", 2126, true, false},
   };
   for (const auto& target : targets) {
     const auto outcome = core.connect(Channel::Auth, target.host, target.port);

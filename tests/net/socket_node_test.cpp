@@ -95,13 +95,21 @@ TEST_F(SocketNodeTest, ConnectionFailuresAndLossesAreReportedEachFrame) {
   EXPECT_TRUE(frames_until([&] { return log.contains(LogKind::WARNING, "Game server disconnected"); }));
 }
 
-TEST_F(SocketNodeTest, PlainCredentialsToAnotherMachineAreWarnedAbout) {
-  socket->connect_auth("127.0.0.1", 2125);
-  EXPECT_FALSE(log.contains(LogKind::WARNING, "not encrypted"));
+TEST_F(SocketNodeTest, PlainCredentialsToAnotherMachineAreRefusedUnlessTheHostIsNamed) {
   socket->connect_auth("kest-auth.invalid", 2125);
-  EXPECT_TRUE(
-      log.contains(LogKind::WARNING,
-                   "Auth connection to kest-auth.invalid:2125 is not encrypted: credentials will travel in the clear"));
+  EXPECT_TRUE(frames_until([&] {
+    return log.contains(LogKind::ERROR,
+                        "Auth connection failed: kest-auth.invalid:2125: refused to send credentials "
+                        "in the clear");
+  }));
+  ConnectionSettings named = socket->core().settings();
+  named.plain_auth_hosts = {"kest-auth.invalid"};
+  socket->core().set_settings(named);
+  socket->connect_auth("kest-auth.invalid", 2125);
+  EXPECT_TRUE(log.contains(LogKind::WARNING,
+                           "Auth connection to kest-auth.invalid:2125 is not encrypted: credentials will travel in the "
+                           "clear (allowed by KEST_PLAIN_AUTH_HOSTS)"));
+  socket->connect_auth("127.0.0.1", 2125);
   socket->connect_auth("kest-auth.invalid", 2126);  // TLS
   EXPECT_EQ(log.count(LogKind::WARNING, "not encrypted"), 1u);
 }
