@@ -37,7 +37,14 @@
 #include "client/trade/inventory_slot.h"
 #include "client/trade/trade_coordinator.h"
 #include "client/trade/vendor_panel.h"
+#include "client/ui/debug_menu.h"
+#include "client/ui/main_menu.h"
+#include "client/ui/menu_button.h"
 #include "client/ui/menu_signal_handler.h"
+#include "client/ui/ship_selector.h"
+#include "client/ui/team_selector.h"
+#include "client/ui/ui_controller/ui_controller.h"
+#include "client/ui/zone_selection.h"
 #include "client/world/kest_world.h"
 
 namespace kest::client {
@@ -50,12 +57,15 @@ void register_library_classes(ClassList& list) {
   list.add<net::KestClockSync>();
   list.add<hud::KestCurrentInfo>();
   list.add<KestDebris>();
+  list.add<ui::KestDebugMenu>();
   list.add<KestFlareEffect>();
   list.add<net::KestGameBridge>();
   list.add<KestGunProjectile>();
   list.add<KestHardshieldFx>();
   list.add<hud::KestInfoBar>();
   list.add<trade::KestInventorySlot>();
+  list.add<ui::KestMainMenu>();
+  list.add<ui::KestMenuButton>();
   list.add<hud::KestMessagePanel>();
   list.add<KestMeteor>();
   list.add<KestMineEffect>();
@@ -65,6 +75,7 @@ void register_library_classes(ClassList& list) {
   list.add<hud::KestRadar>();
   list.add<hud::KestSectorMap>();
   list.add<hud::KestServerMessage>();
+  list.add<ui::KestShipSelector>();
   list.add<KestShipVisual>();
   list.add<KestSpecialEffect>();
   list.add<KestSquadBase>();
@@ -72,11 +83,14 @@ void register_library_classes(ClassList& list) {
   list.add<hud::KestStatusBar>();
   list.add<hud::KestTargetInfo>();
   list.add<KestTargetReticule>();
+  list.add<ui::KestTeamSelector>();
   list.add<trade::KestTradeCoordinator>();
   list.add<KestTurret>();
+  list.add<ui::KestUiController>();
   list.add<trade::KestVendorPanel>();
   list.add<KestWorld>();
   list.add<KestZoneObject>();
+  list.add<ui::KestZoneSelection>();
   list.add<hud::MapCanvas>();
   list.add<ui::MenuSignalHandler>();
   // Nothing of the network may run once the library is unloaded.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/world/player_registry.h"
+#include "client/world/projectiles.h"
 #include "client/world/ship_nodes.h"
 #include "client/world/ship_queries.h"
 #include "engine/core/error_macros.h"
@@ -10,8 +11,27 @@
 namespace kest::client::world {
 
 void remove_docked_ship(WorldRecord& world, std::uint64_t id) {
-  world.game_state.remove_ship(id);
+  if (std::optional<core::Ship> ship = world.game_state.remove_ship(id)) {
+    world.docked_ships.insert_or_assign(id, std::move(*ship));
+  }
   hide_docked_ship_node(world.ship_nodes, id);
+}
+
+void restore_undocked_ship(WorldRecord& world, std::uint64_t id, float x, float y, float heading, float velocity) {
+  const auto kept = world.docked_ships.find(id);
+  if (kept != world.docked_ships.end()) {
+    if (!is_local_player(world, id) && world.game_state.ship_by_id(id) == nullptr) {
+      core::Ship& ship = world.game_state.ships.emplace_back(std::move(kept->second));
+      ship.x = x;
+      ship.y = y;
+      ship.heading = heading;
+      ship.speed = velocity;
+      // The poses from before the dock would pull the ship back to the station.
+      world.game_state.position_buffers.erase(id);
+    }
+    world.docked_ships.erase(kept);
+  }
+  mark_ship_node_undocked(world.ship_nodes, id, x, y, heading, velocity);
 }
 
 void tick_respawn(WorldRecord& world, float dt) {
@@ -70,15 +90,17 @@ void remove_projectile_node(WorldRecord& world, std::uint64_t fire_id) {
   if (node->has_method(detonate)) {
     node->call(detonate);
   } else {
-    node->queue_free();
+    retire_projectile_node(world.projectile_nodes, node);
   }
 }
 
 void clear_zone(WorldRecord& world) {
   world.game_state = core::GameState();
+  world.docked_ships.clear();
   world.client_state.clear_zone();
   world.ship_nodes.free_all();
   for (const std::uint64_t fire_id : world.projectile_nodes.keys()) remove_projectile_node(world, fire_id);
+  free_idle_projectile_nodes(world.projectile_nodes);
   world.station_nodes.free_all();
   world.cargo_nodes.free_all();
   world.meteor_nodes.free_all();

@@ -10,6 +10,7 @@
 #include "client/world/docking_flow.h"
 #include "client/world/player_input.h"
 #include "client/world/player_registry.h"
+#include "client/world/projectiles.h"
 #include "client/world/ship_nodes.h"
 #include "client/world/ship_queries.h"
 #include "client/world/state_check.h"
@@ -238,7 +239,8 @@ void physics_process(WorldRecord& world, godot::Node& world_node, double delta) 
   dock_key(world);
   debug_key(world);
   // The projectile nodes whose projectiles are gone are freed.
-  world.projectile_nodes.keep_marked(simulate_frame(world, world_node, static_cast<float>(delta)));
+  retire_unmarked_projectile_nodes(world.projectile_nodes,
+                                   simulate_frame(world, world_node, static_cast<float>(delta)));
   // Nodes that freed themselves (a detonated mine, a destroyed meteor) leave
   // their registries.
   world.ship_nodes.drop_freed();

@@ -14,7 +14,7 @@ inline constexpr float kPositionReportInterval = 0.05f;
 // `world_node` is the world's own node (its tree, viewport and frame time).
 void physics_process(WorldRecord& world, godot::Node& world_node, double delta);
 // Gives the mark of the projectile registry entries whose projectiles it
-// moved (NodeRegistry::keep_marked).
+// moved (retire_unmarked_projectile_nodes).
 std::uint32_t simulate_frame(WorldRecord& world, const godot::Node& world_node, float delta);
 
 }  // namespace kest::client::world

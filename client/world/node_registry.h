@@ -122,9 +122,16 @@ struct NodeRegistry {
   // Takes out every entry that the fetch walk with `mark` did not reach,
   // queueing its node for deletion.
   void keep_marked(std::uint32_t mark) {
-    nodes_.erase_if([mark](const auto& entry) {
+    erase_if_unmarked(mark, [](godot::Node* node) { node->queue_free(); });
+  }
+
+  // Takes out every entry that the fetch walk with `mark` did not reach,
+  // handing its live node to `ended`.
+  template <class Ended>
+  void erase_if_unmarked(std::uint32_t mark, Ended ended) {
+    nodes_.erase_if([mark, &ended](const auto& entry) {
       if (entry.value.mark == mark) return false;
-      if (godot::Node* node = entry.value.handle.get_or_null(); node != nullptr) node->queue_free();
+      if (godot::Node* node = entry.value.handle.get_or_null(); node != nullptr) ended(node);
       return true;
     });
   }
@@ -137,6 +144,18 @@ struct NodeRegistry {
 
   DenseMap<Key, Entry> nodes_;
   std::uint32_t last_mark_ = 0;
+};
+
+// The projectile registry also keeps the nodes of gun shots that ended,
+// hidden under the container, for the next shot of the same gun: a shot then
+// costs no scene instance, and the tree's structure stays as it was.
+struct ProjectileNodeRegistry : NodeRegistry<std::uint64_t> {
+  struct IdleShots {
+    std::string gun_def_id;
+    std::vector<NodeHandle> nodes;
+  };
+  std::vector<IdleShots> idle_shots;
+  std::size_t idle_count = 0;
 };
 
 // The ship registry also carries the debug server-position flag that new ship

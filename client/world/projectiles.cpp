@@ -75,6 +75,28 @@ core::ProjectileKind special_kind_record(const core::SpecialDef& def) {
   }
 }
 
+// Idle gun shot nodes are kept up to as many as there are live projectile
+// nodes, and this many more: the zone's own turnover, bounded by its size.
+constexpr std::size_t kSpareIdleShots = 256;
+
+std::vector<NodeHandle>& idle_shots_of(ProjectileNodeRegistry& registry, std::string_view gun_def_id) {
+  auto& idle = registry.idle_shots;
+  const auto found = std::ranges::find(idle, gun_def_id, &ProjectileNodeRegistry::IdleShots::gun_def_id);
+  if (found != idle.end()) return found->nodes;
+  return idle.emplace_back(std::string(gun_def_id)).nodes;
+}
+
+KestGunProjectile* reuse_gun_node(ProjectileNodeRegistry& registry, std::string_view gun_def_id) {
+  std::vector<NodeHandle>& idle = idle_shots_of(registry, gun_def_id);
+  while (!idle.empty()) {
+    godot::Node* node = idle.back().get_or_null();
+    idle.pop_back();
+    --registry.idle_count;
+    if (node != nullptr && !node->is_queued_for_deletion()) return static_cast<KestGunProjectile*>(node);
+  }
+  return nullptr;
+}
+
 std::uint8_t local_ship_team_or(const WorldRecord& world, std::uint8_t none) {
   const core::Ship* ship = local_ship(world);
   return ship != nullptr ? ship->team : none;
@@ -96,9 +118,19 @@ std::vector<std::uint64_t> collect_packed_ids(std::span<const core::BaseId> ids)
   return packed;
 }
 
-void projectile_node(NodeRegistry<std::uint64_t>& registry, std::uint64_t fire_id, const ProjectileNodeSetup& setup) {
+void projectile_node(ProjectileNodeRegistry& registry, std::uint64_t fire_id, const ProjectileNodeSetup& setup) {
   if (registry.get(fire_id) != nullptr) return;
   const auto id = static_cast<std::int64_t>(fire_id);
+  if (setup.kind == ProjectileNodeKind::Gun) {
+    if (KestGunProjectile* idle = reuse_gun_node(registry, setup.def_id)) {
+      idle->set_fire_id(id);
+      idle->set_position(godot::Vector2(setup.x, setup.y));
+      idle->set_rotation(setup.heading);
+      idle->set_visible(true);
+      registry.put(fire_id, idle);
+      return;
+    }
+  }
   const godot::String def_id(setup.def_id);
   godot::Node2D* node = nullptr;
   switch (setup.kind) {
@@ -135,6 +167,33 @@ void projectile_node(NodeRegistry<std::uint64_t>& registry, std::uint64_t fire_i
   }
   registry.place(node);
   registry.put(fire_id, node);
+}
+
+void retire_projectile_node(ProjectileNodeRegistry& registry, godot::Node* node) {
+  auto* gun = godot::Object::cast_to<KestGunProjectile>(node);
+  if (gun != nullptr && gun->get_parent() != nullptr && !gun->is_queued_for_deletion()) {
+    if (registry.idle_count < registry.size() + kSpareIdleShots) {
+      gun->set_visible(false);
+      idle_shots_of(registry, gun->get_gun_def_id().view()).emplace_back(gun);
+      ++registry.idle_count;
+      return;
+    }
+  }
+  node->queue_free();
+}
+
+void retire_unmarked_projectile_nodes(ProjectileNodeRegistry& registry, std::uint32_t mark) {
+  registry.erase_if_unmarked(mark, [&registry](godot::Node* node) { retire_projectile_node(registry, node); });
+}
+
+void free_idle_projectile_nodes(ProjectileNodeRegistry& registry) {
+  for (const auto& idle : registry.idle_shots) {
+    for (const NodeHandle& handle : idle.nodes) {
+      if (godot::Node* node = handle.get_or_null()) node->queue_free();
+    }
+  }
+  registry.idle_shots.clear();
+  registry.idle_count = 0;
 }
 
 void turret_fired(WorldRecord& world, const core::CombatId& owner, float heading) {

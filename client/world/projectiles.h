@@ -44,9 +44,17 @@ struct ShotReport {
 bool packed_id_matches(std::uint64_t packed, const core::BaseId& key);
 std::vector<std::uint64_t> collect_packed_ids(std::span<const core::BaseId> ids);
 
-// A new node for the fire id, unless a live one is registered under it (a
-// registered node that freed itself is replaced).
-void projectile_node(NodeRegistry<std::uint64_t>& registry, std::uint64_t fire_id, const ProjectileNodeSetup& setup);
+// A node for the fire id, unless a live one is registered under it (a
+// registered node that freed itself is replaced): an idle node of the same
+// gun for a gun shot when there is one, else a new one.
+void projectile_node(ProjectileNodeRegistry& registry, std::uint64_t fire_id, const ProjectileNodeSetup& setup);
+// A node whose projectile is gone: a gun shot's is hidden and kept idle (up
+// to a bound per gun), any other is queued for deletion.
+void retire_projectile_node(ProjectileNodeRegistry& registry, godot::Node* node);
+// Retires the nodes the fetch walk with `mark` did not reach.
+void retire_unmarked_projectile_nodes(ProjectileNodeRegistry& registry, std::uint32_t mark);
+// Queues every idle node for deletion.
+void free_idle_projectile_nodes(ProjectileNodeRegistry& registry);
 // The turret animation of a ship's or station's turret shot.
 void turret_fired(WorldRecord& world, const core::CombatId& owner, float heading);
 void set_node_teams(const NodeRegistry<std::uint64_t>& registry, std::uint64_t fire_id, std::int64_t team,

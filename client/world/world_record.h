@@ -29,6 +29,9 @@ namespace kest::client::world {
 inline constexpr std::size_t kHangarSlots = 4;
 // The capital ship's slot; slots 0 to 2 hold the fighters.
 inline constexpr std::size_t kCapitalSlot = 3;
+// Special slots the number keys 1 to 9 trigger; the flight screen shows as
+// many special rows.
+inline constexpr std::size_t kSpecialKeySlots = 9;
 
 // The four hangar slots as nine parallel lists of exactly four entries.
 struct HangarLists {
@@ -46,6 +49,14 @@ struct HangarLists {
   PerSlot<std::vector<std::string>> specials;
 };
 
+// How the stored account was chosen, which decides what a sign-up answered
+// "name taken" leads to.
+enum class AccountOrigin : std::uint8_t {
+  Configured,  // given by the settings: the account may exist, so log in to it
+  Generated,   // a generated guest name: sign up again under a new one
+  Typed,       // typed into the menu's sign-up form: the sign-up failed
+};
+
 // (station PackedEntityId, trade good id): ordered so that one station's
 // prices can be replaced as one range.
 using TradePriceKey = std::pair<std::uint64_t, std::string>;
@@ -57,6 +68,9 @@ struct WorldRecord {
   core::SimConfig sim_config;
 
   core::GameState game_state;
+  // The ships of players docked by the zone server's report, kept for the
+  // report of their undock, which brings them back into the zone's ships.
+  core::SeededMap<std::uint64_t, core::Ship> docked_ships;
   // The state the next snapshot is decoded over: the one the last snapshot
   // replaced, whose strings and vectors keep their room, swapped in when the
   // decode succeeds.
@@ -64,7 +78,7 @@ struct WorldRecord {
   core::DefRegistry defs;
   core::ClientState client_state;
   ShipNodeRegistry ship_nodes;
-  NodeRegistry<std::uint64_t> projectile_nodes;
+  ProjectileNodeRegistry projectile_nodes;
   GodotStationSpawner station_nodes;
   NodeRegistry<std::uint64_t> cargo_nodes;
   NodeRegistry<std::string> meteor_nodes;
@@ -85,6 +99,11 @@ struct WorldRecord {
   std::int64_t game_port = 2200;
   std::uint64_t zone_id = 200;
   std::optional<std::vector<protocol::ZoneEntry>> zone_list;
+  AccountOrigin account_origin = AccountOrigin::Configured;
+  // Sign-ups under a new generated name since the last one that went out
+  // from the settings or the menu; bounded, so a server that answers every
+  // name as taken is not asked forever.
+  std::uint32_t generated_name_retries = 0;
 
   // Inboxes, error slots, the request queue and the reply mailbox.
   std::vector<ChatLine> chat_lines;
@@ -116,7 +135,7 @@ struct WorldRecord {
   bool auth_connected = false;
   bool game_connected = false;
   bool show_server_pos = false;
-  std::array<bool, 9> special_key_latches{};
+  std::array<bool, kSpecialKeySlots> special_key_latches{};
 };
 
 }  // namespace kest::client::world

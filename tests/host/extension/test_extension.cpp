@@ -133,6 +133,7 @@ void test_extension_classes(client::ClassList& list) {
   list.add<KestTestCoreFault>();
   list.add<KestTestLoginRoad>();
   add_demo_view(list);
+  add_menu_player(list);
 }
 
 }  // namespace kest::host::testing
