@@ -2,12 +2,13 @@
 // themselves: one form for every class, through Godot's own ClassDB calls.
 //
 //   bind_property(get_class_static(), PropertyInfo(Variant::FLOAT, "diagonal"), &T::set_diagonal, &T::get_diagonal);
-//   KEST_REGISTER_CLASS(T, Node2D, KEST_CLASS_DOC(T, "One line on what T is."));
+//   ClassDocumentation T::class_documentation() { return {KEST_CLASS_DOC(T, "One line on what T is.")}; }
 #pragma once
 
 #include <string>
 
 #include "client/engine_text.h"
+#include "client/entry/class_documentation.h"
 #include "engine/object/class_db.h"
 
 namespace kest::client {
@@ -42,7 +43,3 @@ inline godot::PropertyInfo script_property(godot::Variant::Type type, const char
 }
 
 }  // namespace kest::client
-
-// The class documentation of a class: its one-line description.
-#define KEST_CLASS_DOC(m_class, m_text) \
-  "<class name=\"" #m_class "\"><brief_description>" m_text "</brief_description></class>"

@@ -7,9 +7,7 @@ if(KEST_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# Debug sections are compressed in objects and programs: every test program
-# links the whole client, and uncompressed debug info made a full build of
-# both presets outgrow a modest disk.
+# Debug sections are compressed in objects and programs.
 add_compile_options(-gz)
 add_link_options(-gz)
 
@@ -56,6 +54,26 @@ function(kest_tests_per_file area)
     kest_add_test(${area}_${stem} LABEL ${area} SOURCES ${source} LIBS ${ARG_LIBS})
     target_include_directories(${area}_${stem} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   endforeach()
+endfunction()
+
+# kest_area_tests(<program> LABEL <area> DIRS <folders...> LIBS <targets...>)
+# One test program for every *.cpp of the named folders (relative to the
+# calling directory; folders that do not exist yet are globbed all the same),
+# so an area links the client once. Its tests carry the area's label.
+function(kest_area_tests program)
+  cmake_parse_arguments(ARG "" "LABEL" "DIRS;LIBS" ${ARGN})
+  set(sources "")
+  set(folders "")
+  foreach(dir ${ARG_DIRS})
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND sources ${found})
+    list(APPEND folders ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+  endforeach()
+  if(NOT sources)
+    return()
+  endif()
+  kest_add_test(${program} LABEL ${ARG_LABEL} SOURCES ${sources} LIBS ${ARG_LIBS})
+  target_include_directories(${program} PRIVATE ${folders})
 endfunction()
 
 # kest_benches_per_file(<area> LIBS <targets...>)

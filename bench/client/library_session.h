@@ -6,13 +6,15 @@
 #include <memory>
 
 #include "client/entry/library_start.h"
+#include "client/register_types.h"
 #include "engine/core/main_thread.h"
 #include "engine/extension/extension.h"
 #include "project/scenes/project_scenes.h"
 
 extern "C" inline KestBool bench_library_entry(KestInterfaceGetProcAddress get_proc_address, KestLibraryToken library,
                                                KestInitialization* r_initialization) {
-  return kest::client::start_library(get_proc_address, library, r_initialization);
+  return kest::client::start_library(get_proc_address, library, r_initialization,
+                                     &kest::client::register_library_classes);
 }
 
 inline void start_library_once() {

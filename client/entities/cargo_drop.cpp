@@ -1,15 +1,15 @@
 #include "client/entities/cargo_drop.h"
 
 #include "client/class_binding.h"
-#include "client/entry/register_class.h"
 
 namespace kest::client {
 
 using godot::ClassDB;
 using godot::Variant;
 
-KEST_REGISTER_CLASS(KestCargoDrop, godot::Node2D,
-                    KEST_CLASS_DOC(KestCargoDrop, "Floating cargo drop. No process, just a placeholder circle."));
+ClassDocumentation KestCargoDrop::class_documentation() {
+  return {KEST_CLASS_DOC(KestCargoDrop, "Floating cargo drop. No process, just a placeholder circle."), {}};
+}
 
 void KestCargoDrop::_bind_methods() {
   ClassDB::bind_method(D_METHOD("setup", "p_fire_id", "p_def_id", "p_quantity", "x", "y"), &KestCargoDrop::setup);

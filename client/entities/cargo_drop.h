@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "client/entry/class_documentation.h"
 #include "engine/scene/node_2d.h"
 
 namespace kest::client {
@@ -11,6 +12,8 @@ class KestCargoDrop : public godot::Node2D {
   GDCLASS(KestCargoDrop, godot::Node2D)
 
  public:
+  // Registered at the Editor level.
+  static ClassDocumentation class_documentation();
   void setup(int64_t p_fire_id, const godot::String& p_def_id, int64_t p_quantity, float x, float y);
 
   int64_t get_fire_id() const { return fire_id_; }

@@ -5,7 +5,6 @@
 
 #include "client/class_binding.h"
 #include "client/engine_text.h"
-#include "client/entry/register_class.h"
 #include "engine/core/utility_functions.h"
 #include "engine/io/dir_access.h"
 #include "engine/io/file_access.h"
@@ -20,10 +19,12 @@ using godot::Color;
 using godot::String;
 using godot::Variant;
 
-KEST_REGISTER_CLASS(KestDebris, godot::Node2D,
-                    KEST_CLASS_DOC(KestDebris,
-                                   "Visual representation of ship debris — the ship SVG rendered via DpiTexture with "
-                                   "saturation=0 (greyscale) at low alpha."));
+ClassDocumentation KestDebris::class_documentation() {
+  return {KEST_CLASS_DOC(KestDebris,
+                         "Visual representation of ship debris — the ship SVG rendered via DpiTexture with "
+                         "saturation=0 (greyscale) at low alpha."),
+          {}};
+}
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "client/entry/class_documentation.h"
 #include "engine/scene/node_2d.h"
 
 namespace kest::client {
@@ -12,6 +13,8 @@ class KestDebris : public godot::Node2D {
   GDCLASS(KestDebris, godot::Node2D)
 
  public:
+  // Registered at the Editor level.
+  static ClassDocumentation class_documentation();
   void setup(int64_t id, int64_t visual, const godot::String& ship_def_id, float x, float y, float heading,
              bool fade_in);
 

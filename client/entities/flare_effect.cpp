@@ -2,16 +2,15 @@
 
 #include "client/class_binding.h"
 #include "client/entities/scene_loading.h"
-#include "client/entry/register_class.h"
 
 namespace kest::client {
 
 using godot::ClassDB;
 using godot::Variant;
 
-KEST_REGISTER_CLASS(KestFlareEffect, godot::Node2D,
-                    KEST_CLASS_DOC(KestFlareEffect,
-                                   "Flare countermeasure — spins, visual only. KestWorld frees on expiry."));
+ClassDocumentation KestFlareEffect::class_documentation() {
+  return {KEST_CLASS_DOC(KestFlareEffect, "Flare countermeasure — spins, visual only. KestWorld frees on expiry."), {}};
+}
 
 void KestFlareEffect::_bind_methods() {
   ClassDB::bind_method(D_METHOD("setup", "p_fire_id", "p_special_def_id", "x", "y"), &KestFlareEffect::setup);

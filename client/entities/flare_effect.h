@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "client/entry/class_documentation.h"
 #include "engine/scene/node_2d.h"
 
 namespace kest::client {
@@ -11,6 +12,8 @@ class KestFlareEffect : public godot::Node2D {
   GDCLASS(KestFlareEffect, godot::Node2D)
 
  public:
+  // Registered at the Editor level.
+  static ClassDocumentation class_documentation();
   void setup(int64_t p_fire_id, const godot::String& p_special_def_id, float x, float y);
   // Moves the node; the other values are accepted and ignored.
   void sync_transform(float x, float y, float h, float v, float e1, float e2);

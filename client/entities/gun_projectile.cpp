@@ -2,15 +2,15 @@
 
 #include "client/class_binding.h"
 #include "client/entities/scene_loading.h"
-#include "client/entry/register_class.h"
 
 namespace kest::client {
 
 using godot::ClassDB;
 using godot::Variant;
 
-KEST_REGISTER_CLASS(KestGunProjectile, godot::Node2D,
-                    KEST_CLASS_DOC(KestGunProjectile, "Gun projectile — visual only. Collision handled by KestWorld."));
+ClassDocumentation KestGunProjectile::class_documentation() {
+  return {KEST_CLASS_DOC(KestGunProjectile, "Gun projectile — visual only. Collision handled by KestWorld."), {}};
+}
 
 void KestGunProjectile::_bind_methods() {
   ClassDB::bind_method(D_METHOD("setup", "p_fire_id", "p_gun_def_id", "x", "y", "p_rotation"),

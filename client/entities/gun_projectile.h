@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "client/entry/class_documentation.h"
 #include "engine/scene/node_2d.h"
 
 namespace kest::client {
@@ -12,6 +13,8 @@ class KestGunProjectile : public godot::Node2D {
   GDCLASS(KestGunProjectile, godot::Node2D)
 
  public:
+  // Registered at the Editor level.
+  static ClassDocumentation class_documentation();
   void setup(int64_t p_fire_id, const godot::String& p_gun_def_id, float x, float y, float p_rotation);
 
   int64_t get_fire_id() const { return fire_id_; }

@@ -6,7 +6,6 @@
 #include "client/class_binding.h"
 #include "client/engine_adapter.h"
 #include "client/engine_text.h"
-#include "client/entry/register_class.h"
 #include "engine/core/utility_functions.h"
 
 namespace kest::client {
@@ -14,10 +13,12 @@ namespace kest::client {
 using godot::UtilityFunctions;
 using godot::Variant;
 
-KEST_REGISTER_CLASS(KestHardshieldFx, godot::Node2D,
-                    KEST_CLASS_DOC(KestHardshieldFx,
-                                   "Hardshield visual effect: rotating gradient rings. Each child rotates at its own "
-                                   "random speed; the gradient texture is set up in the scene, no hue rebuilding."));
+ClassDocumentation KestHardshieldFx::class_documentation() {
+  return {KEST_CLASS_DOC(KestHardshieldFx,
+                         "Hardshield visual effect: rotating gradient rings. Each child rotates at its own "
+                         "random speed; the gradient texture is set up in the scene, no hue rebuilding."),
+          {}};
+}
 
 void KestHardshieldFx::_bind_methods() {
   bind_property(get_class_static(), godot::PropertyInfo(Variant::FLOAT, "mean_speed"),

@@ -3,6 +3,7 @@
 // child as the metadata "rot_speed".
 #pragma once
 
+#include "client/entry/class_documentation.h"
 #include "engine/scene/node_2d.h"
 #include "engine/variant/color.h"
 
@@ -12,6 +13,8 @@ class KestHardshieldFx : public godot::Node2D {
   GDCLASS(KestHardshieldFx, godot::Node2D)
 
  public:
+  // Registered at the Editor level.
+  static ClassDocumentation class_documentation();
   void set_mean_speed(float speed) { mean_speed_ = speed; }
   float get_mean_speed() const { return mean_speed_; }
   void set_std_dev(float std_dev) { std_dev_ = std_dev; }

@@ -1,14 +1,15 @@
 #include "client/entities/meteor.h"
 
 #include "client/class_binding.h"
-#include "client/entry/register_class.h"
 
 namespace kest::client {
 
 using godot::ClassDB;
 using godot::Variant;
 
-KEST_REGISTER_CLASS(KestMeteor, godot::Node2D, KEST_CLASS_DOC(KestMeteor, "Destructible meteor. Placeholder visual."));
+ClassDocumentation KestMeteor::class_documentation() {
+  return {KEST_CLASS_DOC(KestMeteor, "Destructible meteor. Placeholder visual."), {}};
+}
 
 void KestMeteor::_bind_methods() {
   ClassDB::bind_method(D_METHOD("setup", "p_id", "p_heading", "p_target", "p_type", "p_life", "p_elapsed"),

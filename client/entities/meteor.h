@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "client/entry/class_documentation.h"
 #include "engine/scene/node_2d.h"
 
 namespace kest::client {
@@ -11,6 +12,8 @@ class KestMeteor : public godot::Node2D {
   GDCLASS(KestMeteor, godot::Node2D)
 
  public:
+  // Registered at the Editor level.
+  static ClassDocumentation class_documentation();
   void setup(const godot::String& p_id, float p_heading, const godot::String& p_target, int64_t p_type, float p_life,
              float p_elapsed);
   void on_life_update(float p_life) { life_ = p_life; }

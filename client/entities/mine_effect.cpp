@@ -5,7 +5,6 @@
 #include "client/class_binding.h"
 #include "client/engine_adapter.h"
 #include "client/entities/scene_loading.h"
-#include "client/entry/register_class.h"
 #include "engine/scene/tween.h"
 #include "engine/variant/callable.h"
 
@@ -15,9 +14,9 @@ using godot::ClassDB;
 using godot::Node2D;
 using godot::Variant;
 
-KEST_REGISTER_CLASS(KestMineEffect, godot::Node2D,
-                    KEST_CLASS_DOC(KestMineEffect,
-                                   "Proximity mine — visual only. Collision/damage handled by KestWorld."));
+ClassDocumentation KestMineEffect::class_documentation() {
+  return {KEST_CLASS_DOC(KestMineEffect, "Proximity mine — visual only. Collision/damage handled by KestWorld."), {}};
+}
 
 void KestMineEffect::_bind_methods() {
   ClassDB::bind_method(D_METHOD("setup", "p_fire_id", "p_special_def_id", "x", "y"), &KestMineEffect::setup);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "client/entry/class_documentation.h"
 #include "client/instance_handle.h"
 #include "engine/scene/node_2d.h"
 
@@ -13,6 +14,8 @@ class KestMineEffect : public godot::Node2D {
   GDCLASS(KestMineEffect, godot::Node2D)
 
  public:
+  // Registered at the Editor level.
+  static ClassDocumentation class_documentation();
   void setup(int64_t p_fire_id, const godot::String& p_special_def_id, float x, float y);
   // Friendly exactly when `p_team` > 0 and equals `p_local_team`.
   void set_teams(int64_t p_team, int64_t p_local_team);

@@ -2,16 +2,17 @@
 
 #include "client/class_binding.h"
 #include "client/entities/scene_loading.h"
-#include "client/entry/register_class.h"
 
 namespace kest::client {
 
 using godot::ClassDB;
 using godot::Variant;
 
-KEST_REGISTER_CLASS(KestMissileProjectile, godot::Node2D,
-                    KEST_CLASS_DOC(KestMissileProjectile,
-                                   "Missile projectile — visual only. Homing/collision handled by KestWorld."));
+ClassDocumentation KestMissileProjectile::class_documentation() {
+  return {
+      KEST_CLASS_DOC(KestMissileProjectile, "Missile projectile — visual only. Homing/collision handled by KestWorld."),
+      {}};
+}
 
 void KestMissileProjectile::_bind_methods() {
   ClassDB::bind_method(D_METHOD("setup", "p_fire_id", "p_missile_def_id", "p_target_id", "x", "y", "p_rotation"),

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "client/entry/class_documentation.h"
 #include "engine/scene/node_2d.h"
 
 namespace kest::client {
@@ -12,6 +13,8 @@ class KestMissileProjectile : public godot::Node2D {
   GDCLASS(KestMissileProjectile, godot::Node2D)
 
  public:
+  // Registered at the Editor level.
+  static ClassDocumentation class_documentation();
   // `p_target_id` is accepted and not kept.
   void setup(int64_t p_fire_id, const godot::String& p_missile_def_id, int64_t p_target_id, float x, float y,
              float p_rotation);

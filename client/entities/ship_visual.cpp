@@ -5,7 +5,6 @@
 #include "client/engine_text.h"
 #include "client/entities/scene_loading.h"
 #include "client/entities/target_reticule.h"
-#include "client/entry/register_class.h"
 #include "engine/core/utility_functions.h"
 #include "engine/scene/animated_sprite_2d.h"
 
@@ -25,12 +24,13 @@ namespace {
 const char* const damage_spark_path = "res://scenes/projectiles/damage_spark.tscn";
 }  // namespace
 
-KEST_REGISTER_CLASS(
-    KestShipVisual, godot::Node2D,
-    KEST_CLASS_DOC(KestShipVisual,
-                   "Ship visual node — handles sprite, thrusters, shield flash, damage sparks, reticle, "
-                   "turret visuals, hardshield FX, and explosion. Zero game logic. KestWorld&#39;s ship "
-                   "spawner creates this and drives state via typed methods."));
+ClassDocumentation KestShipVisual::class_documentation() {
+  return {KEST_CLASS_DOC(KestShipVisual,
+                         "Ship visual node — handles sprite, thrusters, shield flash, damage sparks, reticle, "
+                         "turret visuals, hardshield FX, and explosion. Zero game logic. KestWorld&#39;s ship "
+                         "spawner creates this and drives state via typed methods."),
+          {}};
+}
 
 void KestShipVisual::_bind_methods() {
   using S = KestShipVisual;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "client/entities/target_reticule.h"
+#include "client/entry/class_documentation.h"
 #include "client/instance_handle.h"
 #include "engine/scene/animated_sprite_2d.h"
 #include "engine/scene/node_2d.h"
@@ -19,6 +20,8 @@ class KestShipVisual : public godot::Node2D {
   GDCLASS(KestShipVisual, godot::Node2D)
 
  public:
+  // Registered at the Editor level.
+  static ClassDocumentation class_documentation();
   void setup(int64_t p_id, const godot::String& p_name, int64_t p_team, const godot::String& p_ship_def_id, float x,
              float y, bool p_is_local, float p_max_velocity, float p_max_structure, float p_collider_radius,
              int32_t p_turret_slots);

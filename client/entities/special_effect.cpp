@@ -4,7 +4,6 @@
 #include "client/engine_adapter.h"
 #include "client/engine_text.h"
 #include "client/entities/scene_loading.h"
-#include "client/entry/register_class.h"
 #include "engine/scene/tween.h"
 
 namespace kest::client {
@@ -13,8 +12,9 @@ using godot::ClassDB;
 using godot::Node2D;
 using godot::Variant;
 
-KEST_REGISTER_CLASS(KestSpecialEffect, godot::Node2D,
-                    KEST_CLASS_DOC(KestSpecialEffect, "Pulsar / expanding ring special effect. Visual only."));
+ClassDocumentation KestSpecialEffect::class_documentation() {
+  return {KEST_CLASS_DOC(KestSpecialEffect, "Pulsar / expanding ring special effect. Visual only."), {}};
+}
 
 void KestSpecialEffect::_bind_methods() {
   ClassDB::bind_method(

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "client/entry/class_documentation.h"
 #include "engine/scene/node_2d.h"
 
 namespace kest::client {
@@ -12,6 +13,8 @@ class KestSpecialEffect : public godot::Node2D {
   GDCLASS(KestSpecialEffect, godot::Node2D)
 
  public:
+  // Registered at the Editor level.
+  static ClassDocumentation class_documentation();
   void setup(int64_t p_fire_id, const godot::String& p_special_def_id, float x, float y, float start_scale,
              float final_scale, float life_time);
   // Moves the node; the other values are accepted and ignored.

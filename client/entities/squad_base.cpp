@@ -5,7 +5,6 @@
 
 #include "client/class_binding.h"
 #include "client/entities/scene_loading.h"
-#include "client/entry/register_class.h"
 
 namespace kest::client {
 
@@ -13,8 +12,9 @@ using godot::ClassDB;
 using godot::Node2D;
 using godot::Variant;
 
-KEST_REGISTER_CLASS(KestSquadBase, godot::Node2D,
-                    KEST_CLASS_DOC(KestSquadBase, "Player-built squad base. Visual loading + server state sync."));
+ClassDocumentation KestSquadBase::class_documentation() {
+  return {KEST_CLASS_DOC(KestSquadBase, "Player-built squad base. Visual loading + server state sync."), {}};
+}
 
 void KestSquadBase::_bind_methods() {
   ClassDB::bind_method(D_METHOD("setup", "p_base_id", "x", "y"), &KestSquadBase::setup);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "client/entry/class_documentation.h"
 #include "client/instance_handle.h"
 #include "engine/scene/node_2d.h"
 #include "engine/variant/packed_arrays.h"
@@ -14,6 +15,8 @@ class KestSquadBase : public godot::Node2D {
   GDCLASS(KestSquadBase, godot::Node2D)
 
  public:
+  // Registered at the Editor level.
+  static ClassDocumentation class_documentation();
   void setup(const godot::String& p_base_id, float x, float y);
   void on_base_info(float x, float y, int64_t p_level, float p_structure_hp, const godot::PackedStringArray& guns,
                     int64_t p_shield_level, int64_t p_missile_ammo);

@@ -4,7 +4,6 @@
 #include "client/entities/scene_loading.h"
 #include "client/entities/target_reticule.h"
 #include "client/entities/team_colors.h"
-#include "client/entry/register_class.h"
 #include "engine/gui/label.h"
 #include "engine/scene/sprite_2d.h"
 
@@ -19,10 +18,12 @@ using godot::Sprite2D;
 using godot::String;
 using godot::Variant;
 
-KEST_REGISTER_CLASS(KestStationVisual, godot::Node2D,
-                    KEST_CLASS_DOC(KestStationVisual,
-                                   "Station visual node — handles scene loading, shield flash, turret rotation, "
-                                   "relationship coloring, reticle, and explosion. Zero game logic."));
+ClassDocumentation KestStationVisual::class_documentation() {
+  return {KEST_CLASS_DOC(KestStationVisual,
+                         "Station visual node — handles scene loading, shield flash, turret rotation, "
+                         "relationship coloring, reticle, and explosion. Zero game logic."),
+          {}};
+}
 
 void KestStationVisual::_bind_methods() {
   using S = KestStationVisual;

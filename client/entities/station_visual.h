@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/entities/target_reticule.h"
+#include "client/entry/class_documentation.h"
 #include "client/instance_handle.h"
 #include "engine/gui/label.h"
 #include "engine/scene/node_2d.h"
@@ -22,6 +23,8 @@ class KestStationVisual : public godot::Node2D {
   GDCLASS(KestStationVisual, godot::Node2D)
 
  public:
+  // Registered at the Editor level.
+  static ClassDocumentation class_documentation();
   void setup(int64_t p_id, const godot::String& p_name, const godot::String& p_type, float x, float y, int64_t p_level,
              const godot::String& visual_scene_path, float p_collider_radius, float p_max_structure);
   void flash_shield() { shield_flash_timer_ = 0.3f; }

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "client/class_binding.h"
-#include "client/entry/register_class.h"
 #include "engine/scene/tween.h"
 
 namespace kest::client {
@@ -12,9 +11,10 @@ using godot::ClassDB;
 using godot::Variant;
 using godot::Vector2;
 
-KEST_REGISTER_CLASS(KestTargetReticule, godot::Node2D,
-                    KEST_CLASS_DOC(KestTargetReticule,
-                                   "Target reticle — corner bracket overlay drawn around targeted entity."));
+ClassDocumentation KestTargetReticule::class_documentation() {
+  return {KEST_CLASS_DOC(KestTargetReticule, "Target reticle — corner bracket overlay drawn around targeted entity."),
+          {}};
+}
 
 void KestTargetReticule::_bind_methods() {
   bind_property(get_class_static(), godot::PropertyInfo(Variant::FLOAT, "diagonal"), &KestTargetReticule::set_diagonal,

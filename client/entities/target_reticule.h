@@ -3,6 +3,7 @@
 // by the owner through the properties, a scale pulse for scripts.
 #pragma once
 
+#include "client/entry/class_documentation.h"
 #include "engine/scene/node_2d.h"
 #include "engine/variant/color.h"
 #include "engine/variant/rect2.h"
@@ -13,6 +14,8 @@ class KestTargetReticule : public godot::Node2D {
   GDCLASS(KestTargetReticule, godot::Node2D)
 
  public:
+  // Registered at the Editor level.
+  static ClassDocumentation class_documentation();
   // Accessors only read or write the field; none redraws.
   void set_diagonal(float diagonal) { diagonal_ = diagonal; }
   float get_diagonal() const { return diagonal_; }

@@ -3,14 +3,14 @@
 #include <cmath>
 
 #include "client/class_binding.h"
-#include "client/entry/register_class.h"
 
 namespace kest::client {
 
 using godot::ClassDB;
 
-KEST_REGISTER_CLASS(KestTurret, godot::Node2D,
-                    KEST_CLASS_DOC(KestTurret, "Ship/station turret visual. Rotates toward target."));
+ClassDocumentation KestTurret::class_documentation() {
+  return {KEST_CLASS_DOC(KestTurret, "Ship/station turret visual. Rotates toward target."), {}};
+}
 
 void KestTurret::_bind_methods() {
   ClassDB::bind_method(D_METHOD("get_orientation"), &KestTurret::get_orientation);

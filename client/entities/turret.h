@@ -2,6 +2,7 @@
 // answers where its muzzle ("FireLocation", else its own origin) is.
 #pragma once
 
+#include "client/entry/class_documentation.h"
 #include "engine/scene/node_2d.h"
 #include "engine/variant/array.h"
 
@@ -11,6 +12,8 @@ class KestTurret : public godot::Node2D {
   GDCLASS(KestTurret, godot::Node2D)
 
  public:
+  // Registered at the Editor level.
+  static ClassDocumentation class_documentation();
   // [muzzle global position, global rotation].
   godot::Array get_orientation() const;
   // Global rotation toward `target` (world coordinates), at once.

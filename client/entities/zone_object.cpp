@@ -2,7 +2,6 @@
 
 #include "client/class_binding.h"
 #include "client/engine_text.h"
-#include "client/entry/register_class.h"
 
 namespace kest::client {
 
@@ -10,9 +9,10 @@ using godot::ClassDB;
 using godot::Color;
 using godot::Variant;
 
-KEST_REGISTER_CLASS(KestZoneObject, godot::Node2D,
-                    KEST_CLASS_DOC(KestZoneObject,
-                                   "Static zone object — planets, asteroids, nav points. Placeholder visual."));
+ClassDocumentation KestZoneObject::class_documentation() {
+  return {KEST_CLASS_DOC(KestZoneObject, "Static zone object — planets, asteroids, nav points. Placeholder visual."),
+          {}};
+}
 
 void KestZoneObject::_bind_methods() {
   ClassDB::bind_method(D_METHOD("setup", "id", "p_name", "obj_type", "x", "y", "p_level", "dest"),

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "client/entry/class_documentation.h"
 #include "engine/scene/node_2d.h"
 
 namespace kest::client {
@@ -12,6 +13,8 @@ class KestZoneObject : public godot::Node2D {
   GDCLASS(KestZoneObject, godot::Node2D)
 
  public:
+  // Registered at the Editor level.
+  static ClassDocumentation class_documentation();
   void setup(const godot::String& id, const godot::String& p_name, const godot::String& obj_type, float x, float y,
              int64_t p_level, const godot::String& dest);
 

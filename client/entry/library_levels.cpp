@@ -3,15 +3,26 @@
 #include <string>
 #include <vector>
 
-#include "client/entry/class_records.h"
+#include "client/engine_text.h"
+#include "client/entry/class_list.h"
 #include "client/entry/engine_requirements.h"
 #include "client/entry/fatal_error_reporting.h"
 #include "client/entry/interface_table.h"
-#include "client/entry/shutdown_hooks.h"
 #include "engine/object/class_db.h"
 
 namespace kest::client {
 namespace {
+
+// The list the entry chose, filled at the Scene level.
+ClassListFunction& chosen_class_list() {
+  static ClassListFunction fill = nullptr;
+  return fill;
+}
+
+ClassList& class_list() {
+  static ClassList list;
+  return list;
+}
 
 // The classes registered at the Scene level, in registration order.
 std::vector<godot::StringName>& registered_classes() {
@@ -26,33 +37,35 @@ void unregister_classes() {
 }
 
 bool register_classes() {
-  const auto order = ClassRecords::library().registration_order();
-  if (!order) {
-    report_engine_error(order.error());
-    return false;
-  }
-  for (const ClassRecord* record : *order) {
-    record->register_with_engine();
-    const godot::StringName name(record->name);
-    if (!godot::ClassDB::class_exists(name)) {
-      report_engine_error("Kest client could not register class " + std::string(record->name));
+  class_list() = ClassList{};
+  if (chosen_class_list() != nullptr) chosen_class_list()(class_list());
+  for (const ClassEntry& entry : class_list().classes()) {
+    entry.register_with_engine();
+    if (!godot::ClassDB::class_exists(entry.name)) {
+      report_engine_error("Kest client could not register class " + to_text(entry.name));
       unregister_classes();
       return false;
     }
-    registered_classes().push_back(name);
+    registered_classes().push_back(entry.name);
   }
   return true;
 }
 
 void register_documentation() {
   const InterfaceTable& table = interface_table();
-  for (const DocumentationRecord& record : ClassRecords::library().documentation()) {
-    if (record.method_name == nullptr) {
-      table.register_class_documentation(record.class_name, record.text);
-    } else {
-      table.register_method_documentation(record.class_name, record.method_name, record.text);
+  for (const ClassEntry& entry : class_list().classes()) {
+    if (entry.documentation == nullptr) continue;
+    const ClassDocumentation documentation = entry.documentation();
+    const std::string name = to_text(entry.name);
+    table.register_class_documentation(name.c_str(), documentation.text);
+    for (const MethodDocumentation& method : documentation.methods) {
+      table.register_method_documentation(name.c_str(), method.method, method.text);
     }
   }
+}
+
+void run_shutdown_hooks() {
+  for (auto hook : class_list().shutdown_hooks()) hook();
 }
 
 bool initialize_step(KestInitializationLevel level) {
@@ -91,6 +104,8 @@ constexpr KestInitializationLevel scene_steps[] = {KEST_INITIALIZATION_CORE, KES
                                                    KEST_INITIALIZATION_SCENE};
 
 }  // namespace
+
+void use_class_list(ClassListFunction fill) { chosen_class_list() = fill; }
 
 KestBool initialize_library_level(void*, KestInitializationLevel level) {
   if (level != KEST_INITIALIZATION_SCENE) return initialize_step(level);

@@ -2,9 +2,13 @@
 // and undoes when the engine takes it down.
 #pragma once
 
+#include "client/entry/class_list.h"
 #include "engine/extension/interface.h"
 
 namespace kest::client {
+
+// The registration list the Scene level fills and registers in its order.
+void use_class_list(ClassListFunction fill);
 
 // The engine's initialize callback. The library asks for Scene as its first
 // level; when Scene arrives it runs its Core, Servers and Scene steps in that

@@ -19,7 +19,7 @@ KestBool refuse(const std::string& message) {
 }  // namespace
 
 KestBool start_library(KestInterfaceGetProcAddress get_proc_address, KestLibraryToken library,
-                       KestInitialization* r_initialization, EngineVersion required) {
+                       KestInitialization* r_initialization, ClassListFunction classes, EngineVersion required) {
   if (auto recorded = record_interface(get_proc_address, library); !recorded) {
     return refuse("Kest client cannot start: " + recorded.error());
   }
@@ -33,6 +33,7 @@ KestBool start_library(KestInterfaceGetProcAddress get_proc_address, KestLibrary
   }
   engine_adapter::set_main_thread();
   install_fatal_error_reporting();
+  use_class_list(classes);
   *r_initialization =
       KestInitialization{KEST_INITIALIZATION_SCENE, nullptr, &initialize_library_level, &deinitialize_library_level};
   return true;

@@ -6,7 +6,6 @@
 
 #include "client/class_binding.h"
 #include "client/engine_text.h"
-#include "client/entry/register_class.h"
 #include "client/hud/chat_command.h"
 #include "client/hud/child_lookup.h"
 #include "client/hud/hud_text.h"
@@ -187,10 +186,11 @@ void KestChatLog::_bind_methods() {
                 &KestChatLog::set_unfocused_last_frame, &KestChatLog::get_unfocused_last_frame);
 }
 
-KEST_REGISTER_CLASS(KestChatLog, godot::PanelContainer,
-                    KEST_CLASS_DOC(KestChatLog, "Chat log panel — input handling and message display."));
-KEST_DOCUMENT_METHOD(KestChatLog, add_line,
-                     "Add a single-line message without a sender. Renders through the standard 2-column chat table "
-                     "using [code]&quot;HOST&quot;[/code] as the sender so there is no visual break between rows.");
+ClassDocumentation KestChatLog::class_documentation() {
+  return {KEST_CLASS_DOC(KestChatLog, "Chat log panel — input handling and message display."),
+          {{"add_line",
+            "Add a single-line message without a sender. Renders through the standard 2-column chat table "
+            "using [code]&quot;HOST&quot;[/code] as the sender so there is no visual break between rows."}}};
+}
 
 }  // namespace kest::client::hud

@@ -7,6 +7,7 @@
 #include <deque>
 #include <string>
 
+#include "client/entry/class_documentation.h"
 #include "engine/gui/containers.h"
 
 namespace kest::client::hud {
@@ -21,6 +22,8 @@ class KestChatLog : public godot::PanelContainer {
   GDCLASS(KestChatLog, godot::PanelContainer)
 
  public:
+  // Registered at the Editor level.
+  static ClassDocumentation class_documentation();
   // The log shows at most this many rows; once it holds that many the oldest
   // TRIMMED_ROWS go in one rewrite of the log.
   static constexpr std::size_t MAX_ROWS = 400;

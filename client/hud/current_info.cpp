@@ -1,7 +1,6 @@
 #include "client/hud/current_info.h"
 
 #include "client/class_binding.h"
-#include "client/entry/register_class.h"
 #include "client/hud/child_lookup.h"
 #include "client/hud/hud_text.h"
 #include "engine/gui/rich_text_label.h"
@@ -77,8 +76,9 @@ void KestCurrentInfo::_bind_methods() {
                 &KestCurrentInfo::get_score, "value");
 }
 
-KEST_REGISTER_CLASS(KestCurrentInfo, godot::PanelContainer,
-                    KEST_CLASS_DOC(KestCurrentInfo,
-                                   "Current player info panel — displays name, funds, team, bounty, score."));
+ClassDocumentation KestCurrentInfo::class_documentation() {
+  return {KEST_CLASS_DOC(KestCurrentInfo, "Current player info panel — displays name, funds, team, bounty, score."),
+          {}};
+}
 
 }  // namespace kest::client::hud

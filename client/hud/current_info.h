@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "client/entry/class_documentation.h"
 #include "engine/gui/containers.h"
 
 namespace kest::client::hud {
@@ -24,6 +25,8 @@ class KestCurrentInfo : public godot::PanelContainer {
   GDCLASS(KestCurrentInfo, godot::PanelContainer)
 
  public:
+  // Registered at the Editor level.
+  static ClassDocumentation class_documentation();
   void set_player_name(const godot::String& value);
   void set_funds(int64_t value);
   void set_team(int64_t value);

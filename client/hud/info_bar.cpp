@@ -1,7 +1,6 @@
 #include "client/hud/info_bar.h"
 
 #include "client/class_binding.h"
-#include "client/entry/register_class.h"
 #include "client/hud/child_lookup.h"
 #include "client/hud/hud_text.h"
 #include "client/hud/theme_overrides.h"
@@ -73,7 +72,8 @@ void KestInfoBar::_bind_methods() {
                 &KestInfoBar::get_text_color, "value");
 }
 
-KEST_REGISTER_CLASS(KestInfoBar, godot::MarginContainer,
-                    KEST_CLASS_DOC(KestInfoBar, "Latency / FPS info bar at screen edge."));
+ClassDocumentation KestInfoBar::class_documentation() {
+  return {KEST_CLASS_DOC(KestInfoBar, "Latency / FPS info bar at screen edge."), {}};
+}
 
 }  // namespace kest::client::hud

@@ -2,6 +2,7 @@
 // latency on the left, traffic rates in the centre, frame rate on the right.
 #pragma once
 
+#include "client/entry/class_documentation.h"
 #include "engine/gui/containers.h"
 
 namespace kest::client::hud {
@@ -31,6 +32,8 @@ class KestInfoBar : public godot::MarginContainer {
   GDCLASS(KestInfoBar, godot::MarginContainer)
 
  public:
+  // Registered at the Editor level.
+  static ClassDocumentation class_documentation();
   void set_latency(double value);
   void set_frame_rate(double value);
   void set_text_color(const godot::Color& value);

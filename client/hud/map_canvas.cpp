@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "client/entry/register_class.h"
 #include "client/hud/sector_map_world.h"
 #include "engine/resources/theme_db.h"
 
@@ -100,7 +99,5 @@ void MapCanvas::_draw() {
   const godot::Ref<godot::Font> font = godot::ThemeDB::get_singleton()->get_fallback_font();
   with_map_world(*this, [&](const MapWorld* world) { draw_sector_map(*this, size, world, font); });
 }
-
-KEST_REGISTER_CLASS(MapCanvas, godot::Control, "");
 
 }  // namespace kest::client::hud

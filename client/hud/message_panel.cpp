@@ -2,7 +2,6 @@
 
 #include "client/class_binding.h"
 #include "client/engine_adapter.h"
-#include "client/entry/register_class.h"
 #include "engine/resources/resource_loader.h"
 #include "engine/resources/style_box.h"
 
@@ -42,7 +41,8 @@ void KestMessagePanel::_bind_methods() {
                 &KestMessagePanel::set_message_type, &KestMessagePanel::get_message_type, "value");
 }
 
-KEST_REGISTER_CLASS(KestMessagePanel, godot::PanelContainer,
-                    KEST_CLASS_DOC(KestMessagePanel, "Panel that swaps its StyleBoxTexture based on message type."));
+ClassDocumentation KestMessagePanel::class_documentation() {
+  return {KEST_CLASS_DOC(KestMessagePanel, "Panel that swaps its StyleBoxTexture based on message type."), {}};
+}
 
 }  // namespace kest::client::hud

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "client/entry/class_documentation.h"
 #include "engine/gui/containers.h"
 
 namespace kest::client::hud {
@@ -15,6 +16,8 @@ class KestMessagePanel : public godot::PanelContainer {
   GDCLASS(KestMessagePanel, godot::PanelContainer)
 
  public:
+  // Registered at the Editor level.
+  static ClassDocumentation class_documentation();
   void set_message_type(int32_t value);
   int32_t get_message_type() const { return message_type_; }
   // A style that does not load leaves the current one; one that is not a

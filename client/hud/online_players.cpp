@@ -3,7 +3,6 @@
 #include "client/class_binding.h"
 #include "client/engine_adapter.h"
 #include "client/engine_text.h"
-#include "client/entry/register_class.h"
 #include "client/hud/hud_text.h"
 
 namespace kest::client::hud {
@@ -71,7 +70,8 @@ void KestOnlinePlayers::_bind_methods() {
   ClassDB::bind_method(D_METHOD("refresh_display"), &KestOnlinePlayers::refresh_display);
 }
 
-KEST_REGISTER_CLASS(KestOnlinePlayers, godot::RichTextLabel,
-                    KEST_CLASS_DOC(KestOnlinePlayers, "Online player list display."));
+ClassDocumentation KestOnlinePlayers::class_documentation() {
+  return {KEST_CLASS_DOC(KestOnlinePlayers, "Online player list display."), {}};
+}
 
 }  // namespace kest::client::hud

@@ -6,6 +6,7 @@
 #include <expected>
 #include <string>
 
+#include "client/entry/class_documentation.h"
 #include "engine/gui/rich_text_label.h"
 #include "engine/variant/dictionary.h"
 
@@ -19,6 +20,8 @@ class KestOnlinePlayers : public godot::RichTextLabel {
   GDCLASS(KestOnlinePlayers, godot::RichTextLabel)
 
  public:
+  // Registered at the Editor level.
+  static ClassDocumentation class_documentation();
   void clear_entries();
   void update_or_insert_player(const godot::String& player_name, const godot::Dictionary& entry);
   void remove_player(const godot::String& player_name);

@@ -6,7 +6,6 @@
 
 #include "client/class_binding.h"
 #include "client/engine_adapter.h"
-#include "client/entry/register_class.h"
 #include "client/hud/child_lookup.h"
 #include "core/util/exact_math.h"
 #include "engine/gui/texture_rect.h"
@@ -158,7 +157,8 @@ void KestRadar::_bind_methods() {
                 &KestRadar::get_radar_points, "points");
 }
 
-KEST_REGISTER_CLASS(KestRadar, godot::PanelContainer,
-                    KEST_CLASS_DOC(KestRadar, "Radar minimap — draws points and grid on a pixel image."));
+ClassDocumentation KestRadar::class_documentation() {
+  return {KEST_CLASS_DOC(KestRadar, "Radar minimap — draws points and grid on a pixel image."), {}};
+}
 
 }  // namespace kest::client::hud

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "client/entry/class_documentation.h"
 #include "engine/gui/containers.h"
 #include "engine/resources/image_texture.h"
 #include "engine/variant/array.h"
@@ -36,6 +37,8 @@ class KestRadar : public godot::PanelContainer {
   GDCLASS(KestRadar, godot::PanelContainer)
 
  public:
+  // Registered at the Editor level.
+  static ClassDocumentation class_documentation();
   static constexpr int64_t SIZE = 512;
 
   void set_radar_points(const godot::Array& points);

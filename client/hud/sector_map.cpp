@@ -1,7 +1,6 @@
 #include "client/hud/sector_map.h"
 
 #include "client/engine_adapter.h"
-#include "client/entry/register_class.h"
 #include "client/hud/sector_map_world.h"
 #include "engine/core/input_event.h"
 #include "engine/scene/scene_tree.h"
@@ -64,7 +63,5 @@ void KestSectorMap::_bind_methods() {
   ClassDB::bind_method(D_METHOD("displayed_station_count"), &KestSectorMap::displayed_station_count);
   ClassDB::bind_method(D_METHOD("displayed_ship_count"), &KestSectorMap::displayed_ship_count);
 }
-
-KEST_REGISTER_CLASS(KestSectorMap, godot::CanvasLayer, "");
 
 }  // namespace kest::client::hud

@@ -2,7 +2,6 @@
 
 #include "client/class_binding.h"
 #include "client/engine_text.h"
-#include "client/entry/register_class.h"
 #include "client/hud/child_lookup.h"
 #include "client/hud/hud_text.h"
 #include "engine/gui/containers.h"
@@ -29,8 +28,9 @@ void KestServerMessage::_bind_methods() {
   godot::ClassDB::bind_method(D_METHOD("set_menu_data", "version", "copyright"), &KestServerMessage::set_menu_data);
 }
 
-KEST_REGISTER_CLASS(KestServerMessage, godot::Control,
-                    KEST_CLASS_DOC(KestServerMessage,
-                                   "Full-screen server message display with logo, message panel, and footer."));
+ClassDocumentation KestServerMessage::class_documentation() {
+  return {KEST_CLASS_DOC(KestServerMessage, "Full-screen server message display with logo, message panel, and footer."),
+          {}};
+}
 
 }  // namespace kest::client::hud

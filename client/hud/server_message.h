@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "client/entry/class_documentation.h"
 #include "engine/gui/control.h"
 
 namespace kest::client::hud {
@@ -12,6 +13,8 @@ class KestServerMessage : public godot::Control {
   GDCLASS(KestServerMessage, godot::Control)
 
  public:
+  // Registered at the Editor level.
+  static ClassDocumentation class_documentation();
   // Title and text are shown literally (escaped); the severity styles the panel.
   void set_message(const godot::String& title, const godot::String& message, int32_t severity);
   void set_menu_data(const godot::String& version, const godot::String& copyright);

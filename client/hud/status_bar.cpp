@@ -1,7 +1,6 @@
 #include "client/hud/status_bar.h"
 
 #include "client/class_binding.h"
-#include "client/entry/register_class.h"
 #include "client/hud/child_lookup.h"
 #include "client/hud/hud_text.h"
 #include "client/hud/theme_overrides.h"
@@ -122,8 +121,8 @@ void KestStatusBar::_bind_methods() {
                 &KestStatusBar::get_label_color, "value");
 }
 
-KEST_REGISTER_CLASS(KestStatusBar, godot::MarginContainer,
-                    KEST_CLASS_DOC(KestStatusBar,
-                                   "Status bar — displays a labeled value with a colored progress bar."));
+ClassDocumentation KestStatusBar::class_documentation() {
+  return {KEST_CLASS_DOC(KestStatusBar, "Status bar — displays a labeled value with a colored progress bar."), {}};
+}
 
 }  // namespace kest::client::hud

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "client/entry/class_documentation.h"
 #include "engine/gui/containers.h"
 
 namespace kest::client::hud {
@@ -32,6 +33,8 @@ class KestStatusBar : public godot::MarginContainer {
   GDCLASS(KestStatusBar, godot::MarginContainer)
 
  public:
+  // Registered at the Editor level.
+  static ClassDocumentation class_documentation();
   void set_field_name(const godot::String& value);
   void set_max_value(double value);
   void set_current_value(double value);

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "client/class_binding.h"
-#include "client/entry/register_class.h"
 #include "client/hud/child_lookup.h"
 #include "client/hud/hud_text.h"
 #include "engine/gui/rich_text_label.h"
@@ -159,9 +158,11 @@ void KestTargetInfo::_bind_methods() {
                 &KestTargetInfo::set_target_icon, &KestTargetInfo::get_target_icon, "value");
 }
 
-KEST_REGISTER_CLASS(KestTargetInfo, godot::PanelContainer,
-                    KEST_CLASS_DOC(KestTargetInfo,
-                                   "Target info panel — displays target name, range, bounty, shields, structure, "
-                                   "icon, and an offscreen direction arrow."));
+ClassDocumentation KestTargetInfo::class_documentation() {
+  return {KEST_CLASS_DOC(KestTargetInfo,
+                         "Target info panel — displays target name, range, bounty, shields, structure, "
+                         "icon, and an offscreen direction arrow."),
+          {}};
+}
 
 }  // namespace kest::client::hud

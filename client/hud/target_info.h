@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "client/entry/class_documentation.h"
 #include "engine/gui/containers.h"
 #include "engine/resources/texture_2d.h"
 
@@ -37,6 +38,8 @@ class KestTargetInfo : public godot::PanelContainer {
   GDCLASS(KestTargetInfo, godot::PanelContainer)
 
  public:
+  // Registered at the Editor level.
+  static ClassDocumentation class_documentation();
   void set_target_name(const godot::String& value);
   void set_target_location(const godot::Vector2& value);
   void set_current_location(const godot::Vector2& value);

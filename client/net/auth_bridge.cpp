@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "client/entry/register_class.h"
 #include "client/net/payload.h"
 #include "client/world/autoload_links.h"
 #include "engine/core/error_macros.h"
@@ -94,24 +93,25 @@ void KestAuthBridge::_bind_methods() {
   ClassDB::bind_method(D_METHOD("squad_request_info", "squad_name"), &KestAuthBridge::squad_request_info);
 }
 
-KEST_REGISTER_CLASS(KestAuthBridge, godot::Node,
-                    "<class name=\"KestAuthBridge\"><brief_description>Thin bridge node for account operations. "
-                    "Holds a cloned sender from KestNetworkSocket&#39;s auth channel.[br][br]GDScript calls typed "
-                    "methods here (login, save, squad ops, etc.) instead of manually constructing byte "
-                    "arrays.</brief_description></class>");
-KEST_DOCUMENT_METHOD(KestAuthBridge, change_password, "Request a password change (requires the old password).");
-KEST_DOCUMENT_METHOD(KestAuthBridge, forgot_password, "Request a password reset email.");
-KEST_DOCUMENT_METHOD(KestAuthBridge, request_zone_list,
-                     "Request the list of available game zones from the auth server.");
-KEST_DOCUMENT_METHOD(KestAuthBridge, request_leaderboard,
-                     "Request leaderboard data for the given [code]category[/code] (e.g. "
-                     "[code]&quot;kills&quot;[/code]).");
-KEST_DOCUMENT_METHOD(KestAuthBridge, transfer_funds, "Transfer [code]amount[/code] funds to another player.");
-KEST_DOCUMENT_METHOD(KestAuthBridge, add_bounty, "Place a bounty of [code]amount[/code] on another player.");
-KEST_DOCUMENT_METHOD(KestAuthBridge, request_zone_token, "Request a zone token for connecting to a zone server.");
-KEST_DOCUMENT_METHOD(KestAuthBridge, squad_create, "Create a new squad with the given name and password.");
-KEST_DOCUMENT_METHOD(KestAuthBridge, squad_join, "Join an existing squad by name and password.");
-KEST_DOCUMENT_METHOD(KestAuthBridge, squad_leave, "Leave the player&#39;s current squad.");
-KEST_DOCUMENT_METHOD(KestAuthBridge, squad_request_info, "Request info about a squad (members, stats).");
+ClassDocumentation KestAuthBridge::class_documentation() {
+  return {
+      "<class name=\"KestAuthBridge\"><brief_description>Thin bridge node for account operations. "
+      "Holds a cloned sender from KestNetworkSocket&#39;s auth channel.[br][br]GDScript calls typed "
+      "methods here (login, save, squad ops, etc.) instead of manually constructing byte "
+      "arrays.</brief_description></class>",
+      {{"change_password", "Request a password change (requires the old password)."},
+       {"forgot_password", "Request a password reset email."},
+       {"request_zone_list", "Request the list of available game zones from the auth server."},
+       {"request_leaderboard",
+        "Request leaderboard data for the given [code]category[/code] (e.g. "
+        "[code]&quot;kills&quot;[/code])."},
+       {"transfer_funds", "Transfer [code]amount[/code] funds to another player."},
+       {"add_bounty", "Place a bounty of [code]amount[/code] on another player."},
+       {"request_zone_token", "Request a zone token for connecting to a zone server."},
+       {"squad_create", "Create a new squad with the given name and password."},
+       {"squad_join", "Join an existing squad by name and password."},
+       {"squad_leave", "Leave the player&#39;s current squad."},
+       {"squad_request_info", "Request info about a squad (members, stats)."}}};
+}
 
 }  // namespace kest::client::net

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "client/entry/class_documentation.h"
 #include "client/net/outbound_channel.h"
 #include "engine/scene/node.h"
 #include "engine/variant/string.h"
@@ -17,6 +18,8 @@ class KestAuthBridge : public godot::Node {
   GDCLASS(KestAuthBridge, godot::Node)
 
  public:
+  // Registered at the Editor level.
+  static ClassDocumentation class_documentation();
   KestAuthBridge() = default;
 
   // Encodes and queues one request. Without a sender it is dropped silently;

@@ -1,13 +1,10 @@
 #include "client/net/clock_sync.h"
 
-#include "client/entry/register_class.h"
 #include "client/net/bridge_links.h"
 #include "client/world/autoload_links.h"
 #include "engine/core/time.h"
 
 namespace kest::client::net {
-
-KEST_REGISTER_CLASS(KestClockSync, godot::Node, "");
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "client/entry/register_class.h"
 #include "client/net/payload.h"
 #include "engine/core/error_macros.h"
 
@@ -22,11 +21,5 @@ void KestGameBridge::send(const protocol::ClientMsg& message) {
 }
 
 TakenCounts KestGameBridge::take_counters() { return std::exchange(counted_, TakenCounts{}); }
-
-KEST_REGISTER_CLASS(KestGameBridge, godot::Node,
-                    "<class name=\"KestGameBridge\"><brief_description>Thin bridge node for game/zone operations. "
-                    "Holds a cloned sender from KestNetworkSocket&#39;s game channel.[br][br]GDScript calls typed "
-                    "methods here (send position, fire gun, chat, etc.) instead of manually constructing byte "
-                    "arrays.</brief_description></class>");
 
 }  // namespace kest::client::net

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "client/entry/class_documentation.h"
 #include "client/net/outbound_channel.h"
 #include "client/net/payload.h"
 #include "client/world/bridge_seams.h"
@@ -30,6 +31,8 @@ class KestGameBridge : public godot::Node, public world::GameBridgeSenders {
   GDCLASS(KestGameBridge, godot::Node)
 
  public:
+  // Registered at the Editor level.
+  static ClassDocumentation class_documentation();
   KestGameBridge() = default;
 
   // Encodes, counts and queues one message. Without a sender it is dropped

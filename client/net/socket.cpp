@@ -1,7 +1,5 @@
 #include "client/net/socket.h"
 
-#include "client/entry/register_class.h"
-#include "client/entry/shutdown_hooks.h"
 #include "client/net/bridge_links.h"
 #include "engine/core/error_macros.h"
 
@@ -68,42 +66,38 @@ void KestNetworkSocket::_bind_methods() {
   ClassDB::bind_method(D_METHOD("disconnect_game"), &KestNetworkSocket::disconnect_game);
 }
 
-KEST_REGISTER_CLASS(
-    KestNetworkSocket, godot::Node,
-    "<class name=\"KestNetworkSocket\"><brief_description>Core network singleton that owns the asynchronous "
-    "runtime and the TCP channels.</brief_description><description>Autoloaded as [code]NetworkSocket[/code]. "
-    "It manages two independent connections: [b]Auth[/b] talks to [code]kest-authd[/code] for login, account "
-    "management and leaderboards, and inbound [[code]AccountResponse[/code]] messages are dispatched through "
-    "direct [code]KestWorld[/code] method calls; [b]Game[/b] talks to [code]kest-zoned[/code] for all in-zone "
-    "gameplay, and inbound [[code]ServerMsg[/code]] messages are decoded and dispatched through "
-    "[code]KestWorld[/code] methods every frame. The node holds no game state and is a pure I/O "
-    "bridge.</description></class>");
-KEST_DOCUMENT_METHOD(KestNetworkSocket, connect_auth,
-                     "Open a TCP connection to the auth server at [code]host:port[/code]. Spawns an asynchronous "
-                     "task on the runtime that reads and writes length-delimited frames; inbound bytes are "
-                     "forwarded to [code]self.auth_rx[/code] and drained each frame in process.");
-KEST_DOCUMENT_METHOD(KestNetworkSocket, connect_game,
-                     "Open a TCP connection to the zone/game server at [code]host:port[/code]. Works like "
-                     "connect_auth but for the game channel; inbound bytes are forwarded to "
-                     "[code]self.game_rx[/code].");
-KEST_DOCUMENT_METHOD(KestNetworkSocket, send_auth,
-                     "Send raw bytes to the auth server (low-level — prefer [[code]KestAuthBridge[/code]]).");
-KEST_DOCUMENT_METHOD(KestNetworkSocket, send_game,
-                     "Send raw bytes to the game server (low-level — prefer [[code]KestGameBridge[/code]]).");
-KEST_DOCUMENT_METHOD(KestNetworkSocket, rx_kbps, "Inbound kilobits per second (updated every 1s).");
-KEST_DOCUMENT_METHOD(KestNetworkSocket, tx_kbps, "Outbound kilobits per second (updated every 1s).");
-KEST_DOCUMENT_METHOD(KestNetworkSocket, rx_pps, "Inbound packets per second (updated every 1s).");
-KEST_DOCUMENT_METHOD(KestNetworkSocket, tx_pps, "Outbound packets per second (updated every 1s).");
-KEST_DOCUMENT_METHOD(KestNetworkSocket, tx_fps,
-                     "Outbound wire flushes per second — one per drain+flush cycle, i.e. the actual "
-                     "[code]write()[/code] syscall rate (updated every 1s).");
-KEST_DOCUMENT_METHOD(KestNetworkSocket, tx_batch_avg,
-                     "Average number of messages per outbound flush — how many messages get coalesced into a "
-                     "single wire write by the feed+flush batcher. Values &gt; 1 mean batching is active; ~1.0 "
-                     "means flush-per-message.");
-KEST_DOCUMENT_METHOD(KestNetworkSocket, disconnect_game, "Drop the game channel, closing the TCP connection.");
-
-// Nothing of the network may run once the library is unloaded.
-KEST_ON_LIBRARY_SHUTDOWN(network_runtimes, &stop_all_runtimes);
+ClassDocumentation KestNetworkSocket::class_documentation() {
+  return {
+      "<class name=\"KestNetworkSocket\"><brief_description>Core network singleton that owns the asynchronous "
+      "runtime and the TCP channels.</brief_description><description>Autoloaded as [code]NetworkSocket[/code]. "
+      "It manages two independent connections: [b]Auth[/b] talks to [code]kest-authd[/code] for login, account "
+      "management and leaderboards, and inbound [[code]AccountResponse[/code]] messages are dispatched through "
+      "direct [code]KestWorld[/code] method calls; [b]Game[/b] talks to [code]kest-zoned[/code] for all in-zone "
+      "gameplay, and inbound [[code]ServerMsg[/code]] messages are decoded and dispatched through "
+      "[code]KestWorld[/code] methods every frame. The node holds no game state and is a pure I/O "
+      "bridge.</description></class>",
+      {{"connect_auth",
+        "Open a TCP connection to the auth server at [code]host:port[/code]. Spawns an asynchronous "
+        "task on the runtime that reads and writes length-delimited frames; inbound bytes are "
+        "forwarded to [code]self.auth_rx[/code] and drained each frame in process."},
+       {"connect_game",
+        "Open a TCP connection to the zone/game server at [code]host:port[/code]. Works like "
+        "connect_auth but for the game channel; inbound bytes are forwarded to "
+        "[code]self.game_rx[/code]."},
+       {"send_auth", "Send raw bytes to the auth server (low-level — prefer [[code]KestAuthBridge[/code]])."},
+       {"send_game", "Send raw bytes to the game server (low-level — prefer [[code]KestGameBridge[/code]])."},
+       {"rx_kbps", "Inbound kilobits per second (updated every 1s)."},
+       {"tx_kbps", "Outbound kilobits per second (updated every 1s)."},
+       {"rx_pps", "Inbound packets per second (updated every 1s)."},
+       {"tx_pps", "Outbound packets per second (updated every 1s)."},
+       {"tx_fps",
+        "Outbound wire flushes per second — one per drain+flush cycle, i.e. the actual "
+        "[code]write()[/code] syscall rate (updated every 1s)."},
+       {"tx_batch_avg",
+        "Average number of messages per outbound flush — how many messages get coalesced into a "
+        "single wire write by the feed+flush batcher. Values &gt; 1 mean batching is active; ~1.0 "
+        "means flush-per-message."},
+       {"disconnect_game", "Drop the game channel, closing the TCP connection."}}};
+}
 
 }  // namespace kest::client::net

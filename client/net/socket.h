@@ -3,6 +3,7 @@
 // connections. A thin shell over NetworkSocketCore.
 #pragma once
 
+#include "client/entry/class_documentation.h"
 #include "client/net/socket_core.h"
 #include "client/net/warning_limiter.h"
 #include "client/world/world_requests.h"
@@ -24,6 +25,8 @@ class KestNetworkSocket : public godot::Node {
   GDCLASS(KestNetworkSocket, godot::Node)
 
  public:
+  // Registered at the Editor level.
+  static ClassDocumentation class_documentation();
   KestNetworkSocket() = default;
 
   void _enter_tree() override;

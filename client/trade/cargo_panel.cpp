@@ -4,7 +4,6 @@
 
 #include "client/class_binding.h"
 #include "client/engine_text.h"
-#include "client/entry/register_class.h"
 #include "client/hud/child_lookup.h"
 #include "client/trade/inventory_slot.h"
 #include "client/trade/panel_parts.h"
@@ -133,14 +132,14 @@ void KestCargoPanel::_bind_methods() {
                                PropertyInfo(Variant::INT, "slot_index")));
 }
 
-KEST_REGISTER_CLASS(KestCargoPanel, godot::PanelContainer,
-                    KEST_CLASS_DOC(KestCargoPanel,
-                                   "Cargo grid panel showing a grid of inventory slots that represent the ship's "
-                                   "cargo hold. Supports drag-and-drop rearranging and receiving items from the "
-                                   "vendor panel."));
-KEST_DOCUMENT_METHOD(KestCargoPanel, add_item,
-                     "Called by the parent mockup scene when the vendor emits item_purchased.");
-KEST_DOCUMENT_METHOD(KestCargoPanel, remove_item_at, "Remove an item from a specific slot (sell or drag-out).");
-KEST_DOCUMENT_METHOD(KestCargoPanel, clear_slot, "Clear a slot entirely.");
+ClassDocumentation KestCargoPanel::class_documentation() {
+  return {KEST_CLASS_DOC(KestCargoPanel,
+                         "Cargo grid panel showing a grid of inventory slots that represent the ship's "
+                         "cargo hold. Supports drag-and-drop rearranging and receiving items from the "
+                         "vendor panel."),
+          {{"add_item", "Called by the parent mockup scene when the vendor emits item_purchased."},
+           {"remove_item_at", "Remove an item from a specific slot (sell or drag-out)."},
+           {"clear_slot", "Clear a slot entirely."}}};
+}
 
 }  // namespace kest::client::trade

@@ -7,6 +7,7 @@
 
 #include <string_view>
 
+#include "client/entry/class_documentation.h"
 #include "client/trade/cargo_hold.h"
 #include "engine/gui/containers.h"
 
@@ -16,6 +17,8 @@ class KestCargoPanel : public godot::PanelContainer {
   GDCLASS(KestCargoPanel, godot::PanelContainer)
 
  public:
+  // Registered at the Editor level.
+  static ClassDocumentation class_documentation();
   bool add_item(const godot::String& item_id);
   void remove_item_at(int32_t slot_index);
   void clear_slot(int32_t slot_index);

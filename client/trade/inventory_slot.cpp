@@ -1,7 +1,6 @@
 #include "client/trade/inventory_slot.h"
 
 #include "client/class_binding.h"
-#include "client/entry/register_class.h"
 #include "client/hud/child_lookup.h"
 #include "client/trade/trade_drag_data.h"
 #include "client/trade/trade_look.h"
@@ -173,9 +172,11 @@ void KestInventorySlot::_bind_methods() {
                                PropertyInfo(Variant::INT, "target_slot")));
 }
 
-KEST_REGISTER_CLASS(KestInventorySlot, godot::PanelContainer,
-                    KEST_CLASS_DOC(KestInventorySlot,
-                                   "A single inventory grid cell. Shows an item icon and optional quantity badge. "
-                                   "Supports Godot&#39;s built-in drag-and-drop as both source and target."));
+ClassDocumentation KestInventorySlot::class_documentation() {
+  return {KEST_CLASS_DOC(KestInventorySlot,
+                         "A single inventory grid cell. Shows an item icon and optional quantity badge. "
+                         "Supports Godot&#39;s built-in drag-and-drop as both source and target."),
+          {}};
+}
 
 }  // namespace kest::client::trade

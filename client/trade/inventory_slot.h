@@ -9,6 +9,7 @@
 #include <string>
 #include <variant>
 
+#include "client/entry/class_documentation.h"
 #include "engine/core/input_event.h"
 #include "engine/gui/containers.h"
 #include "engine/resources/style_box.h"
@@ -56,6 +57,8 @@ class KestInventorySlot : public godot::PanelContainer {
   GDCLASS(KestInventorySlot, godot::PanelContainer)
 
  public:
+  // Registered at the Editor level.
+  static ClassDocumentation class_documentation();
   void set_item(const godot::String& item_id, int32_t quantity, const godot::Ref<godot::Texture2D>& texture);
   void clear_item();
   godot::String get_item_id() const { return state_.item_id; }

@@ -4,7 +4,6 @@
 
 #include "client/class_binding.h"
 #include "client/engine_text.h"
-#include "client/entry/register_class.h"
 #include "client/hud/child_lookup.h"
 #include "client/trade/cargo_panel.h"
 #include "client/trade/trade_catalogue.h"
@@ -72,10 +71,12 @@ void KestTradeCoordinator::_bind_methods() {
   ClassDB::bind_method(D_METHOD("_on_item_sold", "item_id", "from_slot"), &KestTradeCoordinator::_on_item_sold);
 }
 
-KEST_REGISTER_CLASS(KestTradeCoordinator, godot::Control,
-                    KEST_CLASS_DOC(KestTradeCoordinator,
-                                   "Coordinator node that wires vendor and cargo panels together. Place as a parent "
-                                   "or sibling in the scene, with VendorPanel and CargoPanel as unique-named children "
-                                   "accessible via [code]%[/code] paths."));
+ClassDocumentation KestTradeCoordinator::class_documentation() {
+  return {KEST_CLASS_DOC(KestTradeCoordinator,
+                         "Coordinator node that wires vendor and cargo panels together. Place as a parent "
+                         "or sibling in the scene, with VendorPanel and CargoPanel as unique-named children "
+                         "accessible via [code]%[/code] paths."),
+          {}};
+}
 
 }  // namespace kest::client::trade

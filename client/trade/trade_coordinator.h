@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "client/entry/class_documentation.h"
 #include "engine/gui/control.h"
 
 namespace kest::client::trade {
@@ -19,6 +20,8 @@ class KestTradeCoordinator : public godot::Control {
   GDCLASS(KestTradeCoordinator, godot::Control)
 
  public:
+  // Registered at the Editor level.
+  static ClassDocumentation class_documentation();
   void _ready() override;
 
   void _on_item_purchased(const godot::String& item_id);

@@ -5,7 +5,6 @@
 
 #include "client/class_binding.h"
 #include "client/engine_adapter.h"
-#include "client/entry/register_class.h"
 #include "client/hud/child_lookup.h"
 #include "client/trade/panel_parts.h"
 #include "client/trade/trade_catalogue.h"
@@ -189,9 +188,11 @@ void KestVendorPanel::_bind_methods() {
                                PropertyInfo(Variant::INT, "from_slot")));
 }
 
-KEST_REGISTER_CLASS(KestVendorPanel, godot::PanelContainer,
-                    KEST_CLASS_DOC(KestVendorPanel,
-                                   "Vendor panel listing items for sale with Buy buttons. Dropping a cargo item "
-                                   "onto the panel sells it."));
+ClassDocumentation KestVendorPanel::class_documentation() {
+  return {KEST_CLASS_DOC(KestVendorPanel,
+                         "Vendor panel listing items for sale with Buy buttons. Dropping a cargo item "
+                         "onto the panel sells it."),
+          {}};
+}
 
 }  // namespace kest::client::trade

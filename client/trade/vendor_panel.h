@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "client/entry/class_documentation.h"
 #include "engine/gui/containers.h"
 
 namespace kest::client::trade {
@@ -26,6 +27,8 @@ class KestVendorPanel : public godot::PanelContainer {
   GDCLASS(KestVendorPanel, godot::PanelContainer)
 
  public:
+  // Registered at the Editor level.
+  static ClassDocumentation class_documentation();
   void _on_buy_pressed(int32_t index);
   int64_t get_credits() const { return state_.credits; }
   void set_credits(int64_t value);

@@ -1,7 +1,6 @@
 #include "client/ui/debug_menu.h"
 
 #include "client/class_binding.h"
-#include "client/entry/register_class.h"
 #include "client/hud/child_lookup.h"
 #include "core/util/exact_math.h"
 #include "engine/gui/button.h"
@@ -33,7 +32,8 @@ void KestDebugMenu::_bind_methods() {
   ADD_SIGNAL(godot::MethodInfo("kill_requested"));
 }
 
-KEST_REGISTER_CLASS(KestDebugMenu, godot::CanvasLayer,
-                    KEST_CLASS_DOC(KestDebugMenu, "Debug overlay — spawn/kill toggle."));
+ClassDocumentation KestDebugMenu::class_documentation() {
+  return {KEST_CLASS_DOC(KestDebugMenu, "Debug overlay — spawn/kill toggle."), {}};
+}
 
 }  // namespace kest::client::ui

@@ -3,6 +3,7 @@
 // It only emits the request; the game's scripts act on it.
 #pragma once
 
+#include "client/entry/class_documentation.h"
 #include "engine/scene/canvas_layer.h"
 
 namespace kest::client::ui {
@@ -11,6 +12,8 @@ class KestDebugMenu : public godot::CanvasLayer {
   GDCLASS(KestDebugMenu, godot::CanvasLayer)
 
  public:
+  // Registered at the Editor level.
+  static ClassDocumentation class_documentation();
   void _ready() override;
   void _on_spawn_state();
 

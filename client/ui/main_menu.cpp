@@ -5,7 +5,6 @@
 #include "client/class_binding.h"
 #include "client/engine_adapter.h"
 #include "client/entities/scene_loading.h"
-#include "client/entry/register_class.h"
 #include "client/hud/child_lookup.h"
 #include "engine/core/error_macros.h"
 #include "engine/gui/base_button.h"
@@ -341,9 +340,11 @@ void KestMainMenu::_bind_methods() {
   ADD_SIGNAL(MethodInfo("guest_login_requested"));
 }
 
-KEST_REGISTER_CLASS(KestMainMenu, godot::Control,
-                    KEST_CLASS_DOC(KestMainMenu,
-                                   "Main menu controller: login, signup, zone selection, animations, SFX. "
-                                   "Presentation only — no networking. Emits signals for auth flow."));
+ClassDocumentation KestMainMenu::class_documentation() {
+  return {KEST_CLASS_DOC(KestMainMenu,
+                         "Main menu controller: login, signup, zone selection, animations, SFX. "
+                         "Presentation only — no networking. Emits signals for auth flow."),
+          {}};
+}
 
 }  // namespace kest::client::ui

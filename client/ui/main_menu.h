@@ -5,6 +5,7 @@
 // main menu screen reports the auth server's answers through its methods.
 #pragma once
 
+#include "client/entry/class_documentation.h"
 #include "client/instance_handle.h"
 #include "engine/gui/control.h"
 #include "engine/variant/array.h"
@@ -16,6 +17,8 @@ class KestMainMenu : public godot::Control {
   GDCLASS(KestMainMenu, godot::Control)
 
  public:
+  // Registered at the Editor level.
+  static ClassDocumentation class_documentation();
   static constexpr const char* ZONE_ROW_SCENE = "res://scenes/ui/controls/zone_selection.tscn";
 
   void _ready() override;

@@ -1,7 +1,6 @@
 #include "client/ui/menu_button.h"
 
 #include "client/class_binding.h"
-#include "client/entry/register_class.h"
 #include "client/hud/child_lookup.h"
 #include "client/hud/theme_overrides.h"
 #include "engine/gui/label.h"
@@ -117,7 +116,8 @@ void KestMenuButton::_bind_methods() {
   ADD_SIGNAL(godot::MethodInfo("button_clicked"));
 }
 
-KEST_REGISTER_CLASS(KestMenuButton, godot::TextureRect,
-                    KEST_CLASS_DOC(KestMenuButton, "Custom menu button with hover/click texture and color changes."));
+ClassDocumentation KestMenuButton::class_documentation() {
+  return {KEST_CLASS_DOC(KestMenuButton, "Custom menu button with hover/click texture and color changes."), {}};
+}
 
 }  // namespace kest::client::ui

@@ -4,6 +4,7 @@
 // button_clicked.
 #pragma once
 
+#include "client/entry/class_documentation.h"
 #include "engine/core/input_event.h"
 #include "engine/gui/texture_rect.h"
 
@@ -13,6 +14,8 @@ class KestMenuButton : public godot::TextureRect {
   GDCLASS(KestMenuButton, godot::TextureRect)
 
  public:
+  // Registered at the Editor level.
+  static ClassDocumentation class_documentation();
   static constexpr int64_t LEFT_BUTTON = 1;
 
   void _ready() override;

@@ -5,7 +5,6 @@
 
 #include "client/class_binding.h"
 #include "client/engine_text.h"
-#include "client/entry/register_class.h"
 #include "client/net/bridge_links.h"
 #include "client/ui/menu_account_steps.h"
 #include "client/world/account_settings.h"
@@ -77,10 +76,12 @@ void MenuSignalHandler::_bind_methods() {
   ClassDB::bind_method(D_METHOD("_on_zone_join_requested", "zone_number"), &MenuSignalHandler::_on_zone_join_requested);
 }
 
-KEST_REGISTER_CLASS(MenuSignalHandler, godot::Node,
-                    KEST_CLASS_DOC(MenuSignalHandler,
-                                   "Receives the main menu&#39;s signals and calls into KestAuthBridge and "
-                                   "KestWorld.[br][br]It is an engine class of its own because the screens are "
-                                   "not engine classes and cannot host bound methods for signals to call."));
+ClassDocumentation MenuSignalHandler::class_documentation() {
+  return {KEST_CLASS_DOC(MenuSignalHandler,
+                         "Receives the main menu&#39;s signals and calls into KestAuthBridge and "
+                         "KestWorld.[br][br]It is an engine class of its own because the screens are "
+                         "not engine classes and cannot host bound methods for signals to call."),
+          {}};
+}
 
 }  // namespace kest::client::ui

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "client/entry/class_documentation.h"
 #include "client/instance_handle.h"
 #include "engine/gui/control.h"
 #include "engine/scene/node.h"
@@ -31,6 +32,8 @@ class MenuSignalHandler : public godot::Node {
   GDCLASS(MenuSignalHandler, godot::Node)
 
  public:
+  // Registered at the Editor level.
+  static ClassDocumentation class_documentation();
   MenuSignalHandler() = default;
 
   void _ready() override {}

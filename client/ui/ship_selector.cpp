@@ -3,7 +3,6 @@
 #include <string>
 
 #include "client/class_binding.h"
-#include "client/entry/register_class.h"
 #include "client/hud/child_lookup.h"
 #include "engine/core/utility_functions.h"
 #include "engine/gui/button.h"
@@ -56,8 +55,8 @@ void KestShipSelector::_bind_methods() {
   ClassDB::bind_method(D_METHOD("update_display"), &KestShipSelector::update_display);
 }
 
-KEST_REGISTER_CLASS(KestShipSelector, godot::PanelContainer,
-                    KEST_CLASS_DOC(KestShipSelector,
-                                   "Ship selector panel — prev/next cycling through valid ship types."));
+ClassDocumentation KestShipSelector::class_documentation() {
+  return {KEST_CLASS_DOC(KestShipSelector, "Ship selector panel — prev/next cycling through valid ship types."), {}};
+}
 
 }  // namespace kest::client::ui

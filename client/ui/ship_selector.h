@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "client/entry/class_documentation.h"
 #include "engine/gui/containers.h"
 
 namespace kest::client::ui {
@@ -27,6 +28,8 @@ class KestShipSelector : public godot::PanelContainer {
   GDCLASS(KestShipSelector, godot::PanelContainer)
 
  public:
+  // Registered at the Editor level.
+  static ClassDocumentation class_documentation();
   void _ready() override;
 
   int32_t get_ship() const { return current_ship_; }

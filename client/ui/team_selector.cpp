@@ -1,7 +1,6 @@
 #include "client/ui/team_selector.h"
 
 #include "client/class_binding.h"
-#include "client/entry/register_class.h"
 #include "client/hud/child_lookup.h"
 #include "client/hud/hud_text.h"
 #include "client/hud/theme_overrides.h"
@@ -70,7 +69,8 @@ void KestTeamSelector::_bind_methods() {
   ClassDB::bind_method(D_METHOD("update_display"), &KestTeamSelector::update_display);
 }
 
-KEST_REGISTER_CLASS(KestTeamSelector, godot::PanelContainer,
-                    KEST_CLASS_DOC(KestTeamSelector, "Team selector panel — toggles between Alpha/Beta teams."));
+ClassDocumentation KestTeamSelector::class_documentation() {
+  return {KEST_CLASS_DOC(KestTeamSelector, "Team selector panel — toggles between Alpha/Beta teams."), {}};
+}
 
 }  // namespace kest::client::ui

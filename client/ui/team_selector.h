@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "client/entry/class_documentation.h"
 #include "engine/gui/containers.h"
 
 namespace kest::client::ui {
@@ -14,6 +15,8 @@ class KestTeamSelector : public godot::PanelContainer {
   GDCLASS(KestTeamSelector, godot::PanelContainer)
 
  public:
+  // Registered at the Editor level.
+  static ClassDocumentation class_documentation();
   static constexpr int32_t NO_TEAM = 0;
   static constexpr int32_t ALPHA = 1;
   static constexpr int32_t BETA = 2;

@@ -1,7 +1,6 @@
 #include "client/ui/zone_selection.h"
 
 #include "client/class_binding.h"
-#include "client/entry/register_class.h"
 #include "client/hud/child_lookup.h"
 #include "engine/gui/button.h"
 #include "engine/gui/label.h"
@@ -52,8 +51,10 @@ void KestZoneSelection::_bind_methods() {
   ADD_SIGNAL(godot::MethodInfo("join_pressed"));
 }
 
-KEST_REGISTER_CLASS(KestZoneSelection, godot::HBoxContainer,
-                    KEST_CLASS_DOC(KestZoneSelection,
-                                   "Zone row: online/offline indicator, zone name, player count, join button."));
+ClassDocumentation KestZoneSelection::class_documentation() {
+  return {
+      KEST_CLASS_DOC(KestZoneSelection, "Zone row: online/offline indicator, zone name, player count, join button."),
+      {}};
+}
 
 }  // namespace kest::client::ui

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "client/entry/class_documentation.h"
 #include "engine/gui/containers.h"
 
 namespace kest::client::ui {
@@ -18,6 +19,8 @@ class KestZoneSelection : public godot::HBoxContainer {
   GDCLASS(KestZoneSelection, godot::HBoxContainer)
 
  public:
+  // Registered at the Editor level.
+  static ClassDocumentation class_documentation();
   void _ready() override;
 
   void _on_join_pressed();

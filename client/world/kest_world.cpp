@@ -2,7 +2,6 @@
 
 #include <span>
 
-#include "client/entry/register_class.h"
 #include "client/world/account_flow.h"
 #include "client/world/autoload_links.h"
 #include "client/world/docking.h"
@@ -20,7 +19,6 @@
 namespace kest::client {
 
 // No class description text; method documentation is in kest_world_documentation.cpp.
-KEST_REGISTER_CLASS(KestWorld, godot::Node, "");
 
 using world::WorldRecord;
 

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "client/engine_adapter.h"
+#include "client/entry/class_documentation.h"
 #include "client/world/world_record.h"
 #include "core/util/fatal.h"
 #include "engine/scene/node.h"
@@ -28,6 +29,8 @@ class KestWorld : public godot::Node {
   GDCLASS(KestWorld, godot::Node)
 
  public:
+  // Registered at the Editor level.
+  static ClassDocumentation class_documentation();
   KestWorld();
   ~KestWorld() override;
 

@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "client/entry/register_class.h"
+#include "client/register_types.h"
 #include "engine/core/logging.h"
 #include "engine/core/main_thread.h"
 #include "engine/extension/extension.h"
@@ -22,6 +22,7 @@ class KestRegistrationProbe : public godot::Node {
   GDCLASS(KestRegistrationProbe, godot::Node)
 
  public:
+  static ClassDocumentation class_documentation();
   int64_t add(int64_t a, int64_t b) const { return a + b + offset_; }
   void set_offset(int64_t offset) { offset_ = offset; }
   int64_t get_offset() const { return offset_; }
@@ -41,16 +42,26 @@ class KestRegistrationProbe : public godot::Node {
 
 class KestDerivedProbe : public KestRegistrationProbe {
   GDCLASS(KestDerivedProbe, KestRegistrationProbe)
+
+ public:
+  static ClassDocumentation class_documentation();
 };
 
 constexpr const char* probe_documentation =
     "<class name=\"KestRegistrationProbe\"><brief_description>Adds [b]numbers[/b] &#39;n&#39; more."
     "</brief_description></class>";
 
-// Recorded before the base on purpose: registration puts bases first.
-KEST_REGISTER_CLASS(KestDerivedProbe, KestRegistrationProbe, "<class name=\"KestDerivedProbe\"/>");
-KEST_REGISTER_CLASS(KestRegistrationProbe, godot::Node, probe_documentation);
-KEST_DOCUMENT_METHOD(KestRegistrationProbe, add, "Answers [param a] + [param b] + the offset.");
+ClassDocumentation KestRegistrationProbe::class_documentation() {
+  return {probe_documentation, {{"add", "Answers [param a] + [param b] + the offset."}}};
+}
+ClassDocumentation KestDerivedProbe::class_documentation() { return {"<class name=\"KestDerivedProbe\"/>", {}}; }
+
+// The library's classes, then the probes, each after its base.
+void probe_classes(ClassList& list) {
+  register_library_classes(list);
+  list.add<KestRegistrationProbe>();
+  list.add<KestDerivedProbe>();
+}
 
 using testing::library_entry_for_tests;
 using testing::reported_engine;
@@ -63,7 +74,11 @@ class LibraryStart : public ::testing::Test {
   }
 
   static std::expected<std::unique_ptr<godot::extension::Extension>, std::string> start(bool with_editor = false) {
-    return godot::extension::Extension::start(&library_entry_for_tests, with_editor, &testing::chosen_engine_lookup);
+    testing::chosen_classes() = &probe_classes;
+    auto started =
+        godot::extension::Extension::start(&library_entry_for_tests, with_editor, &testing::chosen_engine_lookup);
+    testing::chosen_classes() = &register_library_classes;
+    return started;
   }
 
   godot::LogCapture log_;

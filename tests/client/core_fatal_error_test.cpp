@@ -4,7 +4,7 @@
 // with the core's message; the engine and the tree go on.
 #include <gtest/gtest.h>
 
-#include "client/entry/register_class.h"
+#include "client/register_types.h"
 #include "core/def/registry.h"
 #include "engine/core/logging.h"
 #include "engine/core/main_thread.h"
@@ -54,13 +54,18 @@ class KestCoreFaultProbe : public godot::Node {
   godot::String ship_;
 };
 
-KEST_REGISTER_CLASS(KestCoreFaultProbe, godot::Node, "");
+void probe_classes(ClassList& list) {
+  register_library_classes(list);
+  list.add<KestCoreFaultProbe>();
+}
 
 TEST(CoreFatalError, IsOneFailedCallAtEveryPointTheEngineCallsIn) {
   godot::internal::set_main_thread();
   testing::reported_engine() = {};
+  testing::chosen_classes() = &probe_classes;
   auto extension =
       godot::extension::Extension::start(&testing::library_entry_for_tests, false, &testing::chosen_engine_lookup);
+  testing::chosen_classes() = &register_library_classes;
   ASSERT_TRUE(extension) << extension.error();
   godot::LogCapture log;
   auto tree = std::make_unique<godot::SceneTree>();

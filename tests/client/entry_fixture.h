@@ -1,10 +1,12 @@
 // An engine interface whose reported version and precision tests choose, and
-// the library's entry reachable as a C entry function.
+// the library's entry reachable as a C entry function, registering the
+// classes of the list a test chooses (the library's own by default).
 #pragma once
 
 #include <cstring>
 
 #include "client/entry/library_start.h"
+#include "client/register_types.h"
 #include "engine/extension/engine_interface.h"
 
 namespace kest::client::testing {
@@ -36,9 +38,14 @@ inline KestInterfaceFunction chosen_engine_lookup(const char* name) {
   return godot::extension::engine_interface_lookup(name);
 }
 
+inline ClassListFunction& chosen_classes() {
+  static ClassListFunction classes = &register_library_classes;
+  return classes;
+}
+
 extern "C" inline KestBool library_entry_for_tests(KestInterfaceGetProcAddress get_proc_address,
                                                    KestLibraryToken library, KestInitialization* r_initialization) {
-  return start_library(get_proc_address, library, r_initialization);
+  return start_library(get_proc_address, library, r_initialization, chosen_classes());
 }
 
 }  // namespace kest::client::testing

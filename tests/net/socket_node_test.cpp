@@ -2,8 +2,8 @@
 // library, its bound methods, and what it reports.
 #include <gtest/gtest.h>
 
-#include "client/entry/shutdown_hooks.h"
 #include "client/net/socket.h"
+#include "client/register_types.h"
 #include "engine/core/logging.h"
 #include "engine/core/main_thread.h"
 #include "engine/object/class_db.h"
@@ -69,7 +69,9 @@ TEST_F(SocketNodeTest, ReadyBuildsTheRuntimeAndLeavingTheTreeStopsItWithConnecti
 TEST_F(SocketNodeTest, TheLibraryShutdownHookStopsEveryRuntime) {
   const auto runtime = socket->core().runtime();
   socket->connect_game("127.0.0.1", testbed.zone().port());
-  run_shutdown_hooks();
+  ClassList library;
+  register_library_classes(library);
+  for (auto hook : library.shutdown_hooks()) hook();
   EXPECT_TRUE(runtime->stopped());
   EXPECT_EQ(runtime->thread_count(), 0u);
 }

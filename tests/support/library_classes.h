@@ -1,21 +1,24 @@
-// Registers the library's engine classes with ClassDB the way its Scene
-// level does, for tests and benchmarks that link the client's code directly.
-// Classes already registered are left alone, so repeated calls are harmless.
+// Registers the library's engine classes with ClassDB from the library's own
+// list, in its order, for tests and benchmarks that link the client's code
+// directly. Classes already registered are left alone, so repeated calls are
+// harmless.
 #pragma once
 
 #include <string>
 
-#include "client/entry/class_records.h"
+#include "client/register_types.h"
 #include "engine/object/class_db.h"
 
 namespace kest::testing {
 
-// Empty on success, else why the records could not be ordered.
+// Empty on success, else the class that could not be registered.
 inline std::string register_library_classes() {
-  const auto order = client::ClassRecords::library().registration_order();
-  if (!order) return order.error();
-  for (const client::ClassRecord* record : *order) {
-    if (!godot::ClassDB::class_exists(godot::StringName(record->name))) record->register_with_engine();
+  client::ClassList list;
+  client::register_library_classes(list);
+  for (const client::ClassEntry& entry : list.classes()) {
+    if (godot::ClassDB::class_exists(entry.name)) continue;
+    entry.register_with_engine();
+    if (!godot::ClassDB::class_exists(entry.name)) return "could not register " + entry.name.str();
   }
   return {};
 }

@@ -6,7 +6,6 @@
 #include "client/class_binding.h"
 #include "client/engine_text.h"
 #include "client/entities/scene_loading.h"
-#include "client/entry/register_class.h"
 #include "client/hud/chat_log.h"
 #include "client/net/socket.h"
 #include "client/ui/ui_controller/chat_feed.h"
@@ -221,12 +220,13 @@ void KestUiController::_bind_methods() {
   bind_property(self, PropertyInfo(Variant::INT, "zone_id"), &C::set_zone_id, &C::get_zone_id);
 }
 
-KEST_REGISTER_CLASS(KestUiController, godot::Node2D,
-                    KEST_CLASS_DOC(KestUiController,
-                                   "Top-level UI orchestrator. Owns the current [code]UiScene[/code] and delegates "
-                                   "to it. Zero game logic — just owns the scene lifecycle."));
-KEST_DOCUMENT_METHOD(KestUiController, e2e_configure,
-                     "Programmatic configuration entry-point (used by the e2e harness BEFORE the node is added to "
-                     "the tree). Must be called before [code]_ready()[/code], i.e. before [code]add_child()[/code].");
+ClassDocumentation KestUiController::class_documentation() {
+  return {KEST_CLASS_DOC(KestUiController,
+                         "Top-level UI orchestrator. Owns the current [code]UiScene[/code] and delegates "
+                         "to it. Zero game logic — just owns the scene lifecycle."),
+          {{"e2e_configure",
+            "Programmatic configuration entry-point (used by the e2e harness BEFORE the node is added to "
+            "the tree). Must be called before [code]_ready()[/code], i.e. before [code]add_child()[/code]."}}};
+}
 
 }  // namespace kest::client::ui

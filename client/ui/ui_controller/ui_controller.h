@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "client/entry/class_documentation.h"
 #include "client/instance_handle.h"
 #include "client/ui/ui_controller/main_menu_scene.h"
 #include "client/ui/ui_controller/ui_scene.h"
@@ -34,6 +35,8 @@ class KestUiController : public godot::Node2D {
   GDCLASS(KestUiController, godot::Node2D)
 
  public:
+  // Registered at the Editor level.
+  static ClassDocumentation class_documentation();
   KestUiController() = default;
   ~KestUiController() override;
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "client/entry/library_start.h"
+#include "client/register_types.h"
 #include "engine/core/logging.h"
 #include "engine/core/main_thread.h"
 #include "engine/extension/extension.h"
@@ -19,7 +20,7 @@ namespace kest::client::testing {
 
 extern "C" inline KestBool visuals_library_entry(KestInterfaceGetProcAddress get_proc_address, KestLibraryToken library,
                                                  KestInitialization* r_initialization) {
-  return start_library(get_proc_address, library, r_initialization);
+  return start_library(get_proc_address, library, r_initialization, &register_library_classes);
 }
 
 class VisualTest : public ::testing::Test {

@@ -19,7 +19,7 @@ core::Station station(std::uint64_t owner_id, std::uint32_t seq, std::string squ
   return result;
 }
 
-class LocalShipTest : public ::testing::Test {
+class DockingLocalShipTest : public ::testing::Test {
  protected:
   void SetUp() override {
     set_local_player(world, kLocal);
@@ -28,7 +28,7 @@ class LocalShipTest : public ::testing::Test {
   WorldRecord world;
 };
 
-TEST_F(LocalShipTest, TheRespawnWaitStartsAtZeroStructureAndDocksAtTheFirstStation) {
+TEST_F(DockingLocalShipTest, TheRespawnWaitStartsAtZeroStructureAndDocksAtTheFirstStation) {
   world.game_state.stations.push_back(station(7, 3, "starbase"));
   world.game_state.stations.back().name = "Home";
   tick_respawn(world, 0.5f);
@@ -46,7 +46,7 @@ TEST_F(LocalShipTest, TheRespawnWaitStartsAtZeroStructureAndDocksAtTheFirstStati
   EXPECT_EQ(world.requests, (std::vector<WorldRequest>{world_request::Docked{kLocal, "Home"}}));
 }
 
-TEST_F(LocalShipTest, ARespawnWithoutStationsKeepsTheShipAndQueuesNothing) {
+TEST_F(DockingLocalShipTest, ARespawnWithoutStationsKeepsTheShipAndQueuesNothing) {
   request_respawn(world);
   EXPECT_EQ(world.docked_station, -1);
   EXPECT_NE(world.game_state.ship_by_id(kLocal), nullptr);
@@ -57,7 +57,7 @@ TEST_F(LocalShipTest, ARespawnWithoutStationsKeepsTheShipAndQueuesNothing) {
   EXPECT_TRUE(nobody.requests.empty());
 }
 
-TEST_F(LocalShipTest, HostilityFollowsTeamsForShipsAndKillOnSightListsForStations) {
+TEST_F(DockingLocalShipTest, HostilityFollowsTeamsForShipsAndKillOnSightListsForStations) {
   add_ship(world, 200001, "same", 1, "human_scout", 0, 0, 0);
   add_ship(world, 200002, "none", 255, "human_scout", 0, 0, 0);
   add_ship(world, 200003, "zero", 0, "human_scout", 0, 0, 0);
@@ -76,7 +76,7 @@ TEST_F(LocalShipTest, HostilityFollowsTeamsForShipsAndKillOnSightListsForStation
   EXPECT_EQ(station_by_packed_id(world, 3145757)->x, 11.0f);
 }
 
-TEST_F(LocalShipTest, ApplyingTheServerLoadoutWaitsForTheLocalPlayerAndHappensOnce) {
+TEST_F(DockingLocalShipTest, ApplyingTheServerLoadoutWaitsForTheLocalPlayerAndHappensOnce) {
   WorldRecord fresh;
   core::ShipLoadout loadout = core::ShipLoadout::best_for_ship(fresh.defs, "human_hornet");
   fresh.server_loadout = loadout;
@@ -93,7 +93,7 @@ TEST_F(LocalShipTest, ApplyingTheServerLoadoutWaitsForTheLocalPlayerAndHappensOn
   EXPECT_EQ(world.game_state.ship_by_id(kLocal)->ship_def_id, "human_hornet");
 }
 
-TEST_F(LocalShipTest, EquippingBuildsSlotsFromTheShipDefinition) {
+TEST_F(DockingLocalShipTest, EquippingBuildsSlotsFromTheShipDefinition) {
   const core::ShipDef& scout = world.defs.get_ship("human_scout");
   std::string unlimited;
   for (const auto& [id, special] : world.defs.iter_specials()) {
@@ -119,7 +119,7 @@ TEST_F(LocalShipTest, EquippingBuildsSlotsFromTheShipDefinition) {
       world, 12345, ShipFitting{"human_scout", best.shield_id, best.capacitor_id, best.generator_id, "", "", {}}));
 }
 
-TEST_F(LocalShipTest, RemovingAProjectileMatchesItsKeyAndKeepsTheOthers) {
+TEST_F(DockingLocalShipTest, RemovingAProjectileMatchesItsKeyAndKeepsTheOthers) {
   core::Projectile near;
   near.fire_id = core::BaseId{core::BaseOwner::Player{7}, 3};
   core::Projectile far = near;
@@ -133,7 +133,7 @@ TEST_F(LocalShipTest, RemovingAProjectileMatchesItsKeyAndKeepsTheOthers) {
   EXPECT_EQ(world.game_state.projectiles[1].fire_id, other.fire_id);
 }
 
-TEST_F(LocalShipTest, ClearingTheZoneKeepsTheAccountAndTheLocalPlayer) {
+TEST_F(DockingLocalShipTest, ClearingTheZoneKeepsTheAccountAndTheLocalPlayer) {
   world.funds = 99;
   world.requests.emplace_back(world_request::SwapSlot{1});
   world.docked_station = 5;

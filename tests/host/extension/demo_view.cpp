@@ -3,11 +3,12 @@
 // lines each: the station and the ships around with their shield and
 // structure, the HUD's bars for the player's own ship, its target panel and
 // its info bar; then quits with 0.
+#include "demo_view.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "client/entry/register_class.h"
 #include "client/hud/hud_text.h"
 #include "client/hud/info_bar.h"
 #include "client/hud/status_bar.h"
@@ -130,6 +131,6 @@ class KestTestDemoView : public godot::Node {
   float frame_rate_ = 0.0f;
 };
 
-KEST_REGISTER_CLASS(KestTestDemoView, godot::Node, "");
+void add_demo_view(client::ClassList& list) { list.add<KestTestDemoView>(); }
 
 }  // namespace kest::host::testing

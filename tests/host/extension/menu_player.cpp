@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "client/entry/register_class.h"
+#include "client/entry/class_list.h"
 #include "client/ui/main_menu.h"
 #include "client/ui/ui_controller/ui_controller.h"
 #include "client/ui/zone_selection.h"
@@ -142,6 +142,6 @@ class KestTestMenuPlayer : public godot::Node {
   bool test_mode_ = false;
 };
 
-KEST_REGISTER_CLASS(KestTestMenuPlayer, godot::Node, "");
+void add_menu_player(client::ClassList& list) { list.add<KestTestMenuPlayer>(); }
 
 }  // namespace kest::host::testing

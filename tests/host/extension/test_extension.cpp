@@ -7,10 +7,11 @@
 #include <string>
 
 #include "client/entry/library_start.h"
-#include "client/entry/register_class.h"
 #include "client/net/socket.h"
+#include "client/register_types.h"
 #include "client/world/kest_world.h"
 #include "core/def/registry.h"
+#include "demo_view.h"
 #include "engine/core/utility_functions.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene_tree.h"
@@ -40,8 +41,6 @@ class KestTestQuitter : public godot::Node {
   int64_t frames_ = 0;
 };
 
-KEST_REGISTER_CLASS(KestTestQuitter, godot::Node, "");
-
 class KestTestCoreFault : public godot::Node {
   GDCLASS(KestTestCoreFault, godot::Node)
 
@@ -61,8 +60,6 @@ class KestTestCoreFault : public godot::Node {
     godot::ClassDB::bind_method(D_METHOD("look_up_ship", "id"), &KestTestCoreFault::look_up_ship);
   }
 };
-
-KEST_REGISTER_CLASS(KestTestCoreFault, godot::Node, "");
 
 // The test mode's login road without its screens: credentials and the
 // servers' ports from KEST_ROAD_AUTH_PORT and KEST_ROAD_ZONE_PORT, scripted
@@ -129,17 +126,27 @@ class KestTestLoginRoad : public godot::Node {
   int reported_ = 0;
 };
 
-KEST_REGISTER_CLASS(KestTestLoginRoad, godot::Node, "");
+// The library's classes and the test autoloads.
+void test_extension_classes(client::ClassList& list) {
+  client::register_library_classes(list);
+  list.add<KestTestQuitter>();
+  list.add<KestTestCoreFault>();
+  list.add<KestTestLoginRoad>();
+  add_demo_view(list);
+  add_menu_player(list);
+}
 
 }  // namespace kest::host::testing
 
 extern "C" __attribute__((visibility("default"))) KestBool kest_test_init(KestInterfaceGetProcAddress get_proc_address,
                                                                           KestLibraryToken library,
                                                                           KestInitialization* r_initialization) {
-  return kest::client::start_library(get_proc_address, library, r_initialization);
+  return kest::client::start_library(get_proc_address, library, r_initialization,
+                                     &kest::host::testing::test_extension_classes);
 }
 
 extern "C" __attribute__((visibility("default"))) KestBool kest_test_future_init(
     KestInterfaceGetProcAddress get_proc_address, KestLibraryToken library, KestInitialization* r_initialization) {
-  return kest::client::start_library(get_proc_address, library, r_initialization, {99, 0, 0});
+  return kest::client::start_library(get_proc_address, library, r_initialization,
+                                     &kest::host::testing::test_extension_classes, {99, 0, 0});
 }
