@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "client/engine_text.h"
 #include "client/net/payload.h"
 #include "client/world/autoload_links.h"
 #include "engine/core/error_macros.h"
@@ -31,24 +32,24 @@ void KestAuthBridge::send(const protocol::AuthRequest& request) {
 }
 
 void KestAuthBridge::login(const godot::String& username, const godot::String& password) {
-  send(auth::Login{username.str(), password.str()});
+  send(auth::Login{to_text(username), to_text(password)});
 }
 
 void KestAuthBridge::signup(const godot::String& username, const godot::String& password, const godot::String& email) {
-  send(auth::Signup{username.str(), password.str(), email.str()});
+  send(auth::Signup{to_text(username), to_text(password), to_text(email)});
 }
 
 void KestAuthBridge::change_password(const godot::String& username, const godot::String& old_password,
                                      const godot::String& new_password, const godot::String& email) {
-  send(auth::ChangePassword{username.str(), old_password.str(), new_password.str(), email.str()});
+  send(auth::ChangePassword{to_text(username), to_text(old_password), to_text(new_password), to_text(email)});
 }
 
-void KestAuthBridge::forgot_password(const godot::String& email) { send(auth::ForgotPassword{email.str()}); }
+void KestAuthBridge::forgot_password(const godot::String& email) { send(auth::ForgotPassword{to_text(email)}); }
 
 void KestAuthBridge::request_zone_list() { send(auth::RequestZoneList{}); }
 
 void KestAuthBridge::request_leaderboard(const godot::String& category) {
-  send(auth::RequestLeaderboard{category.str()});
+  send(auth::RequestLeaderboard{to_text(category)});
 }
 
 void KestAuthBridge::transfer_funds(int64_t target_id, int64_t amount) {
@@ -64,17 +65,17 @@ void KestAuthBridge::request_zone_token(int64_t zone_id) {
 }
 
 void KestAuthBridge::squad_create(const godot::String& squad_name, const godot::String& squad_password) {
-  send(auth::SquadCreate{squad_name.str(), squad_password.str()});
+  send(auth::SquadCreate{to_text(squad_name), to_text(squad_password)});
 }
 
 void KestAuthBridge::squad_join(const godot::String& squad_name, const godot::String& squad_password) {
-  send(auth::SquadJoin{squad_name.str(), squad_password.str()});
+  send(auth::SquadJoin{to_text(squad_name), to_text(squad_password)});
 }
 
 void KestAuthBridge::squad_leave() { send(auth::SquadLeave{}); }
 
 void KestAuthBridge::squad_request_info(const godot::String& squad_name) {
-  send(auth::SquadRequestInfo{squad_name.str()});
+  send(auth::SquadRequestInfo{to_text(squad_name)});
 }
 
 void KestAuthBridge::_bind_methods() {

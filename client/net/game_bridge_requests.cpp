@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "client/engine_text.h"
 #include "client/net/game_bridge.h"
 #include "engine/core/error_macros.h"
 
@@ -58,15 +59,15 @@ void KestGameBridge::send_position(int64_t player_id, float x, float y, float he
     ERR_PRINT("send_position: a drone pose holds a value that is not a float; nothing sent");
     return;
   }
-  send(msg::Position{u64(player_id), x, y, heading, velocity, keys.str(), cloak.str(), u64(timestamp), old_sector_x,
-                     old_sector_y, u32(error_check), std::move(*poses)});
+  send(msg::Position{u64(player_id), x, y, heading, velocity, to_text(keys), to_text(cloak), u64(timestamp),
+                     old_sector_x, old_sector_y, u32(error_check), std::move(*poses)});
 }
 
 void KestGameBridge::send_position_inactive() { send(msg::PositionInactive{}); }
 
 void KestGameBridge::send_gun_fired(int64_t player_id, float x, float y, float velocity, float rotation,
                                     const String& gun_type, int64_t fire_id, int64_t timestamp, bool is_turret) {
-  send(msg::GunFired{u64(player_id), x, y, velocity, rotation, gun_type.str(), base(fire_id), u64(timestamp),
+  send(msg::GunFired{u64(player_id), x, y, velocity, rotation, to_text(gun_type), base(fire_id), u64(timestamp),
                      is_turret});
 }
 
@@ -74,7 +75,7 @@ void KestGameBridge::send_missile_fired(int64_t player_id, float x, float y, flo
                                         const String& missile_type, int64_t fire_id, int64_t timestamp,
                                         int64_t target_id) {
   const std::optional<std::uint64_t> target = target_id >= 0 ? std::optional(u64(target_id)) : std::nullopt;
-  send(msg::MissileFired{u64(player_id), x, y, velocity, rotation, missile_type.str(), base(fire_id), u64(timestamp),
+  send(msg::MissileFired{u64(player_id), x, y, velocity, rotation, to_text(missile_type), base(fire_id), u64(timestamp),
                          target});
 }
 
@@ -94,7 +95,7 @@ void KestGameBridge::send_special_activation(int64_t shooter_type, int64_t shoot
                                              int64_t fire_id, float x, float y, float velocity, float rotation) {
   // One packed word, as scripts hold it: the type in bits 0-1, the id above.
   const core::CombatId shooter = core::CombatId::from_packed(u64(shooter_type) | (u64(shooter_id) << 2));
-  send(msg::SpecialActivation{shooter, special_type.str(), base(fire_id), x, y, velocity, rotation});
+  send(msg::SpecialActivation{shooter, to_text(special_type), base(fire_id), x, y, velocity, rotation});
 }
 
 void KestGameBridge::send_mine_hit(int64_t mine_id) { send(msg::MineHit{base(mine_id)}); }
@@ -106,30 +107,30 @@ void KestGameBridge::send_flare_retarget(int64_t flare_id, const godot::PackedIn
 void KestGameBridge::send_flare_expired(int64_t flare_id) { send(msg::FlareExpired{base(flare_id)}); }
 
 void KestGameBridge::send_buy_module(const String& module_type, const String& def_id) {
-  send(msg::BuyModule{module_type.str(), def_id.str()});
+  send(msg::BuyModule{to_text(module_type), to_text(def_id)});
 }
 
 void KestGameBridge::send_sell_module(const String& module_type, const String& def_id) {
-  send(msg::SellModule{module_type.str(), def_id.str()});
+  send(msg::SellModule{to_text(module_type), to_text(def_id)});
 }
 
 void KestGameBridge::send_equip_module(int64_t hangar_slot, const String& module_type, int64_t module_slot,
                                        const String& def_id) {
-  send(msg::EquipModule{u8(hangar_slot), module_type.str(), u32(module_slot), def_id.str()});
+  send(msg::EquipModule{u8(hangar_slot), to_text(module_type), u32(module_slot), to_text(def_id)});
 }
 
 void KestGameBridge::send_unequip_module(int64_t hangar_slot, const String& module_type, int64_t module_slot) {
-  send(msg::UnequipModule{u8(hangar_slot), module_type.str(), u32(module_slot)});
+  send(msg::UnequipModule{u8(hangar_slot), to_text(module_type), u32(module_slot)});
 }
 
-void KestGameBridge::send_chat_global(const String& message) { send(msg::Chat{chat::Global{}, message.str()}); }
+void KestGameBridge::send_chat_global(const String& message) { send(msg::Chat{chat::Global{}, to_text(message)}); }
 
-void KestGameBridge::send_chat_team(const String& message) { send(msg::Chat{chat::Team{}, message.str()}); }
+void KestGameBridge::send_chat_team(const String& message) { send(msg::Chat{chat::Team{}, to_text(message)}); }
 
-void KestGameBridge::send_chat_squad(const String& message) { send(msg::Chat{chat::Squad{}, message.str()}); }
+void KestGameBridge::send_chat_squad(const String& message) { send(msg::Chat{chat::Squad{}, to_text(message)}); }
 
 void KestGameBridge::send_chat_private(int64_t target_id, const String& message) {
-  send(msg::Chat{chat::Private{u64(target_id)}, message.str()});
+  send(msg::Chat{chat::Private{u64(target_id)}, to_text(message)});
 }
 
 void KestGameBridge::send_tracker_docked(int64_t player_id) { send(msg::TrackerDocked{u64(player_id), std::nullopt}); }
@@ -140,7 +141,7 @@ void KestGameBridge::send_tracker_undocked(int64_t player_id, double x, double y
 }
 
 void KestGameBridge::send_tracker_ship_change(int64_t player_id, const String& ship_def_id, int64_t error_check) {
-  send(msg::TrackerShipChange{u64(player_id), ship_def_id.str(), u32(error_check)});
+  send(msg::TrackerShipChange{u64(player_id), to_text(ship_def_id), u32(error_check)});
 }
 
 void KestGameBridge::send_tracker_team_change(int64_t player_id, int64_t team_number) {
@@ -160,11 +161,11 @@ void KestGameBridge::send_tracker_ship_destroyed(int64_t player_id, int64_t kill
 void KestGameBridge::send_trade_request_prices(int64_t station_id) { send(msg::TradeRequestPrices{base(station_id)}); }
 
 void KestGameBridge::send_trade_buy(int64_t station_id, const String& trade_good_id, int64_t quantity) {
-  send(msg::TradeBuy{base(station_id), trade_good_id.str(), u32(quantity)});
+  send(msg::TradeBuy{base(station_id), to_text(trade_good_id), u32(quantity)});
 }
 
 void KestGameBridge::send_trade_sell(int64_t station_id, const String& trade_good_id, int64_t quantity) {
-  send(msg::TradeSell{base(station_id), trade_good_id.str(), u32(quantity)});
+  send(msg::TradeSell{base(station_id), to_text(trade_good_id), u32(quantity)});
 }
 
 void KestGameBridge::send_squad_base_request_info(int64_t base_id) { send(msg::SquadBaseRequestInfo{base(base_id)}); }

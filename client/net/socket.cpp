@@ -1,5 +1,9 @@
 #include "client/net/socket.h"
 
+#include <span>
+
+#include "client/engine_adapter.h"
+#include "client/engine_text.h"
 #include "client/net/bridge_links.h"
 #include "engine/core/error_macros.h"
 
@@ -11,7 +15,8 @@ void KestNetworkSocket::_enter_tree() {
 }
 
 void KestNetworkSocket::_ready() {
-  if (auto started = core_.start(); !started) godot::fatal("async runtime failed to build: " + started.error());
+  if (auto started = core_.start(); !started)
+    engine_adapter::fatal("async runtime failed to build: " + started.error());
 }
 
 void KestNetworkSocket::_exit_tree() { core_.stop(); }
@@ -19,8 +24,8 @@ void KestNetworkSocket::_exit_tree() { core_.stop(); }
 void KestNetworkSocket::_process(double delta) { process(delta); }
 
 void KestNetworkSocket::open(Channel channel, const godot::String& host, int64_t port) {
-  auto outcome = core_.connect(channel, host.str(), port);
-  if (!outcome) godot::fatal(outcome.error());
+  auto outcome = core_.connect(channel, to_text(host), port);
+  if (!outcome) engine_adapter::fatal(outcome.error());
   warnings(channel) = ChannelWarnings{};
   // The bridge's previous sender goes now, so the replaced channel closes
   // once the socket's own sender is gone too.
@@ -42,9 +47,13 @@ void KestNetworkSocket::connect_auth(const godot::String& host, int64_t port) { 
 
 void KestNetworkSocket::connect_game(const godot::String& host, int64_t port) { open(Channel::Game, host, port); }
 
-void KestNetworkSocket::send_auth(const godot::PackedByteArray& data) { core_.send_copy(Channel::Auth, data.values()); }
+void KestNetworkSocket::send_auth(const godot::PackedByteArray& data) {
+  core_.send_copy(Channel::Auth, std::span(data.ptr(), static_cast<std::size_t>(data.size())));
+}
 
-void KestNetworkSocket::send_game(const godot::PackedByteArray& data) { core_.send_copy(Channel::Game, data.values()); }
+void KestNetworkSocket::send_game(const godot::PackedByteArray& data) {
+  core_.send_copy(Channel::Game, std::span(data.ptr(), static_cast<std::size_t>(data.size())));
+}
 
 void KestNetworkSocket::disconnect_game() {
   core_.disconnect_game();

@@ -4,10 +4,10 @@
 #pragma once
 
 #include "client/entry/class_documentation.h"
+#include "client/instance_handle.h"
 #include "client/net/socket_core.h"
 #include "client/net/warning_limiter.h"
 #include "client/world/world_requests.h"
-#include "engine/object/object_handle.h"
 #include "engine/scene/node.h"
 #include "engine/variant/packed_arrays.h"
 #include "engine/variant/string.h"
@@ -84,7 +84,7 @@ class KestNetworkSocket : public godot::Node {
 
   NetworkSocketCore core_;
   Payload encoded_;  // the world's zone message being sent; its storage is kept for the next
-  godot::ObjectHandle<KestWorld> world_;
+  InstanceHandle<KestWorld> world_;
   ChannelWarnings auth_warnings_;
   ChannelWarnings zone_warnings_;
 };

@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "client/engine_adapter.h"
 #include "client/net/bridge_links.h"
 #include "client/net/request_messages.h"
 #include "client/net/socket.h"
@@ -58,7 +59,7 @@ std::string disconnection(const SocketStatus& event) {
 // error output and ends only that step, so the rest of the frame goes on.
 template <class Step>
 void guarded(const char* context, Step&& step) {
-  godot::internal::guarded_call(std::forward<Step>(step), [context] { return std::string(context); });
+  engine_adapter::guarded_call(std::forward<Step>(step), [context] { return std::string(context); });
 }
 
 }  // namespace

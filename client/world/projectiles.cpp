@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "client/engine_text.h"
 #include "client/entities/flare_effect.h"
 #include "client/entities/gun_projectile.h"
 #include "client/entities/mine_effect.h"
@@ -174,7 +175,7 @@ void retire_projectile_node(ProjectileNodeRegistry& registry, godot::Node* node)
   if (gun != nullptr && gun->get_parent() != nullptr && !gun->is_queued_for_deletion()) {
     if (registry.idle_count < registry.size() + kSpareIdleShots) {
       gun->set_visible(false);
-      idle_shots_of(registry, gun->get_gun_def_id().view()).emplace_back(gun);
+      idle_shots_of(registry, to_text(gun->get_gun_def_id())).emplace_back(gun);
       ++registry.idle_count;
       return;
     }

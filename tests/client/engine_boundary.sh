@@ -26,11 +26,6 @@ adapter="engine_adapter.h"
 # Files that still use them while their owners move them behind the adapter;
 # each goes from this list once it no longer does (the list ends empty).
 known_exceptions=(
-  net/auth_bridge.cpp
-  net/game_bridge_requests.cpp
-  net/socket.cpp
-  net/socket.h
-  net/socket_pump.cpp
 )
 
 cd "$client"

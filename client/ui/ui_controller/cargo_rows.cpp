@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/engine_text.h"
 #include "client/ui/ui_controller/money_text.h"
 #include "client/world/kest_world.h"
 
@@ -23,7 +24,7 @@ std::string sorted_join(std::vector<std::string> parts) {
 
 std::string cargo_signature(const KestWorld& world, std::int64_t hangar_slot) {
   std::vector<std::string> records;
-  for (const godot::String& record : world.hangar_cargo_dump(hangar_slot)) records.push_back(record.str());
+  for (const godot::String& record : world.hangar_cargo_dump(hangar_slot)) records.push_back(to_text(record));
   return sorted_join(std::move(records));
 }
 
@@ -37,7 +38,7 @@ std::string price_signature(const KestWorld& world, const std::vector<GoodEntry>
 }
 
 std::string cargo_header(const KestWorld& world, std::int64_t hangar_slot) {
-  return "Cargo \u2014 " + world.hangar_ship_name_at(hangar_slot).str() +
+  return "Cargo \u2014 " + to_text(world.hangar_ship_name_at(hangar_slot)) +
          "  (Funds: " + money_text(world.account_funds()) +
          ", Cargo: " + std::to_string(world.hangar_cargo_total(hangar_slot)) + "/" +
          std::to_string(world.hangar_ship_cargo_slots(hangar_slot)) + ")";

@@ -1,5 +1,6 @@
 #include "client/ui/ui_controller/cargo_scene.h"
 
+#include "client/engine_text.h"
 #include "client/ui/ui_controller/decimal_text.h"
 #include "client/ui/ui_controller/pressed_button.h"
 #include "client/ui/ui_controller/tab_nodes.h"
@@ -29,7 +30,7 @@ void request_prices(KestWorld& world) {
 std::vector<GoodEntry> load_goods(const godot::PackedStringArray& dump) {
   std::vector<GoodEntry> goods;
   for (const godot::String& record : dump) {
-    const std::vector<std::string> fields = world::split_tab_fields(record.view());
+    const std::vector<std::string> fields = world::split_tab_fields(to_text(record));
     if (fields.size() != 3) continue;
     GoodEntry good{fields[0], fields[1]};
     if (const auto cost = parse_decimal<std::int64_t>(fields[2])) {

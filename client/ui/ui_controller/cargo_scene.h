@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "client/instance_handle.h"
 #include "client/ui/ui_controller/cargo_rows.h"
 #include "client/ui/ui_controller/ui_scene.h"
 #include "engine/gui/control.h"
-#include "engine/object/object_handle.h"
 #include "engine/variant/packed_arrays.h"
 
 namespace godot {
@@ -33,7 +33,7 @@ class CargoScene : public UiScene {
  public:
   struct GoodButton {
     std::string good_id;
-    godot::ObjectHandle<godot::Button> button;
+    InstanceHandle<godot::Button> button;
   };
 
   void enter(godot::Node* container, KestWorld* world) override;
@@ -46,8 +46,8 @@ class CargoScene : public UiScene {
   void act_on_buttons(KestWorld& world, std::int64_t station_id);
   void rebuild(const KestWorld& world);
 
-  godot::ObjectHandle<godot::Control> panel_;
-  godot::ObjectHandle<godot::Button> refresh_button_;
+  InstanceHandle<godot::Control> panel_;
+  InstanceHandle<godot::Button> refresh_button_;
   std::vector<GoodEntry> goods_;
   std::string cargo_signature_;
   std::string price_signature_;

@@ -13,8 +13,8 @@
 #include <memory>
 #include <optional>
 
+#include "client/instance_handle.h"
 #include "client/ui/ui_controller/ui_scene.h"
-#include "engine/object/object_handle.h"
 #include "engine/scene/canvas_layer.h"
 #include "engine/scene/node_2d.h"
 
@@ -57,12 +57,12 @@ class DockedScene : public UiScene {
   std::optional<DockedTab> chosen_tab() const;
 
   DockedTabFactory make_tab_;
-  godot::ObjectHandle<godot::CanvasLayer> root_;
-  godot::ObjectHandle<godot::Node2D> container_;
-  godot::ObjectHandle<godot::Button> undock_button_;
+  InstanceHandle<godot::CanvasLayer> root_;
+  InstanceHandle<godot::Node2D> container_;
+  InstanceHandle<godot::Button> undock_button_;
   // Ships, Equipment, Cargo, Team.
-  std::array<godot::ObjectHandle<godot::Button>, 4> tab_buttons_;
-  godot::ObjectHandle<godot::Label> banner_;
+  std::array<InstanceHandle<godot::Button>, 4> tab_buttons_;
+  InstanceHandle<godot::Label> banner_;
   std::unique_ptr<UiScene> sub_scene_;
   float banner_timer_ = 0.0f;
   bool undock_latch_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/engine_text.h"
 #include "client/ui/ui_controller/money_text.h"
 #include "client/world/kest_world.h"
 
@@ -14,7 +15,7 @@ std::int64_t no_tier_limit(const KestWorld&, std::int64_t) { return kNoTierLimit
 
 // The missile bank's definition id: its record up to the tab before the count.
 std::string missile_bank_def(const KestWorld& world, std::int64_t hangar_slot, std::int64_t bank) {
-  const std::string record = world.hangar_missile_bank_at(hangar_slot, bank).str();
+  const std::string record = to_text(world.hangar_missile_bank_at(hangar_slot, bank));
   return record.substr(0, record.find('\t'));
 }
 
@@ -22,29 +23,29 @@ std::string missile_bank_def(const KestWorld& world, std::int64_t hangar_slot, s
 
 const std::array<ModuleKind, 7> kModuleKinds = {{
     {"shield", "Shield", false, one_slot,
-     [](const KestWorld& w, std::int64_t s, std::int64_t) { return w.hangar_shield_at(s).str(); },
+     [](const KestWorld& w, std::int64_t s, std::int64_t) { return to_text(w.hangar_shield_at(s)); },
      [](const KestWorld& w) { return w.shield_defs_dump(); },
      [](const KestWorld& w, std::int64_t s) { return w.hangar_ship_max_shield_tier(s); }},
     {"capacitor", "Capacitor", false, one_slot,
-     [](const KestWorld& w, std::int64_t s, std::int64_t) { return w.hangar_capacitor_at(s).str(); },
+     [](const KestWorld& w, std::int64_t s, std::int64_t) { return to_text(w.hangar_capacitor_at(s)); },
      [](const KestWorld& w) { return w.capacitor_defs_dump(); },
      [](const KestWorld& w, std::int64_t s) { return w.hangar_ship_max_capacitor_tier(s); }},
     {"generator", "Generator", false, one_slot,
-     [](const KestWorld& w, std::int64_t s, std::int64_t) { return w.hangar_generator_at(s).str(); },
+     [](const KestWorld& w, std::int64_t s, std::int64_t) { return to_text(w.hangar_generator_at(s)); },
      [](const KestWorld& w) { return w.generator_defs_dump(); },
      [](const KestWorld& w, std::int64_t s) { return w.hangar_ship_max_generator_tier(s); }},
     {"gun", "Gun", true, [](const KestWorld& w, std::int64_t s) { return w.hangar_gun_slot_count(s); },
-     [](const KestWorld& w, std::int64_t s, std::int64_t i) { return w.hangar_gun_at(s, i).str(); },
+     [](const KestWorld& w, std::int64_t s, std::int64_t i) { return to_text(w.hangar_gun_at(s, i)); },
      [](const KestWorld& w) { return w.gun_defs_dump(); },
      [](const KestWorld& w, std::int64_t s) { return w.hangar_ship_max_gun_tier(s); }},
     {"turret", "Turret", true, [](const KestWorld& w, std::int64_t s) { return w.hangar_turret_slot_count(s); },
-     [](const KestWorld& w, std::int64_t s, std::int64_t i) { return w.hangar_turret_at(s, i).str(); },
+     [](const KestWorld& w, std::int64_t s, std::int64_t i) { return to_text(w.hangar_turret_at(s, i)); },
      [](const KestWorld& w) { return w.gun_defs_dump(); },
      [](const KestWorld& w, std::int64_t s) { return w.hangar_ship_max_gun_tier(s); }},
     {"missile", "Missile", true, [](const KestWorld& w, std::int64_t s) { return w.hangar_missile_bank_count(s); },
      missile_bank_def, [](const KestWorld& w) { return w.missile_defs_dump(); }, no_tier_limit},
     {"special", "Special", true, [](const KestWorld& w, std::int64_t s) { return w.hangar_special_count(s); },
-     [](const KestWorld& w, std::int64_t s, std::int64_t i) { return w.hangar_special_at(s, i).str(); },
+     [](const KestWorld& w, std::int64_t s, std::int64_t i) { return to_text(w.hangar_special_at(s, i)); },
      [](const KestWorld& w) { return w.special_defs_dump(); }, no_tier_limit},
 }};
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/engine_text.h"
 #include "client/ui/ui_controller/decimal_text.h"
 #include "client/ui/ui_controller/money_text.h"
 #include "client/ui/ui_controller/pressed_button.h"
@@ -36,7 +37,7 @@ Catalog load_catalog(const std::array<godot::PackedStringArray, 7>& dumps) {
   for (std::size_t k = 0; k < kModuleKinds.size(); ++k) {
     std::vector<CatalogEntry> entries;
     for (const godot::String& record : dumps[k]) {
-      const std::vector<std::string> fields = world::split_tab_fields(record.view());
+      const std::vector<std::string> fields = world::split_tab_fields(to_text(record));
       if (fields.size() != 4) continue;
       CatalogEntry entry{fields[0], fields[1]};
       if (const auto tier = parse_decimal<std::uint8_t>(fields[2])) {
@@ -138,7 +139,7 @@ void EquipmentScene::rebuild(const KestWorld& world) {
   if (box == nullptr) return;
   free_children(*box);
   const std::int64_t slot = world.account_selected_slot();
-  const std::string ship = world.hangar_ship_name_at(slot).str();
+  const std::string ship = to_text(world.hangar_ship_name_at(slot));
   add_label(*box, "Equipment \u2014 " + ship + "  (Funds: " + money_text(world.account_funds()) + ")");
   if (ship.empty()) {
     add_label(*box, "No ship in the active hangar slot.");

@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "client/instance_handle.h"
 #include "client/ui/ui_controller/equipment_kinds.h"
 #include "client/ui/ui_controller/ui_scene.h"
 #include "engine/gui/control.h"
-#include "engine/object/object_handle.h"
 
 namespace godot {
 class Button;
@@ -36,12 +36,12 @@ class EquipmentScene : public UiScene {
     SlotAction action;
     std::int64_t module_slot;
     std::string module_type;
-    godot::ObjectHandle<godot::Button> button;
+    InstanceHandle<godot::Button> button;
   };
   struct InstallButton {
     std::string def_id;
     std::string module_type;
-    godot::ObjectHandle<godot::Button> button;
+    InstanceHandle<godot::Button> button;
     std::int64_t module_slot;
   };
 
@@ -57,8 +57,8 @@ class EquipmentScene : public UiScene {
   void build_fitting_view(const KestWorld& world, godot::VBoxContainer& box, std::int64_t hangar_slot);
   void build_picker_view(const KestWorld& world, godot::VBoxContainer& box, std::int64_t hangar_slot);
 
-  godot::ObjectHandle<godot::Control> panel_;
-  godot::ObjectHandle<godot::Button> back_button_;
+  InstanceHandle<godot::Control> panel_;
+  InstanceHandle<godot::Button> back_button_;
   std::string signature_;
   std::vector<SlotButton> slot_buttons_;
   std::vector<InstallButton> install_buttons_;

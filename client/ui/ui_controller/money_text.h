@@ -5,10 +5,11 @@
 #include <cstdint>
 #include <string>
 
+#include "client/engine_text.h"
 #include "client/ui/ui_controller/screen_controls.h"
 
 namespace kest::client::ui {
 
-inline std::string money_text(std::int64_t amount) { return "$" + format_thousands(amount).str(); }
+inline std::string money_text(std::int64_t amount) { return "$" + to_text(format_thousands(amount)); }
 
 }  // namespace kest::client::ui

@@ -5,20 +5,20 @@
 
 #include <vector>
 
+#include "client/instance_handle.h"
 #include "engine/gui/button.h"
-#include "engine/object/object_handle.h"
 
 namespace kest::client::ui {
 
 // Whether the button exists and is pressed; a pressed one is released.
-inline bool take_press(const godot::ObjectHandle<godot::Button>& handle) {
+inline bool take_press(const InstanceHandle<godot::Button>& handle) {
   godot::Button* button = handle.get_or_null();
   if (button == nullptr || !button->is_pressed()) return false;
   button->set_pressed(false);
   return true;
 }
 
-// `Entry` holds its button as `button`, an ObjectHandle<godot::Button>.
+// `Entry` holds its button as `button`, an InstanceHandle<godot::Button>.
 template <class Entry>
 const Entry* take_pressed(const std::vector<Entry>& buttons) {
   for (const Entry& entry : buttons) {

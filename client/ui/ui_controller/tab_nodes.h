@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/object/object_handle.h"
+#include "client/instance_handle.h"
 #include "engine/scene/node.h"
 #include "engine/variant/vector2.h"
 
@@ -31,7 +31,7 @@ godot::HBoxContainer* add_row(godot::Node& parent);
 void free_children(godot::Node& parent);
 // Empties the handle and queues the node it held, with its subtree, for deletion.
 template <class T>
-void free_held(godot::ObjectHandle<T>& handle) {
+void free_held(InstanceHandle<T>& handle) {
   if (T* node = std::exchange(handle, {}).get_or_null()) node->queue_free();
 }
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "client/instance_handle.h"
 #include "client/ui/ui_controller/ui_scene.h"
 #include "engine/gui/control.h"
-#include "engine/object/object_handle.h"
 
 namespace godot {
 class Button;
@@ -27,10 +27,10 @@ class TeamScene : public UiScene {
   std::optional<UiPhase> update(float delta, KestWorld* world) override;
 
  private:
-  godot::ObjectHandle<godot::Control> panel_;
-  godot::ObjectHandle<godot::Label> team_label_;
-  godot::ObjectHandle<godot::Button> alpha_button_;
-  godot::ObjectHandle<godot::Button> beta_button_;
+  InstanceHandle<godot::Control> panel_;
+  InstanceHandle<godot::Label> team_label_;
+  InstanceHandle<godot::Button> alpha_button_;
+  InstanceHandle<godot::Button> beta_button_;
   std::optional<std::int64_t> shown_team_;
 };
 

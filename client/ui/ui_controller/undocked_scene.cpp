@@ -26,12 +26,12 @@ constexpr const char* kStatusBars = "Undocked/TopUI/TopCenter/StatusBarList/";
 constexpr const char* kTopUi = "Undocked/TopUI";
 
 template <class T>
-godot::ObjectHandle<T> widget(const godot::Node& root, const std::string& path) {
+InstanceHandle<T> widget(const godot::Node& root, const std::string& path) {
   return game_ui_node<T>(root, path.c_str());
 }
 
 template <class Row>
-void write_row(const godot::ObjectHandle<godot::Label>& handle, const std::optional<Row>& view) {
+void write_row(const InstanceHandle<godot::Label>& handle, const std::optional<Row>& view) {
   godot::Label* row = handle.get_or_null();
   if (row == nullptr) return;
   if (view) {
@@ -41,17 +41,16 @@ void write_row(const godot::ObjectHandle<godot::Label>& handle, const std::optio
   row->set_visible(view.has_value());
 }
 
-void color_dots(const std::vector<godot::ObjectHandle<godot::ColorRect>>& dots,
+void color_dots(const std::vector<InstanceHandle<godot::ColorRect>>& dots,
                 const std::vector<world::GunReadiness>& guns) {
   for (std::size_t i = 0; i < dots.size(); ++i) {
     if (godot::ColorRect* dot = dots[i].get_or_null()) dot->set_color(mount_dot_color(guns, i));
   }
 }
 
-std::vector<godot::ObjectHandle<godot::ColorRect>> add_dots(godot::Control& area,
-                                                            const std::vector<godot::Vector2>& corners,
-                                                            godot::Vector2 size) {
-  std::vector<godot::ObjectHandle<godot::ColorRect>> dots;
+std::vector<InstanceHandle<godot::ColorRect>> add_dots(godot::Control& area, const std::vector<godot::Vector2>& corners,
+                                                       godot::Vector2 size) {
+  std::vector<InstanceHandle<godot::ColorRect>> dots;
   dots.reserve(corners.size());
   for (const godot::Vector2& corner : corners) {
     auto* dot = memnew(godot::ColorRect);
@@ -65,7 +64,7 @@ std::vector<godot::ObjectHandle<godot::ColorRect>> add_dots(godot::Control& area
   return dots;
 }
 
-void free_dots(std::vector<godot::ObjectHandle<godot::ColorRect>>& dots) {
+void free_dots(std::vector<InstanceHandle<godot::ColorRect>>& dots) {
   for (const auto& dot : dots) {
     if (godot::ColorRect* node = dot.get_or_null()) node->queue_free();
   }
@@ -76,7 +75,7 @@ void free_dots(std::vector<godot::ObjectHandle<godot::ColorRect>>& dots) {
 
 std::unique_ptr<UiScene> make_undocked_scene() { return std::make_unique<UndockedScene>(); }
 
-void push_status_bar(const godot::ObjectHandle<godot::Control>& bar, float current, float max) {
+void push_status_bar(const InstanceHandle<godot::Control>& bar, float current, float max) {
   static const godot::StringName set_values("set_values");
   if (godot::Control* node = bar.get_or_null()) {
     node->call(set_values, static_cast<double>(current), static_cast<double>(max), false);

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "client/instance_handle.h"
 #include "client/ui/ui_controller/ui_scene.h"
 #include "client/ui/ui_controller/undocked_hud.h"
 #include "engine/gui/control.h"
-#include "engine/object/object_handle.h"
 #include "engine/scene/canvas_layer.h"
 
 namespace godot {
@@ -39,16 +39,16 @@ godot::Label* make_hud_label(const godot::String& text, const godot::Color& colo
 // A flat box of `color` with corners of radius 1 and content margins of 2.
 godot::Ref<godot::StyleBoxFlat> make_panel_style(const godot::Color& color);
 // Calls the bar's "set_values"(current, max, false) by name; nothing without a bar.
-void push_status_bar(const godot::ObjectHandle<godot::Control>& bar, float current, float max);
+void push_status_bar(const InstanceHandle<godot::Control>& bar, float current, float max);
 
 // The nodes of the WEAPONS / TACTICAL panel the update writes.
 struct WeaponsPanel {
-  std::vector<godot::ObjectHandle<godot::ColorRect>> gun_dots;
-  std::vector<godot::ObjectHandle<godot::ColorRect>> turret_dots;
-  std::array<godot::ObjectHandle<godot::Label>, kMissileRows> missile_rows;
-  std::array<godot::ObjectHandle<godot::Label>, kSpecialRows> special_rows;
+  std::vector<InstanceHandle<godot::ColorRect>> gun_dots;
+  std::vector<InstanceHandle<godot::ColorRect>> turret_dots;
+  std::array<InstanceHandle<godot::Label>, kMissileRows> missile_rows;
+  std::array<InstanceHandle<godot::Label>, kSpecialRows> special_rows;
   std::string dots_ship_id;
-  godot::ObjectHandle<godot::Control> mount_area;
+  InstanceHandle<godot::Control> mount_area;
 };
 
 // Builds the panel; its top node ("WeaponsTactical") is returned in `top`.
@@ -70,15 +70,15 @@ class UndockedScene : public UiScene {
   void rebuild_dots(const world::WorldRecord& world, const std::string& ship_def_id);
   void update_target(const world::WorldRecord& world, const core::Ship* ship);
 
-  godot::ObjectHandle<godot::CanvasLayer> root_;
-  godot::ObjectHandle<godot::Control> shield_bar_;
-  godot::ObjectHandle<godot::Control> energy_bar_;
-  godot::ObjectHandle<godot::Control> structure_bar_;
-  godot::ObjectHandle<godot::Control> velocity_bar_;
-  godot::ObjectHandle<godot::Control> target_panel_;
-  godot::ObjectHandle<hud::KestInfoBar> info_bar_;
-  godot::ObjectHandle<hud::KestCurrentInfo> current_info_;
-  godot::ObjectHandle<hud::KestOnlinePlayers> online_players_;
+  InstanceHandle<godot::CanvasLayer> root_;
+  InstanceHandle<godot::Control> shield_bar_;
+  InstanceHandle<godot::Control> energy_bar_;
+  InstanceHandle<godot::Control> structure_bar_;
+  InstanceHandle<godot::Control> velocity_bar_;
+  InstanceHandle<godot::Control> target_panel_;
+  InstanceHandle<hud::KestInfoBar> info_bar_;
+  InstanceHandle<hud::KestCurrentInfo> current_info_;
+  InstanceHandle<hud::KestOnlinePlayers> online_players_;
   std::string bar_ship_id_;
   std::optional<WeaponsPanel> weapons_;
   world::ShipDefStats bar_maxima_;

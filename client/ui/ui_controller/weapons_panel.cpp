@@ -35,7 +35,7 @@ godot::Label* add_heading(godot::Node& parent, const char* text, bool centred) {
 }
 
 template <std::size_t N>
-void add_hidden_rows(godot::Node& parent, std::array<godot::ObjectHandle<godot::Label>, N>& rows) {
+void add_hidden_rows(godot::Node& parent, std::array<InstanceHandle<godot::Label>, N>& rows) {
   for (auto& row : rows) {
     godot::Label* label = make_hud_label("", kReadyColor);
     label->set_visible(false);

@@ -53,7 +53,7 @@ class UndockedSceneTest : public ScreenTest {
   core::Ship& local(world::WorldRecord& w) const { return *w.game_state.ship_by_id(kLocal); }
   const ui::WeaponsPanel& panel() const { return *screen.weapons_panel(); }
   // A label's text and font colour.
-  static ui::RowView row(const godot::ObjectHandle<godot::Label>& label) {
+  static ui::RowView row(const InstanceHandle<godot::Label>& label) {
     return {label->get_text().str(), label->get_theme_color("font_color")};
   }
   int64_t station_at(float x, float y) {
