@@ -1,0 +1,136 @@
+// KestE2EScenario through the engine: ready's failures and their texts, the
+// step's verdicts, the exit code and the quit request.
+#include <gtest/gtest.h>
+
+#include "client/e2e/kest_e2e_scenario.h"
+#include "e2e_fixture.h"
+
+namespace kest::client::testing {
+namespace {
+
+using e2e::KestE2EScenario;
+
+class PassAtOnce : public e2e::Scenario {
+ public:
+  e2e::StepOutcome step(const e2e::ScenarioContext&) override {
+    ++steps;
+    return e2e::pass();
+  }
+  int steps = 0;
+};
+
+class FailWith : public e2e::Scenario {
+ public:
+  e2e::StepOutcome step(const e2e::ScenarioContext&) override { return e2e::fail("phase 3: bank0='' err=''"); }
+};
+
+class HarnessNodeTest : public E2eTest {
+ protected:
+  KestE2EScenario* start_harness() {
+    harness = memnew(KestE2EScenario);
+    root()->add_child(harness);
+    return harness;
+  }
+  KestE2EScenario* harness = nullptr;
+};
+
+TEST_F(HarnessNodeTest, ReadyFailuresPrintOneVerdictAndQuitWithOneOnTheFirstFrame) {
+  struct Case {
+    const char* config;  // null: the variable is unset
+    std::string expected;
+  };
+  const Case cases[] = {
+      {nullptr, "TEST_FAIL::KEST_E2E_CONFIG env var not set"},
+      {"[1, 2]", "TEST_FAIL::unable to read config at "},
+      {"not json", "TEST_FAIL::unable to read config at "},
+      {R"({"test_id": "t1", "scenario_id": 5})", "TEST_FAIL:t1:scenario_id missing from config"},
+      {R"({"test_id": "t1", "scenario_id": ""})", "TEST_FAIL:t1:scenario_id missing from config"},
+      {R"({"test_id": "t1"})", "TEST_FAIL:t1:scenario_id missing from config"},
+      {R"({"test_id": "t1", "scenario_id": "Smoke"})", "TEST_FAIL:t1:unknown scenario_id: Smoke"},
+  };
+  for (const auto& c : cases) {
+    log_.clear();
+    godot::OS::get_singleton()->unset_environment("KEST_E2E_CONFIG");
+    if (c.config != nullptr) write_config(c.config);
+    start_harness();
+    EXPECT_EQ(prints(c.expected), 1u) << c.expected;
+    EXPECT_EQ(prints("TEST_"), 1u) << c.expected;
+    EXPECT_TRUE(harness->settled());
+    EXPECT_EQ(harness->get_child_count(), 0) << "no controller after a failed ready";
+    EXPECT_TRUE(harness->step(0.1f));
+    EXPECT_EQ(harness->exit_code(), 1);
+    root()->remove_child(harness);
+    memdelete(harness);
+  }
+}
+
+TEST_F(HarnessNodeTest, AFailedReadyAsksTheEngineToQuitWithOneOnTheFirstFrame) {
+  start_harness();
+  EXPECT_TRUE(tree_->process_frame(1.0 / 60.0));
+  EXPECT_EQ(tree_->get_exit_code(), 1);
+}
+
+TEST_F(HarnessNodeTest, AMissingFileNamesItsPath) {
+  godot::OS::get_singleton()->set_environment("KEST_E2E_CONFIG", "/nonexistent/kest/e2e.json");
+  start_harness();
+  EXPECT_EQ(prints("TEST_FAIL::unable to read config at /nonexistent/kest/e2e.json"), 1u);
+}
+
+TEST_F(HarnessNodeTest, AMissingAutoloadFailsAfterAllFourAreLookedUp) {
+  socket->set_name("NotTheSocket");
+  write_config(R"({"test_id": "t2", "scenario_id": "smoke"})");
+  start_harness();
+  EXPECT_EQ(prints("TEST_FAIL:t2:one or more autoloads missing"), 1u);
+  EXPECT_EQ(harness->get_child_count(), 0);
+  EXPECT_EQ(harness->exit_code(), 1);
+}
+
+TEST_F(HarnessNodeTest, StepBeforeReadyFailsOnTheMissingAutoloads) {
+  KestE2EScenario* loose = memnew(KestE2EScenario);
+  EXPECT_EQ(loose->exit_code(), 1);
+  EXPECT_TRUE(loose->call("step", 0.5).operator bool());
+  EXPECT_EQ(prints("TEST_FAIL::autoloads unavailable at step time"), 1u);
+  EXPECT_TRUE(loose->step(0.5f));
+  EXPECT_EQ(prints("TEST_FAIL"), 1u) << "a settled harness prints nothing more";
+  EXPECT_EQ(loose->elapsed(), 0.5f) << "a settled harness adds no time";
+  memdelete(loose);
+}
+
+TEST_F(HarnessNodeTest, APassIsPrintedOnceAndTheExitCodeStaysZero) {
+  write_config(R"({"test_id": "t3", "scenario_id": "smoke"})");
+  start_harness();
+  auto scenario = std::make_unique<PassAtOnce>();
+  PassAtOnce* seen = scenario.get();
+  harness->set_scenario(std::move(scenario));
+  log_.clear();
+  EXPECT_TRUE(harness->step(0.25f));
+  EXPECT_TRUE(harness->step(0.25f));
+  EXPECT_EQ(prints("TEST_PASS:t3"), 1u);
+  EXPECT_EQ(seen->steps, 1);
+  EXPECT_EQ(harness->exit_code(), 0);
+  EXPECT_EQ(harness->call("exit_code").operator int64_t(), 0);
+}
+
+TEST_F(HarnessNodeTest, AFailTextWithColonsIsPrintedUnchanged) {
+  write_config(R"({"test_id": "t4", "scenario_id": "smoke"})");
+  start_harness();
+  harness->set_scenario(std::make_unique<FailWith>());
+  log_.clear();
+  EXPECT_TRUE(tree_->process_frame(0.5));
+  EXPECT_EQ(prints("TEST_FAIL:t4:phase 3: bank0='' err=''"), 1u);
+  EXPECT_EQ(tree_->get_exit_code(), 1);
+}
+
+TEST_F(HarnessNodeTest, FileValuesReachTheFieldsAndTheContext) {
+  write_config(R"({"test_id": "t5", "scenario_id": "0001-observer", "role": "observer",
+                   "actor_username": "pilot_a", "zone_id": -1})");
+  start_harness();
+  EXPECT_EQ(harness->test_id(), "t5");
+  EXPECT_EQ(harness->scenario_id(), "0001-observer");
+  EXPECT_EQ(harness->role(), "observer");
+  EXPECT_EQ(harness->actor_username(), "pilot_a");
+  EXPECT_EQ(harness->zone_id(), -1);
+}
+
+}  // namespace
+}  // namespace kest::client::testing
