@@ -1,7 +1,8 @@
 // KestGameBridge: the engine node (autoload "GameBridge") through which the
 // client sends typed messages to the zone server. It holds a clone of the
 // zone channel's outbound sender, given by the socket on every connect_game,
-// and counts what it sends until the socket's pump takes the counts.
+// and counts what it sends until the socket's pump takes the counts. Scripts
+// send through its bound methods, the world's frame step through its senders.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 
 #include "client/net/outbound_channel.h"
 #include "client/net/payload.h"
+#include "client/world/bridge_seams.h"
 #include "engine/scene/node.h"
 #include "engine/variant/array.h"
 #include "engine/variant/packed_arrays.h"
@@ -24,7 +26,7 @@ struct TakenCounts {
   bool operator==(const TakenCounts&) const = default;
 };
 
-class KestGameBridge : public godot::Node {
+class KestGameBridge : public godot::Node, public world::GameBridgeSenders {
   GDCLASS(KestGameBridge, godot::Node)
 
  public:
@@ -41,6 +43,21 @@ class KestGameBridge : public godot::Node {
   // The counts since the last call; both start again at 0.
   TakenCounts take_counters();
   const TakenCounts& counters() const { return counted_; }
+
+  // The world's reports of the local player's doings (game_bridge_senders.cpp).
+  void bridge_send_position(std::uint64_t player_id, std::string_view keys, std::string_view cloak,
+                            std::uint64_t timestamp, std::span<const protocol::DronePose> drones, float x, float y,
+                            float heading, float velocity) override;
+  void bridge_send_gun_fired(std::uint64_t player_id, std::string_view gun_type, const core::BaseId& fire_id,
+                             std::uint64_t timestamp, bool is_turret, float x, float y, float velocity,
+                             float rotation) override;
+  void bridge_send_missile_fired(std::uint64_t player_id, std::string_view missile_type, const core::BaseId& fire_id,
+                                 std::uint64_t timestamp, std::optional<std::uint64_t> target, float x, float y,
+                                 float velocity, float rotation) override;
+  void bridge_send_combat_pair(const core::BaseId& fire_id, const core::CombatId& target) override;
+  void bridge_send_special_activation(const core::CombatId& shooter, std::string_view special_type,
+                                      const core::BaseId& fire_id, float x, float y, float velocity,
+                                      float rotation) override;
 
   // The script-facing requests, one zone message each (game_bridge_requests.cpp).
   void send_position(int64_t player_id, float x, float y, float heading, float velocity, const godot::String& keys,

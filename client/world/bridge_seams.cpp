@@ -1,12 +1,21 @@
 #include "client/world/bridge_seams.h"
 
+#include <string>
+
 #include "client/world/world_record.h"
+#include "engine/core/error_macros.h"
 #include "engine/core/time.h"
 
 namespace kest::client::world {
 
-GameBridgeSenders* game_bridge(const WorldRecord& world) {
-  return dynamic_cast<GameBridgeSenders*>(world.game_bridge.get_or_null());
+GameBridgeSenders* game_bridge(WorldRecord& world) {
+  godot::Node* node = world.game_bridge.get_or_null();
+  if (node == nullptr) return nullptr;
+  if (auto* senders = dynamic_cast<GameBridgeSenders*>(node)) return senders;
+  ERR_PRINT(std::string("GameBridge is a ") + node->get_class().str() +
+            ", which cannot send the local player's reports; they are not sent to the zone server");
+  world.game_bridge = NodeHandle();
+  return nullptr;
 }
 
 const ClockReadings* clock_readings(const WorldRecord& world) {

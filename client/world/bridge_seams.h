@@ -1,8 +1,9 @@
 // What the world needs of the game bridge and the clock synchronisation
 // nodes, as interfaces those nodes implement: the world holds only engine
 // handles to them ("GameBridge" and "ClockSync" under the root) and reaches
-// these operations through the handles. A missing node, or one that does not
-// implement the interface, makes the world skip the call.
+// these operations through the handles. A missing node makes the world skip
+// the call; a bridge node that does not implement the interface is an error,
+// reported once, after which the world goes on as without a bridge.
 #pragma once
 
 #include <cstdint>
@@ -50,8 +51,10 @@ class ClockReadings {
   ~ClockReadings() = default;
 };
 
-// The bridge's senders; null without a bridge node.
-GameBridgeSenders* game_bridge(const WorldRecord& world);
+// The bridge's senders; null without a bridge node. A bridge node that has no
+// senders is reported as an error and its handle dropped, so the report
+// comes once and later frames skip the calls quietly.
+GameBridgeSenders* game_bridge(WorldRecord& world);
 // The clock readings; null without a clock node.
 const ClockReadings* clock_readings(const WorldRecord& world);
 

@@ -117,6 +117,25 @@ TEST_F(FrameTest, WithoutALocalPlayerNothingIsReportedAndEveryShipCoasts) {
   EXPECT_EQ(record().game_state.ship_by_id(kRemote)->input, core::PlayerInput{});
 }
 
+// A "GameBridge" node of a class without the senders: said once, loudly; the
+// frames go on and nothing is sent.
+TEST_F(FrameTest, ABridgeNodeThatCannotSendIsOneErrorAndTheFramesGoOn) {
+  bridge->set_name("RecordingBridge");
+  auto* plain = memnew(godot::Node);
+  plain->set_name("GameBridge");
+  root()->add_child(plain);
+  auto* other = memnew(KestWorld);
+  other->set_name("OtherWorld");
+  root()->add_child(other);
+  other->call("set_local_player", kLocal);
+  other->call("add_ship", kLocal, "me", 1000.0, 1000.0, 1, "human_hornet", 0.0);
+  godot::Input::get_singleton()->action_press("fire_gun");
+  for (int i = 0; i < 10; ++i) other->_physics_process(kFrame);
+  EXPECT_EQ(log_.count(LogKind::ERROR, "GameBridge is a Node, which cannot send the local player's reports"), 1u);
+  EXPECT_TRUE(bridge->sent.empty());
+  EXPECT_GT(other->call("projectile_count").operator int64_t(), 0);
+}
+
 TEST_F(LocalShipTest, DigitKeysTriggerOneSpecialSlotPerFrameLowestNewlyPressedFirst) {
   input().set_key_pressed(godot::KEY_1, true);
   input().set_key_pressed(godot::KEY_3, true);
