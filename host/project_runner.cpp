@@ -9,6 +9,7 @@
 #include "host/excerpt.h"
 #include "host/frame_pacer.h"
 #include "host/project_manifest.h"
+#include "project/scenes/project_scenes.h"
 
 namespace kest::host {
 namespace {
@@ -72,6 +73,8 @@ std::expected<int, std::string> run_project(const HostOptions& options) {
                            "\": this host cannot load scenes by path yet");
   }
 
+  // The project's scenes and files: built in code, found by their res:// paths.
+  project::register_project_scenes();
   // Declared first so the extensions outlive every object of their classes.
   Extensions extensions;
   auto tree = std::make_unique<godot::SceneTree>();

@@ -188,8 +188,10 @@ void KestNetworkSocket::dispatch_account_response(protocol::AccountResponse resp
           world_node->on_login_ok(r.account);
         } else if constexpr (std::is_same_v<R, ar::LoginFailed>) {
           reply(world::pending_reply::LoginFailed{std::move(r.reason)});
-        } else if constexpr (std::is_same_v<R, ar::AccountCreated> || std::is_same_v<R, ar::NameExists>) {
+        } else if constexpr (std::is_same_v<R, ar::AccountCreated>) {
           world_node->request_login();
+        } else if constexpr (std::is_same_v<R, ar::NameExists>) {
+          world_node->on_name_taken();
         } else if constexpr (std::is_same_v<R, ar::PasswordChanged>) {
           reply(world::pending_reply::PasswordChanged{});
         } else if constexpr (std::is_same_v<R, ar::PasswordChangeFailed>) {

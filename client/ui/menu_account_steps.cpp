@@ -12,12 +12,13 @@ void store_zone_server(world::WorldRecord& world, const ZoneServer& server) {
 }  // namespace
 
 void store_account_choice(world::WorldRecord& world, const ZoneServer& server, std::string username,
-                          std::string password, AutoSteps steps) {
+                          std::string password, AutoSteps steps, world::AccountOrigin origin) {
   world.username = std::move(username);
   world.password = std::move(password);
   store_zone_server(world, server);
   world.scripted_auth = steps.login_after_signup;
   world.auto_zone_join = steps.zone_token_after_login;
+  world.account_origin = origin;
 }
 
 void store_zone_choice(world::WorldRecord& world, const ZoneServer& server, std::uint64_t zone_id) {

@@ -22,8 +22,12 @@ struct AutoSteps {
   bool zone_token_after_login = false;
 };
 
+// The account is typed into the menu's forms unless it is a generated guest
+// account; this decides what a taken name leads to.
+
 void store_account_choice(world::WorldRecord& world, const ZoneServer& server, std::string username,
-                          std::string password, AutoSteps steps);
+                          std::string password, AutoSteps steps,
+                          world::AccountOrigin origin = world::AccountOrigin::Typed);
 void store_zone_choice(world::WorldRecord& world, const ZoneServer& server, std::uint64_t zone_id);
 
 }  // namespace kest::client::ui

@@ -6,8 +6,8 @@
 #include "client/entry/register_class.h"
 #include "client/hud/widget_binding.h"
 #include "client/net/bridge_links.h"
-#include "client/ui/generated_account.h"
 #include "client/ui/menu_account_steps.h"
+#include "client/world/account_settings.h"
 #include "client/world/autoload_links.h"
 #include "client/world/kest_world.h"
 
@@ -52,14 +52,16 @@ void MenuSignalHandler::_on_zone_join_requested(int64_t zone_number) {
 }
 
 void MenuSignalHandler::_on_guest_login_requested() {
-  const std::string username = guest_account_name();
-  const std::string password = generated_account_password();
+  const std::string username = world::generated_account_name();
+  const std::string password = world::generated_account_password();
   store_in_world(*this, "_on_guest_login_requested", [&](world::WorldRecord& world) {
     store_account_choice(world, zone_server(fields_), username, password,
-                         AutoSteps{.login_after_signup = true, .zone_token_after_login = true});
+                         AutoSteps{.login_after_signup = true, .zone_token_after_login = true},
+                         world::AccountOrigin::Generated);
     store_zone_choice(world, zone_server(fields_), static_cast<std::uint64_t>(fields_.zone_id));
   });
-  if (auto* bridge = net::find_auth_bridge(*this)) bridge->signup(username, password, generated_account_email());
+  if (auto* bridge = net::find_auth_bridge(*this))
+    bridge->signup(username, password, world::generated_account_settings().email);
 }
 
 void MenuSignalHandler::_bind_methods() {

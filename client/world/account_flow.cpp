@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "client/world/account_settings.h"
+#include "engine/core/error_macros.h"
 
 namespace kest::client::world {
 
@@ -33,7 +34,29 @@ std::optional<protocol::AuthRequest> request_signup(WorldRecord& world) {
   world.auth_connected = true;
   world.auth_lost_notice = false;
   if (!world.scripted_auth || world.username.empty()) return std::nullopt;
+  world.generated_name_retries = 0;
   return protocol::auth_request::Signup{world.username, world.password, generated_account_settings().email};
+}
+
+std::optional<protocol::AuthRequest> on_name_taken(WorldRecord& world) {
+  if (!world.scripted_auth) return std::nullopt;
+  switch (world.account_origin) {
+    case AccountOrigin::Configured: return request_login(world);
+    case AccountOrigin::Generated:
+      // Logging in would enter someone else's guest account.
+      if (world.generated_name_retries >= MAX_GENERATED_NAME_RETRIES) {
+        WARN_PRINT("sign-up: every generated account name tried was taken");
+        return std::nullopt;
+      }
+      ++world.generated_name_retries;
+      world.username = generated_account_name();
+      world.password = generated_account_password();
+      return protocol::auth_request::Signup{world.username, world.password, generated_account_settings().email};
+    case AccountOrigin::Typed:
+      world.pending_reply = pending_reply::SignupFailed{"The name " + world.username + " is already taken."};
+      return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 std::optional<protocol::AuthRequest> request_login(const WorldRecord& world) {

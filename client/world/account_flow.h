@@ -20,9 +20,14 @@ void set_auth_credentials(WorldRecord& world, std::string username, std::string 
 
 // The auth connection came up: the sign-up to send in scripted mode.
 std::optional<protocol::AuthRequest> request_signup(WorldRecord& world);
-// The account was created or the name is taken: the login to send in
-// scripted mode.
+// The account was created: the login to send in scripted mode.
 std::optional<protocol::AuthRequest> request_login(const WorldRecord& world);
+// The sign-up's name is taken. In scripted mode: the login to a configured
+// account; a new sign-up under a new generated name and password (at most
+// MAX_GENERATED_NAME_RETRIES in a row); for a name typed into the menu, none,
+// and the SignupFailed reply is posted.
+inline constexpr std::uint32_t MAX_GENERATED_NAME_RETRIES = 10;
+std::optional<protocol::AuthRequest> on_name_taken(WorldRecord& world);
 // A login was accepted: takes over funds, active slot and the hangar and
 // answers the zone-token or zone-list request to send next. The account
 // caches of a previous login (cargo, specials, module inventory, trade

@@ -87,6 +87,11 @@ void KestWorld::request_login() {
   if (request) world::send_to_auth_bridge(*this, *request);
 }
 
+void KestWorld::on_name_taken() {
+  const auto request = exclusive("on_name_taken", [](WorldRecord& world) { return world::on_name_taken(world); });
+  if (request) world::send_to_auth_bridge(*this, *request);
+}
+
 void KestWorld::on_login_ok(const protocol::PlayerAccount& account) {
   const auto request = exclusive("on_login_ok", [&](WorldRecord& world) {
     return std::optional<protocol::AuthRequest>(world::on_login_ok(world, account));

@@ -46,6 +46,7 @@ class KestWorld : public godot::Node {
   // requests go out through the "AuthBridge" autoload.
   void request_signup();
   void request_login();
+  void on_name_taken();
   void on_login_ok(const protocol::PlayerAccount& account);
   void on_zone_token(std::string token, uint64_t zone_id);
   // The zone server's clock reply, handed to the "ClockSync" autoload.

@@ -46,6 +46,14 @@ struct HangarLists {
   PerSlot<std::vector<std::string>> specials;
 };
 
+// How the stored account was chosen, which decides what a sign-up answered
+// "name taken" leads to.
+enum class AccountOrigin : std::uint8_t {
+  Configured,  // given by the settings: the account may exist, so log in to it
+  Generated,   // a generated guest name: sign up again under a new one
+  Typed,       // typed into the menu's sign-up form: the sign-up failed
+};
+
 // (station PackedEntityId, trade good id): ordered so that one station's
 // prices can be replaced as one range.
 using TradePriceKey = std::pair<std::uint64_t, std::string>;
@@ -85,6 +93,11 @@ struct WorldRecord {
   std::int64_t game_port = 2200;
   std::uint64_t zone_id = 200;
   std::optional<std::vector<protocol::ZoneEntry>> zone_list;
+  AccountOrigin account_origin = AccountOrigin::Configured;
+  // Sign-ups under a new generated name since the last one that went out
+  // from the settings or the menu; bounded, so a server that answers every
+  // name as taken is not asked forever.
+  std::uint32_t generated_name_retries = 0;
 
   // Inboxes, error slots, the request queue and the reply mailbox.
   std::vector<ChatLine> chat_lines;

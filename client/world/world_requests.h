@@ -172,6 +172,11 @@ struct SlotSwapped {
   std::int64_t funds = 0;
   bool operator==(const SlotSwapped&) const = default;
 };
+// A sign-up typed into the menu was refused (its name is taken).
+struct SignupFailed {
+  std::string reason;
+  bool operator==(const SignupFailed&) const = default;
+};
 }  // namespace pending_reply
 
 // The one-slot mailbox: a new reply replaces one nobody has taken.
@@ -179,7 +184,7 @@ using PendingReply = std::variant<pending_reply::None, pending_reply::ZoneTokenD
                                   pending_reply::PasswordChanged, pending_reply::PasswordChangeFailed,
                                   pending_reply::ReplyCode, pending_reply::ServerError, pending_reply::LoginFailed,
                                   pending_reply::Welcome, pending_reply::ActionAck, pending_reply::ShipBought,
-                                  pending_reply::ShipSold, pending_reply::SlotSwapped>;
+                                  pending_reply::ShipSold, pending_reply::SlotSwapped, pending_reply::SignupFailed>;
 
 struct ChatLine {
   std::uint64_t sender_id = 0;

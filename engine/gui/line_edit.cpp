@@ -68,6 +68,16 @@ void LineEdit::press_enter() {
   unedit();
 }
 
+void LineEdit::set_secret(bool enabled) {
+  internal::ensure_main_thread();
+  secret_ = enabled;
+}
+
+bool LineEdit::is_secret() const {
+  internal::ensure_main_thread();
+  return secret_;
+}
+
 void LineEdit::press_escape() {
   internal::ensure_main_thread();
   unedit();
@@ -84,6 +94,7 @@ void LineEdit::_bind_methods() {
   ClassDB::bind_method(D_METHOD("select_all"), &LineEdit::select_all);
   ClassDB::bind_method(D_METHOD("deselect"), &LineEdit::deselect);
   BIND_PROPERTY(PropertyInfo(Variant::STRING, "text"), set_text, get_text);
+  BIND_PROPERTY(PropertyInfo(Variant::BOOL, "secret"), set_secret, is_secret);
   ADD_SIGNAL(MethodInfo("text_changed", PropertyInfo(Variant::STRING, "new_text")));
   ADD_SIGNAL(MethodInfo("text_submitted", PropertyInfo(Variant::STRING, "new_text")));
   ADD_SIGNAL(MethodInfo("editing_toggled", PropertyInfo(Variant::BOOL, "toggled_on")));

@@ -26,6 +26,9 @@ class LineEdit : public Control {
   void select_all();
   void deselect();
   bool has_selection() const;
+  // A secret field shows its text masked (headless: only the flag is kept).
+  void set_secret(bool enabled);
+  bool is_secret() const;
 
   // Headless user actions, each only while editing: typing appends at the
   // end (replacing a selection), Enter submits, Escape leaves edit mode.
@@ -41,6 +44,7 @@ class LineEdit : public Control {
   String text_;
   bool editing_ = false;
   bool selected_ = false;
+  bool secret_ = false;
 };
 
 }  // namespace godot

@@ -2,12 +2,14 @@
 
 #include "project/scenes/entity_scenes.h"
 #include "project/scenes/hud_resources.h"
+#include "project/scenes/ui_scenes.h"
 
 namespace kest::project {
 
 void register_project_scenes() {
   register_entity_scenes();
   register_hud_resources();
+  register_ui_scenes();
 }
 
 }  // namespace kest::project

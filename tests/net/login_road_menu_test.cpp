@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "client/ui/generated_account.h"
 #include "client/ui/menu_signal_handler.h"
+#include "client/world/account_settings.h"
 #include "engine/core/os.h"
 #include "engine/core/utility_functions.h"
 #include "pump_fixture.h"
@@ -122,17 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A sign-up from the menu logs in by itself and then waits for the player's
-// zone choice with the zone list, whether the name was free or taken.
-struct SignupCase {
-  const char* name;
-  bool name_taken;
-  friend void PrintTo(const SignupCase& c, std::ostream* out) { *out << c.name; }
-};
-
-class MenuSignupTest : public MenuRoadTest, public ::testing::WithParamInterface<SignupCase> {};
-
-TEST_P(MenuSignupTest, LogsInByItselfAndAsksForTheZoneList) {
-  if (GetParam().name_taken) testbed.accounts().add({.username = "pilot", .password = "secret"});
+// zone choice with the zone list.
+TEST_F(MenuRoadTest, ASignupWithAFreeNameLogsInByItselfAndAsksForTheZoneList) {
   open_auth_channel();
   handler->call("_on_signup_requested", "pilot", "secret", "pilot@example.org");
   ASSERT_TRUE(frames_until([&] { return record().zone_list.has_value(); }));
@@ -146,9 +137,20 @@ TEST_P(MenuSignupTest, LogsInByItselfAndAsksForTheZoneList) {
   EXPECT_TRUE(record().requests.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Menu, MenuSignupTest,
-                         ::testing::Values(SignupCase{"WithAFreeName", false}, SignupCase{"WithATakenName", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// A name typed into the sign-up form that is taken is a failed sign-up, never
+// a login to somebody else's account.
+TEST_F(MenuRoadTest, ASignupWithATakenNameFailsAndNeverLogsIn) {
+  testbed.accounts().add({.username = "pilot", .password = "secret"});
+  open_auth_channel();
+  handler->call("_on_signup_requested", "pilot", "secret", "pilot@example.org");
+  ASSERT_TRUE(frames_until([&] { return record().pending_reply.index() != 0; }));
+  EXPECT_TRUE(std::holds_alternative<world::pending_reply::SignupFailed>(record().pending_reply));
+  for (int i = 0; i < 5; ++i) frame();
+  const auto received = testbed.auth().requests();
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0], protocol::AuthRequest(ar::Signup{"pilot", "secret", "pilot@example.org"}));
+  EXPECT_FALSE(record().login_ok_notice);
+}
 
 TEST_F(MenuRoadTest, ALoginWithTheWrongPasswordEndsWithTheLoginFailedReplyAndSendsNothingMore) {
   testbed.accounts().add({.username = "pilot", .password = "other"});
@@ -183,15 +185,15 @@ TEST_F(MenuRoadTest, ALoginThenAZoneChoiceConnectsToTheHandlersZoneServerAndJoin
 class GuestRoadTest : public MenuRoadTest {
  protected:
   void TearDown() override {
-    godot::OS::get_singleton()->unset_environment(ui::GUEST_PASSWORD_VARIABLE);
+    godot::OS::get_singleton()->unset_environment(world::GUEST_PASSWORD_VARIABLE);
     MenuRoadTest::TearDown();
   }
 };
 
 TEST_F(GuestRoadTest, AGuestLoginSignsUpLogsInAndJoinsTheHandlersZoneByItself) {
-  godot::OS::get_singleton()->set_environment(ui::GUEST_PASSWORD_VARIABLE, "configured-guest-pass");
+  godot::OS::get_singleton()->set_environment(world::GUEST_PASSWORD_VARIABLE, "configured-guest-pass");
   godot::UtilityFunctions::seed(1234);
-  const std::string expected_name = ui::guest_account_name();
+  const std::string expected_name = world::generated_account_name();
   godot::UtilityFunctions::seed(1234);
   open_auth_channel();
   handler->call("_on_guest_login_requested");
@@ -200,13 +202,42 @@ TEST_F(GuestRoadTest, AGuestLoginSignsUpLogsInAndJoinsTheHandlersZoneByItself) {
   ASSERT_TRUE(frames_until([&] { return joined(); }));
   const auto received = testbed.auth().requests();
   ASSERT_EQ(received.size(), 3u);
-  EXPECT_EQ(received[0],
-            protocol::AuthRequest(ar::Signup{expected_name, "configured-guest-pass", ui::generated_account_email()}));
+  EXPECT_EQ(received[0], protocol::AuthRequest(ar::Signup{expected_name, "configured-guest-pass",
+                                                          world::generated_account_settings().email}));
   EXPECT_EQ(received[1], protocol::AuthRequest(ar::Login{expected_name, "configured-guest-pass"}));
   EXPECT_EQ(received[2], protocol::AuthRequest(ar::RequestZoneToken{1}));
   EXPECT_FALSE(record().zone_list.has_value());
   expect_joined_as(expected_name);
   expect_never_logged("configured-guest-pass");
+}
+
+// A generated guest name that is taken belongs to somebody else: the guest
+// signs up again under a new name and password and never logs in to it.
+TEST_F(GuestRoadTest, AGuestWhoseGeneratedNameIsTakenSignsUpAgainUnderANewName) {
+  godot::UtilityFunctions::seed(77);
+  const std::string taken_name = world::generated_account_name();
+  godot::UtilityFunctions::seed(77);
+  testbed.accounts().add({.username = taken_name, .password = "theirs"});
+  open_auth_channel();
+  handler->call("_on_guest_login_requested");
+  const std::string first_password = record().password;
+  ASSERT_TRUE(frames_until([&] { return joined(); }));
+  const auto received = testbed.auth().requests();
+  ASSERT_EQ(received.size(), 4u);
+  const auto& first = std::get<ar::Signup>(received[0]);
+  const auto& second = std::get<ar::Signup>(received[1]);
+  EXPECT_EQ(first.username, taken_name);
+  EXPECT_NE(second.username, taken_name);
+  EXPECT_NE(second.password, first_password);
+  EXPECT_EQ(received[2], protocol::AuthRequest(ar::Login{second.username, second.password}));
+  for (const auto& request : received) {
+    if (const auto* login = std::get_if<ar::Login>(&request)) {
+      EXPECT_NE(login->username, taken_name);
+    }
+  }
+  expect_joined_as(second.username);
+  expect_never_logged(first_password);
+  expect_never_logged(second.password);
 }
 
 // The root has no child of that name: the handler skips that step without a

@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 
-#include "client/ui/generated_account.h"
 #include "client/world/account_settings.h"
 #include "engine/core/logging.h"
 #include "engine/core/main_thread.h"
@@ -28,7 +27,7 @@ class MenuSignalHandlerTest : public ::testing::Test {
     godot::internal::set_main_thread();
     ASSERT_EQ(kest::testing::register_library_classes(), "");
   }
-  void TearDown() override { godot::OS::get_singleton()->unset_environment(GUEST_PASSWORD_VARIABLE); }
+  void TearDown() override { godot::OS::get_singleton()->unset_environment(world::GUEST_PASSWORD_VARIABLE); }
 
   godot::LogCapture log;
 };
@@ -61,44 +60,39 @@ TEST_F(MenuSignalHandlerTest, OutsideASceneTreeEveryHandlerSkipsBothStepsSilentl
 TEST_F(MenuSignalHandlerTest, AGuestNameIsGuestAndAFiveDigitNumberThatTheSeedRepeats) {
   for (int64_t seed : {0, 1, 99, 123456789}) {
     godot::UtilityFunctions::seed(seed);
-    const std::string name = guest_account_name();
+    const std::string name = world::generated_account_name();
     ASSERT_EQ(name.size(), 10u) << name;
     EXPECT_EQ(name.substr(0, 5), "GUEST");
     const int number = std::stoi(name.substr(5));
     EXPECT_GE(number, 10000);
     EXPECT_LE(number, 99999);
     godot::UtilityFunctions::seed(seed);
-    EXPECT_EQ(guest_account_name(), name);
+    EXPECT_EQ(world::generated_account_name(), name);
   }
 }
 
-TEST_F(MenuSignalHandlerTest, TheGeneratedAccountPasswordComesFromTheEnvironmentOrTheBuiltInDefault) {
-  struct Case {
-    const char* name;
-    std::optional<std::string> variable;
-    std::string expected;
-  };
-  const std::string built_in = world::generated_account_settings().password;
-  ASSERT_FALSE(built_in.empty());
-  const Case cases[] = {
-      {"unset", std::nullopt, built_in},
-      {"empty", "", built_in},
-      {"set", "from-the-environment", "from-the-environment"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    if (c.variable) {
-      godot::OS::get_singleton()->set_environment(GUEST_PASSWORD_VARIABLE, *c.variable);
+TEST_F(MenuSignalHandlerTest, TheGeneratedAccountPasswordIsTheConfiguredOneOrItsOwnRandomOne) {
+  // Unset or empty: every account gets a password of its own.
+  for (const std::optional<std::string>& variable : {std::optional<std::string>(), std::optional<std::string>("")}) {
+    if (variable) {
+      godot::OS::get_singleton()->set_environment(world::GUEST_PASSWORD_VARIABLE, *variable);
     } else {
-      godot::OS::get_singleton()->unset_environment(GUEST_PASSWORD_VARIABLE);
+      godot::OS::get_singleton()->unset_environment(world::GUEST_PASSWORD_VARIABLE);
     }
-    EXPECT_EQ(generated_account_password(), c.expected);
+    const std::string first = world::generated_account_password();
+    const std::string second = world::generated_account_password();
+    EXPECT_EQ(first.size(), 48u);
+    EXPECT_EQ(first.find_first_not_of("0123456789abcdef"), std::string::npos) << first;
+    EXPECT_NE(first, second);
   }
+  godot::OS::get_singleton()->set_environment(world::GUEST_PASSWORD_VARIABLE, "from-the-environment");
+  EXPECT_EQ(world::generated_account_password(), "from-the-environment");
+  EXPECT_EQ(world::generated_account_password(), "from-the-environment");
   EXPECT_TRUE(log.lines().empty());
 }
 
 TEST_F(MenuSignalHandlerTest, TheGuestEmailAddressIsNonRoutable) {
-  const std::string& email = generated_account_email();
+  const std::string& email = world::generated_account_settings().email;
   EXPECT_TRUE(email.ends_with(".invalid")) << email;
   EXPECT_NE(email.find('@'), std::string::npos);
 }

@@ -6,6 +6,8 @@
 #include "client/world/hangar.h"
 #include "client/world/inventory.h"
 #include "client/world/trade.h"
+#include "engine/core/logging.h"
+#include "engine/core/main_thread.h"
 
 namespace kest::client::world {
 namespace {
@@ -64,6 +66,66 @@ TEST(AccountFlow, WithoutScriptedAuthOrAUserNameNothingIsSent) {
   EXPECT_EQ(request_signup(world), std::nullopt);
   EXPECT_EQ(request_login(world), std::nullopt);
   EXPECT_EQ(on_login_ok(world, {}), protocol::AuthRequest(auth::RequestZoneList{}));
+}
+
+TEST(AccountFlow, ATakenNameLogsInOnlyToAConfiguredAccount) {
+  godot::internal::set_main_thread();
+  struct Case {
+    const char* name;
+    AccountOrigin origin;
+    bool scripted;
+  };
+  const Case cases[] = {
+      {"configured", AccountOrigin::Configured, true},
+      {"generated", AccountOrigin::Generated, true},
+      {"typed", AccountOrigin::Typed, true},
+      {"not scripted", AccountOrigin::Configured, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WorldRecord world;
+    set_auth_credentials(world, "GUEST12345", "secret", 7, "10.0.0.5", 2300);
+    world.scripted_auth = c.scripted;
+    world.account_origin = c.origin;
+    const auto answer = on_name_taken(world);
+    if (!c.scripted) {
+      EXPECT_EQ(answer, std::nullopt);
+      continue;
+    }
+    switch (c.origin) {
+      case AccountOrigin::Configured:
+        EXPECT_EQ(answer, protocol::AuthRequest(auth::Login{"GUEST12345", "secret"}));
+        break;
+      case AccountOrigin::Generated: {
+        ASSERT_TRUE(answer.has_value());
+        const auto& signup = std::get<auth::Signup>(*answer);
+        EXPECT_EQ(signup.username, world.username);
+        EXPECT_EQ(signup.password, world.password);
+        EXPECT_TRUE(world.username.starts_with("GUEST"));
+        EXPECT_NE(world.password, "secret");
+        break;
+      }
+      case AccountOrigin::Typed:
+        EXPECT_EQ(answer, std::nullopt);
+        EXPECT_TRUE(std::holds_alternative<pending_reply::SignupFailed>(world.pending_reply));
+        break;
+    }
+  }
+}
+
+TEST(AccountFlow, GeneratedNamesAreRetriedABoundedNumberOfTimes) {
+  godot::internal::set_main_thread();
+  godot::LogCapture log;
+  WorldRecord world;
+  set_auth_credentials(world, "GUEST12345", "secret", 7, "10.0.0.5", 2300);
+  world.scripted_auth = true;
+  world.account_origin = AccountOrigin::Generated;
+  for (std::uint32_t i = 0; i < MAX_GENERATED_NAME_RETRIES; ++i) EXPECT_TRUE(on_name_taken(world).has_value());
+  EXPECT_EQ(on_name_taken(world), std::nullopt);
+  EXPECT_TRUE(log.contains(godot::LogKind::WARNING, "every generated account name tried was taken"));
+  // A new connection's sign-up starts the count again.
+  EXPECT_TRUE(request_signup(world).has_value());
+  EXPECT_TRUE(on_name_taken(world).has_value());
 }
 
 TEST(AccountFlow, ALoginFillsTheFighterSlotsInOrderAndTheCapitalShipIntoTheLastSlot) {
