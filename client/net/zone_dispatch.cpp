@@ -236,9 +236,8 @@ class ZoneDispatch {
   }
 
   void operator()(sm::TrackerUndocked&& m) const {
-    edit("TrackerUndocked", [&](WorldRecord& w) {
-      world::mark_ship_node_undocked(w.ship_nodes, m.player_id, m.x, m.y, m.heading, m.velocity);
-    });
+    edit("TrackerUndocked",
+         [&](WorldRecord& w) { world::restore_undocked_ship(w, m.player_id, m.x, m.y, m.heading, m.velocity); });
   }
 
   void operator()(sm::TrackerShipChange&& m) const {

@@ -10,8 +10,27 @@
 namespace kest::client::world {
 
 void remove_docked_ship(WorldRecord& world, std::uint64_t id) {
-  world.game_state.remove_ship(id);
+  if (std::optional<core::Ship> ship = world.game_state.remove_ship(id)) {
+    world.docked_ships.insert_or_assign(id, std::move(*ship));
+  }
   hide_docked_ship_node(world.ship_nodes, id);
+}
+
+void restore_undocked_ship(WorldRecord& world, std::uint64_t id, float x, float y, float heading, float velocity) {
+  const auto kept = world.docked_ships.find(id);
+  if (kept != world.docked_ships.end()) {
+    if (!is_local_player(world, id) && world.game_state.ship_by_id(id) == nullptr) {
+      core::Ship& ship = world.game_state.ships.emplace_back(std::move(kept->second));
+      ship.x = x;
+      ship.y = y;
+      ship.heading = heading;
+      ship.speed = velocity;
+      // The poses from before the dock would pull the ship back to the station.
+      world.game_state.position_buffers.erase(id);
+    }
+    world.docked_ships.erase(kept);
+  }
+  mark_ship_node_undocked(world.ship_nodes, id, x, y, heading, velocity);
 }
 
 void tick_respawn(WorldRecord& world, float dt) {
@@ -76,6 +95,7 @@ void remove_projectile_node(WorldRecord& world, std::uint64_t fire_id) {
 
 void clear_zone(WorldRecord& world) {
   world.game_state = core::GameState();
+  world.docked_ships.clear();
   world.client_state.clear_zone();
   world.ship_nodes.free_all();
   for (const std::uint64_t fire_id : world.projectile_nodes.keys()) remove_projectile_node(world, fire_id);

@@ -11,10 +11,15 @@ namespace kest::client::world {
 
 inline constexpr float kRespawnWait = 3.0f;
 
-// Takes a docked player's ship out of the ship list and hides its node (kept
-// registered for the undock); the zone server's docking report and the bound
-// mark_ship_docked both come here.
+// Takes a docked player's ship out of the ship list, keeping the record, and
+// hides its node (kept registered for the undock); the zone server's docking
+// report and the bound mark_ship_docked both come here.
 void remove_docked_ship(WorldRecord& world, std::uint64_t id);
+// A player reported undocked: the ship kept at its dock rejoins the zone's
+// ships at the reported pose (unless the zone already has a ship of that id,
+// or it is the local player's, which undocks through request_undock) and its
+// node moves there.
+void restore_undocked_ship(WorldRecord& world, std::uint64_t id, float x, float y, float heading, float velocity);
 // One step of the respawn wait, respawning when it ends.
 void tick_respawn(WorldRecord& world, float dt);
 // Removes the local ship, docks the player at a station and queues the

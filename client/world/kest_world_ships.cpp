@@ -71,9 +71,8 @@ void KestWorld::mark_ship_docked(int64_t id) {
 }
 
 void KestWorld::mark_ship_undocked(int64_t id, float x, float y, float heading, float velocity) {
-  exclusive("mark_ship_undocked", [=](WorldRecord& world) {
-    world::mark_ship_node_undocked(world.ship_nodes, as_unsigned(id), x, y, heading, velocity);
-  });
+  exclusive("mark_ship_undocked",
+            [=](WorldRecord& world) { world::restore_undocked_ship(world, as_unsigned(id), x, y, heading, velocity); });
 }
 
 void KestWorld::update_ship_def(int64_t id, const godot::String& ship_def_id) {

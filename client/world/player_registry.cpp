@@ -246,6 +246,7 @@ void player_left(WorldRecord& world, std::uint64_t id) {
 
 void remove_ship(WorldRecord& world, std::uint64_t id) {
   world.game_state.remove_ship(id);
+  world.docked_ships.erase(id);
   world.game_state.position_buffers.erase(id);
   world.ship_nodes.free(id);
 }

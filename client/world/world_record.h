@@ -29,6 +29,9 @@ namespace kest::client::world {
 inline constexpr std::size_t kHangarSlots = 4;
 // The capital ship's slot; slots 0 to 2 hold the fighters.
 inline constexpr std::size_t kCapitalSlot = 3;
+// Special slots the number keys 1 to 9 trigger; the flight screen shows as
+// many special rows.
+inline constexpr std::size_t kSpecialKeySlots = 9;
 
 // The four hangar slots as nine parallel lists of exactly four entries.
 struct HangarLists {
@@ -65,6 +68,9 @@ struct WorldRecord {
   core::SimConfig sim_config;
 
   core::GameState game_state;
+  // The ships of players docked by the zone server's report, kept for the
+  // report of their undock, which brings them back into the zone's ships.
+  core::SeededMap<std::uint64_t, core::Ship> docked_ships;
   // The state the next snapshot is decoded over: the one the last snapshot
   // replaced, whose strings and vectors keep their room, swapped in when the
   // decode succeeds.
@@ -129,7 +135,7 @@ struct WorldRecord {
   bool auth_connected = false;
   bool game_connected = false;
   bool show_server_pos = false;
-  std::array<bool, 9> special_key_latches{};
+  std::array<bool, kSpecialKeySlots> special_key_latches{};
 };
 
 }  // namespace kest::client::world

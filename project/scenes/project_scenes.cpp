@@ -1,6 +1,7 @@
 #include "project/scenes/project_scenes.h"
 
 #include "project/scenes/entity_scenes.h"
+#include "project/scenes/game_ui_scene.h"
 #include "project/scenes/hud_resources.h"
 #include "project/scenes/ui_scenes.h"
 
@@ -9,6 +10,7 @@ namespace kest::project {
 void register_project_scenes() {
   register_entity_scenes();
   register_hud_resources();
+  register_game_ui_scene();
   register_ui_scenes();
 }
 

@@ -1,0 +1,234 @@
+#include "client/ui/ui_controller/undocked_scene.h"
+
+#include "client/hud/current_info.h"
+#include "client/hud/info_bar.h"
+#include "client/hud/online_players.h"
+#include "client/net/socket.h"
+#include "client/ui/ui_controller/game_ui_instance.h"
+#include "client/ui/ui_controller/screen_factory.h"
+#include "client/ui/ui_controller/tab_nodes.h"
+#include "client/world/bridge_seams.h"
+#include "client/world/kest_world.h"
+#include "client/world/ship_queries.h"
+#include "engine/core/engine.h"
+#include "engine/core/utility_functions.h"
+#include "engine/gui/color_rect.h"
+#include "engine/gui/containers.h"
+#include "engine/gui/label.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/scene/viewport.h"
+
+namespace kest::client::ui {
+
+namespace {
+
+constexpr const char* kStatusBars = "Undocked/TopUI/TopCenter/StatusBarList/";
+constexpr const char* kTopUi = "Undocked/TopUI";
+
+template <class T>
+godot::ObjectHandle<T> widget(const godot::Node& root, const std::string& path) {
+  return game_ui_node<T>(root, path.c_str());
+}
+
+template <class Row>
+void write_row(const godot::ObjectHandle<godot::Label>& handle, const std::optional<Row>& view) {
+  godot::Label* row = handle.get_or_null();
+  if (row == nullptr) return;
+  if (view) {
+    row->set_text(godot::String(view->text));
+    row->add_theme_color_override("font_color", view->color);
+  }
+  row->set_visible(view.has_value());
+}
+
+void color_dots(const std::vector<godot::ObjectHandle<godot::ColorRect>>& dots,
+                const std::vector<world::GunReadiness>& guns) {
+  for (std::size_t i = 0; i < dots.size(); ++i) {
+    if (godot::ColorRect* dot = dots[i].get_or_null()) dot->set_color(mount_dot_color(guns, i));
+  }
+}
+
+std::vector<godot::ObjectHandle<godot::ColorRect>> add_dots(godot::Control& area,
+                                                            const std::vector<godot::Vector2>& corners,
+                                                            godot::Vector2 size) {
+  std::vector<godot::ObjectHandle<godot::ColorRect>> dots;
+  dots.reserve(corners.size());
+  for (const godot::Vector2& corner : corners) {
+    auto* dot = memnew(godot::ColorRect);
+    dot->set_custom_minimum_size(size);
+    dot->set_size(size);
+    dot->set_position(corner);
+    dot->set_color(kNoWeaponColor);
+    area.add_child(dot);
+    dots.emplace_back(dot);
+  }
+  return dots;
+}
+
+void free_dots(std::vector<godot::ObjectHandle<godot::ColorRect>>& dots) {
+  for (const auto& dot : dots) {
+    if (godot::ColorRect* node = dot.get_or_null()) node->queue_free();
+  }
+  dots.clear();
+}
+
+}  // namespace
+
+std::unique_ptr<UiScene> make_undocked_scene() { return std::make_unique<UndockedScene>(); }
+
+void push_status_bar(const godot::ObjectHandle<godot::Control>& bar, float current, float max) {
+  static const godot::StringName set_values("set_values");
+  if (godot::Control* node = bar.get_or_null()) {
+    node->call(set_values, static_cast<double>(current), static_cast<double>(max), false);
+  }
+}
+
+void UndockedScene::enter(godot::Node* owner, KestWorld*) {
+  godot::print("[UI] Entered undocked phase");
+  godot::CanvasLayer* root = add_game_ui(*owner);
+  if (root == nullptr) return;
+  find_widgets(*root);
+  set_game_ui_visible(*root, "Undocked", true);
+  set_game_ui_visible(*root, "MainMenu", false);
+  set_game_ui_visible(*root, "ServerMessage", false);
+  if (auto* padding = game_ui_node<godot::Control>(*root, "Undocked/TopUI/RightPadding")) padding->queue_free();
+  if (auto* top_ui = game_ui_node<godot::Control>(*root, kTopUi)) {
+    godot::PanelContainer* top = nullptr;
+    weapons_ = build_weapons_panel(top);
+    top_ui->add_child(top);
+  }
+  info_bar_ = game_ui_node<hud::KestInfoBar>(*root, "Undocked/BottomUI/InfoBar");
+  current_info_ = game_ui_node<hud::KestCurrentInfo>(*root, "Undocked/TopUI/LeftSide/CurrentInfo");
+  online_players_ = game_ui_node<hud::KestOnlinePlayers>(*root, "Undocked/TopUI/LeftSide/OnlinePlayers");
+  root_ = root;
+}
+
+void UndockedScene::find_widgets(const godot::CanvasLayer& root) {
+  const std::string bars = kStatusBars;
+  shield_bar_ = widget<godot::Control>(root, bars + "ShieldUI");
+  energy_bar_ = widget<godot::Control>(root, bars + "EnergyUI");
+  structure_bar_ = widget<godot::Control>(root, bars + "StructureUI");
+  velocity_bar_ = widget<godot::Control>(root, bars + "VelocityUI");
+  target_panel_ = widget<godot::Control>(root, "Undocked/BottomUI/TargetInfo");
+}
+
+void UndockedScene::leave(godot::Node*) {
+  weapons_.reset();
+  free_held(root_);
+}
+
+std::optional<UiPhase> UndockedScene::update(float delta, KestWorld* world) {
+  if (world->docked_station_id() >= 0) return UiPhase::Docked;
+  world->tick_respawn(delta);
+  const world::WorldRecord& record = world->record();
+  refresh_timer_ -= delta;
+  if (refresh_timer_ <= 0.0f) {
+    refresh_timer_ = kSlowRefreshPeriod;
+    slow_refresh(record);
+  }
+  const core::Ship* ship = world::local_ship(record);
+  if (ship != nullptr) {
+    update_bars(record, *ship);
+    update_weapons(record, *ship);
+  }
+  update_target(record, ship);
+  if (record.docked_station >= 0) return UiPhase::Docked;
+  return std::nullopt;
+}
+
+void UndockedScene::slow_refresh(const world::WorldRecord& world) {
+  if (hud::KestInfoBar* info = info_bar_.get_or_null()) {
+    info->set_frame_rate(godot::Engine::get_singleton()->get_frames_per_second());
+    godot::SceneTree* tree = info->is_inside_tree() ? info->get_tree() : nullptr;
+    if (godot::Node* root = tree != nullptr ? tree->get_root() : nullptr) {
+      if (const auto* clock = dynamic_cast<const world::ClockReadings*>(root->get_node_or_null("ClockSync"))) {
+        info->set_latency(clock->mean_round_trip_ms() / 1000.0);
+      }
+      if (auto* socket = godot::Object::cast_to<net::KestNetworkSocket>(root->get_node_or_null("NetworkSocket"))) {
+        info->fields().traffic =
+            hud::TrafficRates{static_cast<float>(socket->rx_kbps()), static_cast<float>(socket->tx_kbps()),
+                              static_cast<float>(socket->rx_pps()),  static_cast<float>(socket->tx_pps()),
+                              static_cast<float>(socket->tx_fps()),  static_cast<float>(socket->tx_batch_avg())};
+        info->update_display();
+      }
+    }
+  }
+  if (hud::KestCurrentInfo* panel = current_info_.get_or_null()) {
+    const PlayerFigures figures = current_player_figures(world);
+    panel->set_player_name(godot::String(figures.name));
+    panel->set_funds(figures.funds);
+    panel->set_team(figures.team);
+    panel->set_score(figures.score);
+    panel->set_bounty(figures.bounty);
+  }
+  if (hud::KestOnlinePlayers* list = online_players_.get_or_null()) {
+    list->clear_entries();
+    for (const core::PlayerEntry* player : online_players(world)) {
+      godot::Dictionary entry;
+      entry["team"] = int64_t{player->team};
+      entry["score"] = int64_t{player->score};
+      entry["bounty"] = int64_t{player->bounty};
+      entry["kills"] = int64_t{player->kills};
+      entry["deaths"] = int64_t{player->deaths};
+      list->update_or_insert_player(godot::String(player->name), entry);
+    }
+    list->refresh_display();
+  }
+}
+
+void UndockedScene::update_bars(const world::WorldRecord& world, const core::Ship& ship) {
+  if (ship.ship_def_id != bar_ship_id_) {
+    bar_maxima_ = bar_maxima(world, ship.ship_def_id);
+    bar_ship_id_ = ship.ship_def_id;
+  }
+  push_status_bar(shield_bar_, ship.shield, bar_maxima_.shield_capacity);
+  push_status_bar(energy_bar_, ship.energy, bar_maxima_.energy_capacity);
+  push_status_bar(structure_bar_, ship.structure, bar_maxima_.max_structure);
+  push_status_bar(velocity_bar_, ship.speed, bar_maxima_.max_velocity);
+}
+
+void UndockedScene::update_weapons(const world::WorldRecord& world, const core::Ship& ship) {
+  if (!weapons_) return;
+  if (ship.ship_def_id != weapons_->dots_ship_id) rebuild_dots(world, ship.ship_def_id);
+  const std::optional<world::WeaponsSnapshot> weapons = world::local_weapons_snapshot(world);
+  if (!weapons) return;
+  color_dots(weapons_->gun_dots, weapons->guns);
+  color_dots(weapons_->turret_dots, weapons->turrets);
+  for (std::size_t i = 0; i < kMissileRows; ++i) {
+    write_row(weapons_->missile_rows[i],
+              i < weapons->missiles.size() ? std::optional(missile_row(weapons->missiles[i])) : std::nullopt);
+  }
+  for (std::size_t i = 0; i < kSpecialRows; ++i) {
+    write_row(weapons_->special_rows[i],
+              i < weapons->specials.size() ? std::optional(special_row(i, weapons->specials[i])) : std::nullopt);
+  }
+}
+
+void UndockedScene::rebuild_dots(const world::WorldRecord& world, const std::string& ship_def_id) {
+  weapons_->dots_ship_id = ship_def_id;
+  free_dots(weapons_->gun_dots);
+  free_dots(weapons_->turret_dots);
+  const auto mounts = world::ship_hardpoints(world.defs, ship_def_id);
+  godot::Control* area = weapons_->mount_area.get_or_null();
+  if (!mounts || area == nullptr) return;
+  const MountDotPositions corners = mount_dot_positions(area->get_custom_minimum_size(), *mounts);
+  weapons_->gun_dots = add_dots(*area, corners.guns, kGunDotSize);
+  weapons_->turret_dots = add_dots(*area, corners.turrets, kTurretDotSize);
+}
+
+void UndockedScene::update_target(const world::WorldRecord& world, const core::Ship* ship) {
+  static const godot::StringName set_info("set_info");
+  static const godot::StringName clear_info("clear_info");
+  godot::Control* panel = target_panel_.get_or_null();
+  if (panel == nullptr) return;
+  const auto target = ship != nullptr && ship->target_id ? world::target_info(world, *ship->target_id) : std::nullopt;
+  if (!target) {
+    panel->call(clear_info);
+    return;
+  }
+  panel->call(set_info, godot::String(target->name), godot::Vector2(target->x, target->y),
+              godot::Vector2(ship->x, ship->y), int64_t{0}, target->hostile, static_cast<double>(target->shield_hp),
+              static_cast<double>(target->structure_hp));
+}
+
+}  // namespace kest::client::ui
