@@ -1,5 +1,7 @@
 # Build helpers shared by every target of the project.
 
+include(build_jobs)
+
 if(KEST_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

@@ -159,8 +159,13 @@ std::expected<IniDocument, std::string> parse_ini(std::string_view text) {
 }
 
 std::expected<IniDocument, std::string> read_ini_file(const std::filesystem::path& path) {
+  // A directory opens as a stream that reads as empty: refuse anything but a file.
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error))
+    return std::unexpected(path.string() + ": is a directory, not a file");
   std::ifstream file(path, std::ios::binary);
-  if (!file) return std::unexpected(path.string() + ": cannot be read");
+  if (!file || !std::filesystem::is_regular_file(path, error))
+    return std::unexpected(path.string() + ": cannot be read");
   std::ostringstream content;
   content << file.rdbuf();
   auto document = parse_ini(content.str());

@@ -33,7 +33,8 @@ struct IniDocument {
 // Errors read "line N: what is wrong".
 std::expected<IniDocument, std::string> parse_ini(std::string_view text);
 
-// Errors name the file: "<path>: line N: ..." or "<path>: cannot be read".
+// Errors name the file: "<path>: line N: ...", "<path>: is a directory, not a
+// file" or "<path>: cannot be read".
 std::expected<IniDocument, std::string> read_ini_file(const std::filesystem::path& path);
 
 // The text of a value written as a double-quoted string (escapes \" \\ \n \t).

@@ -99,7 +99,7 @@ std::expected<ProjectManifest, std::string> read_project_manifest(const std::fil
     return std::unexpected("project folder \"" + folder.string() + "\" does not exist");
   }
   const auto project_file = folder / "project.godot";
-  if (!std::filesystem::is_regular_file(project_file, error)) {
+  if (!std::filesystem::exists(project_file, error)) {
     return std::unexpected("\"" + project_file.string() + "\" is missing: not a project folder");
   }
   auto project = read_ini_file(project_file);
@@ -117,11 +117,11 @@ std::expected<ProjectManifest, std::string> read_project_manifest(const std::fil
     manifest.main_scene = std::move(*scene);
   }
 
+  // Every entry named *.gdextension is read, so one that is not a readable
+  // file is an error naming it rather than an extension left out in silence.
   std::vector<std::filesystem::path> extension_files;
   for (const auto& item : std::filesystem::directory_iterator(folder, error)) {
-    if (item.is_regular_file() && item.path().extension() == ".gdextension") {
-      extension_files.push_back(item.path());
-    }
+    if (item.path().extension() == ".gdextension") extension_files.push_back(item.path());
   }
   if (error) return std::unexpected("project folder \"" + folder.string() + "\": " + error.message());
   std::sort(extension_files.begin(), extension_files.end());

@@ -85,7 +85,10 @@ std::expected<int, std::string> run_project(const HostOptions& options) {
   for (const Autoload& autoload : manifest->autoloads) {
     if (tree->add_autoload(godot::StringName(autoload.name), godot::StringName(autoload.class_name)) == nullptr) {
       return std::unexpected("autoload \"" + excerpt(autoload.name) + "\": no node class \"" +
-                             excerpt(autoload.class_name) + "\" is registered");
+                             excerpt(autoload.class_name) + "\" is registered" +
+                             (manifest->extensions.empty()
+                                  ? " (the project folder has no .gdextension file: no extension was loaded)"
+                                  : ""));
     }
   }
   godot::print(godot::String("[host] running " + options.project.string()));

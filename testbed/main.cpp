@@ -2,18 +2,31 @@
 //
 //   kest-testbed [--auth-port N] [--zone-port N] [--tls-cert FILE --tls-key FILE]
 //                [--account NAME:PASSWORD:docked|flying]... [--script FILE] [--run-seconds N]
+//                [--zone populated|empty]
+//
+// Port 0 (the default) is a free port of the system's choice; the line
+// "[testbed] auth on 127.0.0.1:A, zone on 127.0.0.1:Z" says which, once both
+// servers listen. The zone is populated by default (a station and four AI
+// ships that fly and fight, see populated_zone.h); "empty" sends an empty world.
 //
 // The script holds one push per line, "<delay ms> <what> <text>", with <what>
 // one of chat, server_text or fault (a fault name: zero_length, oversized,
 // undecodable, close_mid_frame, close). Delays count from the first zone join.
+#include <cxxabi.h>
+
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <typeinfo>
 
+#include "testbed/populated_zone.h"
 #include "testbed/testbed.h"
 
 namespace {
@@ -85,9 +98,56 @@ void run_pushes(Testbed& testbed, const std::vector<Push>& pushes) {
   }
 }
 
+// Once the first player has joined, the populated zone's beats to every
+// player until the stop.
+void run_beats(Testbed& testbed) {
+  const auto& log = testbed.zone().transport().log();
+  while (!stop_requested &&
+         !log.wait_until([](const auto& frames) { return !frames.empty(); }, std::chrono::milliseconds(200))) {
+  }
+  const auto start = Clock::now();
+  for (std::uint64_t beat = 0; !stop_requested; ++beat) {
+    std::this_thread::sleep_until(start + beat * zone_beat_interval);
+    const auto server_time =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
+    for (const auto& message :
+         populated_zone_beat(testbed.zone().contents(), beat, static_cast<std::uint64_t>(server_time.count()))) {
+      testbed.zone().push(message);
+    }
+  }
+}
+
+// "ClockRequest" for kest::protocol::client_msg::ClockRequest.
+std::string message_name(const kest::protocol::ClientMsg& message) {
+  return std::visit(
+      [](const auto& m) {
+        int status = 0;
+        std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(m).name(), nullptr, nullptr, &status),
+                                                    std::free);
+        const std::string full = status == 0 ? name.get() : typeid(m).name();
+        return full.substr(full.rfind(':') + 1);
+      },
+      message);
+}
+
+// One line of what the zone received from the clients: each message kind
+// with its count, in order of first arrival.
+std::string received_summary(const ZoneServer& zone) {
+  std::vector<std::string> order;
+  std::map<std::string, int> counts;
+  for (const auto& message : zone.messages()) {
+    const std::string name = message_name(message);
+    if (counts[name]++ == 0) order.push_back(name);
+  }
+  std::string line;
+  for (const auto& name : order) line += (line.empty() ? "" : ", ") + name + " x" + std::to_string(counts[name]);
+  return line.empty() ? "nothing" : line;
+}
+
 int usage() {
   std::cerr << "usage: kest-testbed [--auth-port N] [--zone-port N] [--tls-cert FILE --tls-key FILE]\n"
-               "                    [--account NAME:PASSWORD:docked|flying]... [--script FILE] [--run-seconds N]\n";
+               "                    [--account NAME:PASSWORD:docked|flying]... [--script FILE] [--run-seconds N]\n"
+               "                    [--zone populated|empty]\n";
   return 2;
 }
 
@@ -98,6 +158,7 @@ int main(int argc, char** argv) {
   std::string cert_file, key_file, script_file;
   std::vector<AccountProfile> accounts;
   long run_seconds = 0;
+  bool populated = true;
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
     if (i + 1 >= argc) return usage();
@@ -115,6 +176,8 @@ int main(int argc, char** argv) {
         script_file = value;
       } else if (flag == "--run-seconds") {
         run_seconds = std::stol(value);
+      } else if (flag == "--zone" && (value == "populated" || value == "empty")) {
+        populated = value == "populated";
       } else if (flag == "--account") {
         const auto first = value.find(':');
         const auto second = value.find(':', first + 1);
@@ -153,6 +216,7 @@ int main(int argc, char** argv) {
 
   Testbed testbed(std::move(options));
   for (const auto& account : accounts) testbed.accounts().add(account);
+  if (populated) testbed.zone().set_contents(populated_zone_contents());
   if (auto started = testbed.start(); !started) {
     std::cerr << "[testbed] " << started.error() << "\n";
     return 1;
@@ -164,13 +228,18 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, [](int) { stop_requested = 1; });
   std::signal(SIGTERM, [](int) { stop_requested = 1; });
   std::thread pusher([&] { run_pushes(testbed, pushes); });
+  std::thread beats([&] {
+    if (populated) run_beats(testbed);
+  });
   const auto deadline = Clock::now() + std::chrono::seconds(run_seconds);
   while (!stop_requested && (run_seconds == 0 || Clock::now() < deadline)) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   stop_requested = 1;
   pusher.join();
+  beats.join();
   testbed.stop();
+  std::cout << "[testbed] the zone received: " << received_summary(testbed.zone()) << std::endl;
   std::cout << "[testbed] stopped: " << testbed.auth().transport().log().frames().size() << " auth frames, "
             << testbed.zone().transport().log().frames().size() << " zone frames" << std::endl;
   return 0;

@@ -5,7 +5,6 @@
 
 #include "core/def/loadout.h"
 #include "core/def/registry.h"
-#include "core/state/game_state.h"
 #include "protocol/snapshot.h"
 
 namespace kest::testbed {
@@ -78,8 +77,10 @@ void ZoneServer::join(std::uint64_t session, const std::string& token) {
   const AccountProfile& profile = player.profile;
   const bool flying = profile.arrival == Arrival::Flying;
   send(session, sm::Welcome{player.player_id, 0});
-  send(session, sm::ZoneInfo{.zone_id = zone_id_, .width = 5000.0f, .height = 5000.0f, .objects = {}, .names = {}});
-  send(session, sm::WorldSnapshot{protocol::encode_snapshot(core::GameState{})});
+  send(session,
+       sm::ZoneInfo{
+           .zone_id = zone_id_, .width = 5000.0f, .height = 5000.0f, .objects = contents_.objects, .names = {}});
+  send(session, sm::WorldSnapshot{protocol::encode_snapshot(contents_.state)});
   for (const auto& [other_session, other] : players_) {
     send(session, sm::PlayerJoined{.pid = other.player_id,
                                    .name = other.profile.username,

@@ -7,12 +7,20 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/state/game_state.h"
 #include "protocol/client_msg.h"
 #include "protocol/server_msg.h"
 #include "testbed/accounts.h"
 #include "testbed/frame_server.h"
 
 namespace kest::testbed {
+
+// What the zone holds for a joining player besides the players: the zone
+// info's objects and the world snapshot. Empty by default.
+struct ZoneContents {
+  std::vector<protocol::ZoneObject> objects;
+  core::GameState state;
+};
 
 class ZoneServer {
  public:
@@ -22,6 +30,10 @@ class ZoneServer {
   void stop() { transport_.stop(); }
   std::uint16_t port() const { return transport_.port(); }
   FrameServer& transport() { return transport_; }
+
+  // Before start().
+  void set_contents(ZoneContents contents) { contents_ = std::move(contents); }
+  const ZoneContents& contents() const { return contents_; }
 
   void push(const protocol::ServerMsg& message, std::uint64_t session = 0);
   // The client messages received so far that decode, in arrival order.
@@ -35,6 +47,7 @@ class ZoneServer {
 
   AccountBook& accounts_;
   std::uint64_t zone_id_;
+  ZoneContents contents_;
   FrameServer transport_;
   // By session; server thread only.
   std::unordered_map<std::uint64_t, Account> players_;

@@ -12,6 +12,7 @@
 #include "engine/io/dir_access.h"
 #include "engine/io/file_access.h"
 #include "engine/object/class_db.h"
+#include "engine/resources/audio_stream.h"
 #include "engine/resources/dpi_texture.h"
 #include "engine/resources/font.h"
 #include "engine/resources/packed_scene.h"
@@ -19,6 +20,7 @@
 #include "engine/resources/sprite_frames.h"
 #include "engine/resources/theme_db.h"
 #include "engine/scene/animated_sprite_2d.h"
+#include "engine/scene/audio_stream_player.h"
 #include "engine/scene/camera_2d.h"
 #include "engine/scene/canvas_item.h"
 #include "engine/scene/canvas_layer.h"
@@ -103,6 +105,11 @@ void register_engine_classes() {
   ClassDB::register_class<RefCounted>(false);
   ClassDB::register_class<Resource>(false);
   ClassDB::register_class<Font>(false);
+  ClassDB::register_class<FontFile>(false);
+  ClassDB::register_class<AudioStream>(false);
+  ClassDB::register_class<AudioStreamWAV>(false);
+  ClassDB::register_class<AudioStreamOggVorbis>(false);
+  ClassDB::register_class<AudioStreamMP3>(false);
   ClassDB::register_class<Texture2D>(false);
   ClassDB::register_class<DPITexture>(false);
   ClassDB::register_class<SpriteFrames>(false);
@@ -120,6 +127,7 @@ void register_engine_classes() {
   ClassDB::register_class<Node2D>(false);
   ClassDB::register_class<CanvasLayer>(false);
   ClassDB::register_class<Camera2D>(false);
+  ClassDB::register_class<AudioStreamPlayer>(false);
   register_gui_classes();
   ClassDB::register_class<Sprite2D>(false);
   ClassDB::register_class<AnimatedSprite2D>(false);

@@ -2,6 +2,9 @@
 
 #include "engine/core/error_macros.h"
 #include "engine/object/class_db.h"
+#include "engine/resources/audio_stream.h"
+#include "engine/resources/font.h"
+#include "engine/resources/texture_2d.h"
 
 namespace godot {
 
@@ -51,6 +54,31 @@ void ResourceLoader::unregister_factory(const String& path) {
   const std::string key(path.view());
   cache_.erase(key);
   factories_.erase(key);
+}
+
+bool ResourceLoader::register_placeholder(const String& path) {
+  internal::ensure_main_thread();
+  const std::string_view text = path.view();
+  const std::size_t dot = text.rfind('.');
+  const std::string_view extension = dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
+  Factory factory;
+  if (extension == "png" || extension == "svg" || extension == "jpg" || extension == "webp") {
+    factory = [] { return Ref<Resource>(Texture2D::make_placeholder(64, 64)); };
+  } else if (extension == "ttf" || extension == "otf") {
+    factory = [] { return Ref<Resource>(memnew(FontFile)); };
+  } else if (extension == "wav") {
+    factory = [] { return Ref<Resource>(memnew(AudioStreamWAV)); };
+  } else if (extension == "ogg") {
+    factory = [] { return Ref<Resource>(memnew(AudioStreamOggVorbis)); };
+  } else if (extension == "mp3") {
+    factory = [] { return Ref<Resource>(memnew(AudioStreamMP3)); };
+  }
+  if (!factory) {
+    ERR_PRINT("No placeholder resource for the file type of '" + std::string(text) + "'.");
+    return false;
+  }
+  register_factory(path, std::move(factory));
+  return true;
 }
 
 bool ResourceLoader::has_factory(const String& path) const { return factories_.contains(path.view()); }

@@ -35,6 +35,11 @@ class ResourceLoader : public Object {
   using Factory = std::function<Ref<Resource>()>;
   void register_factory(const String& path, Factory factory);
   void unregister_factory(const String& path);
+  // Registers a placeholder of the class the importer gives the path's file
+  // type: Texture2D (64 x 64) for .png, .svg, .jpg and .webp; FontFile for
+  // .ttf and .otf; AudioStreamWAV, AudioStreamOggVorbis, AudioStreamMP3 for
+  // .wav, .ogg, .mp3. False (reported) for any other type.
+  bool register_placeholder(const String& path);
   bool has_factory(const String& path) const;
   void clear_cache();
   // How many resources the factories have made (headless inspection).

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "testbed/populated_zone.h"
 #include "testbed/testbed.h"
 
 namespace {
@@ -95,6 +96,9 @@ TEST(HostRunTest, ProjectsThatCannotStartExitWithAMessage) {
       {"--project " + fixture("broken_binding"),
        {"Class 'KestMisbound' is refused: Method 'KestMisbound::fire' has 2 parameters; its binding names 1.",
         "Kest client could not register class KestMisbound", "the extension refused the Scene initialization level"}},
+      {"--project " + fixture("no_extension"),
+       {"kest-host: autoload \"World\": no node class \"KestWorld\" is registered (the project folder has no "
+        ".gdextension file: no extension was loaded)"}},
       {"--project " + fixture("unknown_autoload"),
        {"kest-host: autoload \"World\": no node class \"KestNoSuchWorld\" is registered"}},
       {"--project " + fixture("quits") + " --frames 0",
@@ -118,19 +122,39 @@ TEST(HostRunTest, ProjectsThatCannotStartExitWithAMessage) {
 
 namespace {
 
-TEST(HostRunTest, TheLoginRoadRunsEndToEndAgainstTheStandInServersAndExitsZero) {
-  kest::testbed::Testbed testbed;
+// A run of a road fixture against the started stand-in servers, whose ports
+// it takes from the environment; each of `lines` must be printed once.
+void expect_road_run(kest::testbed::Testbed& testbed, const std::string& name,
+                     std::initializer_list<const char*> lines) {
   ASSERT_TRUE(testbed.start());
   setenv("KEST_ROAD_AUTH_PORT", std::to_string(testbed.auth().port()).c_str(), 1);
   setenv("KEST_ROAD_ZONE_PORT", std::to_string(testbed.zone().port()).c_str(), 1);
-  const HostRun run = run_host("--project " + fixture("login_road") + " --seconds 20");
+  const HostRun run = run_host("--project " + fixture(name) + " --seconds 20");
   testbed.stop();
   EXPECT_EQ(run.exit_code, 0) << run.output;
-  for (const char* line :
-       {"[road] connected to the auth server", "[road] logged in, funds ", "[road] zone token received for zone 1",
-        "[road] connected to the zone server", "[road] joined the zone as player ", "[net] WorldSnapshot ("}) {
-    EXPECT_EQ(count_of(run.output, line), 1u) << line << "\n" << run.output;
-  }
+  for (const char* line : lines) EXPECT_EQ(count_of(run.output, line), 1u) << line << "\n" << run.output;
+}
+
+TEST(HostRunTest, TheLoginRoadRunsEndToEndAgainstTheStandInServersAndExitsZero) {
+  kest::testbed::Testbed testbed;
+  expect_road_run(
+      testbed, "login_road",
+      {"[road] connected to the auth server", "[road] logged in, funds ", "[road] zone token received for zone 1",
+       "[road] connected to the zone server", "[road] joined the zone as player ", "[net] WorldSnapshot ("});
+}
+
+TEST(HostRunTest, TheDemoViewShowsThePopulatedZoneAndTheFlyingPilotsHud) {
+  kest::testbed::Testbed testbed;
+  testbed.zone().set_contents(kest::testbed::populated_zone_contents());
+  testbed.accounts().add(
+      {.username = "demo_pilot", .password = "demo_password", .arrival = kest::testbed::Arrival::Flying});
+  expect_road_run(
+      testbed, "demo_view",
+      {"[view] station Kest Station (team 1) at 2500, 2500",
+       "[view] 4 other ship(s) around:", "[view]   Patrol Alpha (human_frigate, team 1) at ",
+       "[view]   Raider Voss (feral_marauder, team 2) at ", "[view] you: demo_pilot (human_scout) at 1000, 1000",
+       "[view] HUD Shield [##########] ", "[view] HUD Structure [", "[view] HUD Energy [",
+       "[view] HUD target: Raider Kell Range: ", "[view] HUD info bar: Ping: "});
 }
 
 }  // namespace

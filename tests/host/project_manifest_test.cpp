@@ -125,6 +125,21 @@ TEST_F(ProjectFolder, ErrorsAboutAHugeValueQuoteOnlyItsStart) {
   }
 }
 
+TEST_F(ProjectFolder, AnEntryThatIsNotAReadableFileIsNamedInTheError) {
+  const fs::path extension = folder_ / "kest_client.gdextension";
+  const fs::path project = folder_ / "project.godot";
+  write("project.godot", "config_version=5\n");
+  fs::create_directory(extension);
+  EXPECT_EQ(error_of(read_project_manifest(folder_)), extension.string() + ": is a directory, not a file");
+  fs::remove(extension);
+  fs::create_symlink(folder_ / "absent.gdextension", extension);
+  EXPECT_EQ(error_of(read_project_manifest(folder_)), extension.string() + ": cannot be read");
+  fs::remove(extension);
+  fs::remove(project);
+  fs::create_directory(project);
+  EXPECT_EQ(error_of(read_project_manifest(folder_)), project.string() + ": is a directory, not a file");
+}
+
 TEST_F(ProjectFolder, MissingFolderOrProjectFileIsAnError) {
   EXPECT_EQ(error_of(read_project_manifest(folder_ / "absent")),
             "project folder \"" + (folder_ / "absent").string() + "\" does not exist");

@@ -7,6 +7,9 @@
 #include <array>
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
+#include <atomic>
+#include <functional>
+#include <thread>
 
 #include "client/net/server_name.h"
 #include "client/net/tls_client.h"
@@ -31,6 +34,20 @@ const Pki& pki() {
   static const Pki instance;
   return instance;
 }
+
+// The tests that check a certificate's DNS name connect by the name
+// localhost; where it does not resolve to loopback (no /etc/hosts) they say
+// so instead of failing on a resolver error.
+bool localhost_resolves() {
+  asio::io_context context;
+  asio::error_code error;
+  const auto results = asio::ip::tcp::resolver(context).resolve("localhost", "0", error);
+  return !error && results.begin() != results.end() && results.begin()->endpoint().address().is_loopback();
+}
+
+constexpr const char* needs_localhost =
+    "this test connects by the name localhost, which does not resolve to a loopback address on this machine "
+    "(add \"127.0.0.1 localhost\" to /etc/hosts)";
 
 CertificateRequest for_localhost() {
   return {.common_name = "localhost", .dns_names = {"localhost"}, .ip_addresses = {"127.0.0.1"}};
@@ -89,6 +106,10 @@ class TlsTest : public ::testing::Test {
 
 TEST_F(TlsTest, AGoodCertificateForTheHostConnectsAndFramesTravelInsideTls) {
   for (const char* host : {"localhost", "127.0.0.1"}) {
+    if (host == std::string_view("localhost") && !localhost_resolves()) {
+      ADD_FAILURE() << needs_localhost;
+      continue;
+    }
     const auto event = connect(pki().certificate(for_localhost()), host, pki().authority.certificate);
     ASSERT_EQ(event.kind, Kind::AuthConnected) << host << ": " << event.text;
     core->send(Channel::Auth, Payload{1, 2, 3});
@@ -114,6 +135,9 @@ class TlsRefusalTest : public TlsTest, public ::testing::WithParamInterface<Refu
 
 TEST_P(TlsRefusalTest, EndsInAnAuthErrorBeforeAnyVersionByteIsSent) {
   const Refusal& refusal = GetParam();
+  if (refusal.host == std::string_view("localhost")) {
+    ASSERT_TRUE(localhost_resolves()) << needs_localhost;
+  }
   const PemPair certificate =
       pki().certificate(refusal.request, refusal.signed_by_other_authority ? &pki().other_authority : nullptr);
   const auto event = connect(certificate, refusal.host, pki().authority.certificate);
@@ -138,22 +162,22 @@ INSTANTIATE_TEST_SUITE_P(
                 false,
                 "127.0.0.1",
                 "IP address mismatch"},
-        Refusal{"FromAnUnknownAuthority", for_localhost(), true, "localhost", "unable to get local issuer certificate"},
+        Refusal{"FromAnUnknownAuthority", for_localhost(), true, "127.0.0.1", "unable to get local issuer certificate"},
         Refusal{"Expired",
                 {.common_name = "localhost",
                  .dns_names = {"localhost"},
-                 .ip_addresses = {},
+                 .ip_addresses = {"127.0.0.1"},
                  .valid_from = -48h,
                  .valid_until = -24h},
                 false,
-                "localhost",
+                "127.0.0.1",
                 "certificate has expired"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TlsTest, TheCompiledInRootsDoNotTrustATestAuthority) {
   EXPECT_GT(std::string_view(compiled_in_root_certificates()).find("BEGIN CERTIFICATE"), 0u);
   ASSERT_TRUE(make_tls_client_context(default_trust_anchors()));
-  const auto event = connect(pki().certificate(for_localhost()), "localhost", *default_trust_anchors());
+  const auto event = connect(pki().certificate(for_localhost()), "127.0.0.1", *default_trust_anchors());
   EXPECT_EQ(event.kind, Kind::AuthError);
   EXPECT_NE(event.text.find("unable to get local issuer certificate"), std::string::npos) << event.text;
 }
@@ -170,27 +194,36 @@ TEST_F(TlsTest, AServerThatHangsUpGivesTlsHandshakeEof) {
   }
   ASSERT_TRUE(acceptor.is_open());
   const auto port = acceptor.local_endpoint().port();
-  std::thread hang_up([&] {
-    asio::ip::tcp::socket socket(context);
-    acceptor.accept(socket);
-    // An orderly end of stream, then whatever the client still sends is read
-    // (closing with unread bytes would reset the connection instead).
-    asio::error_code error;
+  // The stand-in accepts one client, ends its stream in order and then reads
+  // whatever the client still sends (closing with unread bytes would reset
+  // the connection instead), all within the wait limit: a client that never
+  // comes or never closes leaves it at the limit, and it is joined however
+  // the test ends.
+  std::atomic<bool> accepted = false;
+  asio::ip::tcp::socket socket(context);
+  std::array<char, 512> sink;
+  std::function<void(asio::error_code, std::size_t)> drain = [&](asio::error_code error, std::size_t) {
+    if (!error) socket.async_read_some(asio::buffer(sink), drain);
+  };
+  acceptor.async_accept(socket, [&](asio::error_code error) {
+    if (error) return;
+    accepted = true;
     socket.shutdown(asio::ip::tcp::socket::shutdown_send, error);
-    std::array<char, 512> sink;
-    while (!error) socket.read_some(asio::buffer(sink), error);
+    drain(error, 0);
   });
+  std::jthread hang_up([&] { context.run_for(wait_limit); });
+
   core = std::make_unique<NetworkSocketCore>(trusting(pki().authority.certificate), 2);
   ASSERT_TRUE(core->start());
-  ASSERT_TRUE(core->connect(Channel::Auth, "localhost", port));
+  ASSERT_TRUE(core->connect(Channel::Auth, "127.0.0.1", port));
   std::optional<SocketStatus> event;
   ASSERT_TRUE(eventually([&] {
     for (auto& e : core->take_status()) event = e;
     return event.has_value();
-  }));
-  hang_up.join();
+  })) << "no status event within the wait limit";
+  EXPECT_TRUE(accepted) << "the client never reached the stand-in";
   EXPECT_EQ(event->kind, Kind::AuthError);
-  EXPECT_EQ(event->text, "localhost:" + std::to_string(port) + ": tls handshake eof");
+  EXPECT_EQ(event->text, "127.0.0.1:" + std::to_string(port) + ": tls handshake eof");
 }
 
 TEST(TlsServerName, DnsNamesAndAddressesAreAcceptedAndAnythingElseIsInvalid) {

@@ -67,7 +67,8 @@ KEST_REGISTER_CLASS(KestTestCoreFault, godot::Node, "");
 // The test mode's login road without its screens: credentials and the
 // servers' ports from KEST_ROAD_AUTH_PORT and KEST_ROAD_ZONE_PORT, scripted
 // sign-up and zone join, one progress line per step reached; quits with 0
-// once the zone has welcomed the player and sent its first messages, with 1 when the road stops short.
+// once the zone has welcomed the player and sent its first messages (or
+// leaves that to a View autoload beside it), with 1 when the road stops short.
 class KestTestLoginRoad : public godot::Node {
   GDCLASS(KestTestLoginRoad, godot::Node)
 
@@ -89,6 +90,7 @@ class KestTestLoginRoad : public godot::Node {
          "joined the zone as player " + std::to_string(world->get_local_player_id()));
     if (reported_ == 5) {
       godot::print("[road] the world holds ", world->ship_count(), " ship(s), map size ", world->map_size());
+      if (get_node_or_null("/root/View") != nullptr) return set_process(false);  // the view quits once it has shown
       return get_tree()->quit(0);
     }
     if (frames_ > frame_limit) {
