@@ -31,10 +31,12 @@ inline constexpr float kBannerSeconds = 6.0f;
 
 // A tab's screen in its initial state, not yet entered.
 using DockedTabFactory = std::function<std::unique_ptr<UiScene>(DockedTab)>;
+// Ships: the hangar; Equipment, Cargo and Team: their tabs.
+std::unique_ptr<UiScene> make_docked_tab(DockedTab tab);
 
 class DockedScene : public UiScene {
  public:
-  explicit DockedScene(DockedTabFactory make_tab) : make_tab_(std::move(make_tab)) {}
+  explicit DockedScene(DockedTabFactory make_tab = make_docked_tab) : make_tab_(std::move(make_tab)) {}
 
   void enter(godot::Node* owner, KestWorld* world) override;
   void leave(godot::Node* owner) override;

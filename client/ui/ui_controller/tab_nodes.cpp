@@ -1,5 +1,6 @@
 #include "client/ui/ui_controller/tab_nodes.h"
 
+#include "client/ui/ui_controller/screen_controls.h"
 #include "engine/gui/button.h"
 #include "engine/gui/containers.h"
 #include "engine/gui/label.h"
@@ -30,9 +31,7 @@ godot::Label* add_label(godot::Node& parent, const std::string& text, godot::Vec
 }
 
 godot::Button* add_button(godot::Node& parent, const std::string& text) {
-  auto* button = memnew(godot::Button);
-  button->set_text(godot::String(text));
-  button->set_toggle_mode(true);
+  godot::Button* button = make_toggle_button(godot::String(text));
   parent.add_child(button);
   return button;
 }

@@ -10,6 +10,7 @@
 
 #include "../world/frame_fixture.h"
 #include "client/ui/ui_controller/ui_scene.h"
+#include "engine/gui/button.h"
 #include "engine/gui/label.h"
 #include "engine/scene/node_2d.h"
 
@@ -43,6 +44,58 @@ class ScreenTest : public FrameTest {
   void flush() { tree_->flush_deletions(); }
 
   godot::Node2D* owner = nullptr;
+};
+
+// One line per content node: a label's text, or a row's labels and buttons
+// joined with " | ", a disabled button marked "(off)".
+inline std::string describe(godot::Node& node) {
+  if (auto* label = godot::Object::cast_to<godot::Label>(&node)) return label->get_text().str();
+  if (auto* button = godot::Object::cast_to<godot::Button>(&node)) {
+    return "[" + button->get_text().str() + "]" + (button->is_disabled() ? "(off)" : "");
+  }
+  std::string line;
+  for (int64_t i = 0; i < node.get_child_count(); ++i) {
+    line += (i > 0 ? " | " : "") + describe(*node.get_child(i));
+  }
+  return line;
+}
+
+class TabTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    container = memnew(godot::Node2D);
+    container->set_name("SubSceneContainer");
+    owner->add_child(container);
+  }
+  // The tab's content lines after `update`, once the replaced nodes are gone.
+  std::vector<std::string> view(const char* box_path) {
+    flush();
+    std::vector<std::string> lines;
+    godot::Node* box = container->get_child(0)->get_node_or_null(box_path);
+    for (int64_t i = 0; i < box->get_child_count(); ++i) lines.push_back(describe(*box->get_child(i)));
+    return lines;
+  }
+  // The content button whose text is `text` in the row whose first label is `row`.
+  godot::Button* button_in(const char* box_path, const std::string& row, const std::string& text) {
+    flush();
+    godot::Node* box = container->get_child(0)->get_node_or_null(box_path);
+    for (int64_t i = 0; i < box->get_child_count(); ++i) {
+      godot::Node* line = box->get_child(i);
+      if (auto* button = godot::Object::cast_to<godot::Button>(line)) {
+        if (row.empty() && button->get_text().str() == text) return button;
+        continue;
+      }
+      if (line->get_child_count() == 0 || describe(*line->get_child(0)) != row) continue;
+      for (int64_t j = 1; j < line->get_child_count(); ++j) {
+        auto* button = godot::Object::cast_to<godot::Button>(line->get_child(j));
+        if (button != nullptr && button->get_text().str() == text) return button;
+      }
+    }
+    return nullptr;
+  }
+
+  godot::Node2D* container = nullptr;
 };
 
 // The texts of the Labels among `parent`'s children, in child order.

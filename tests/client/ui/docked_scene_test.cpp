@@ -10,6 +10,7 @@
 #include "client/ui/ui_controller/cargo_scene.h"
 #include "client/ui/ui_controller/equipment_scene.h"
 #include "client/ui/ui_controller/game_ui_instance.h"
+#include "client/ui/ui_controller/screen_factory.h"
 #include "client/ui/ui_controller/team_scene.h"
 #include "client/world/requests.h"
 #include "docked_scene_fixture.h"
@@ -249,6 +250,28 @@ TEST_F(DockedSceneTest, WithoutTheSceneNothingIsBuiltTheShipsTabIsMadeButNotEnte
   EXPECT_EQ(ships.updates, 1);
   world->call("undock");
   EXPECT_EQ(update(), UiPhase::Undocked);
+}
+
+}  // namespace
+}  // namespace kest::client::testing
+
+namespace kest::client::testing {
+namespace {
+
+TEST_F(DockedSceneTest, TheShippedDockedScreenOpensTheHangarAndEachRealTab) {
+  std::unique_ptr<ui::UiScene> shipped = ui::make_docked_scene();
+  shipped->enter(owner, world);
+  EXPECT_EQ(log_.count(godot::LogKind::PRINT, "[UI] Entered hangar sub-scene"), 1u);
+  const std::pair<const char*, const char*> tabs[] = {
+      {"EquipmentTab", "EquipmentPanel"}, {"CargoTab", "CargoPanel"}, {"TeamTab", "TeamPanel"}};
+  for (const auto& [tab, panel] : tabs) {
+    viewport().gui_click(button(tab));
+    EXPECT_EQ(shipped->update(kFrame, world), std::nullopt) << tab;
+    EXPECT_NE(container()->get_node_or_null(panel), nullptr) << tab;
+  }
+  EXPECT_EQ(log_.count(godot::LogKind::PRINT, "[UI] Leaving hangar sub-scene"), 1u);
+  shipped->leave(owner);
+  EXPECT_EQ(log_.count(godot::LogKind::PRINT, "[UI] Leaving team sub-scene"), 1u);
 }
 
 }  // namespace
