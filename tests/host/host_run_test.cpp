@@ -157,4 +157,41 @@ TEST(HostRunTest, TheDemoViewShowsThePopulatedZoneAndTheFlyingPilotsHud) {
        "[view] HUD target: Raider Kell Range: ", "[view] HUD info bar: Ping: "});
 }
 
+// The shipped library alone on the demo project: the host registers the
+// project's scenes, so the controller finds its chat log and main menu.
+TEST(HostRunTest, TheDemoProjectStartsAtTheMainMenuWithTheShippedLibraryAlone) {
+  const HostRun run = run_host(std::string("--project ") + KEST_DEMO_PROJECT + " --frames 30 --fixed-delta 0.02");
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_EQ(count_of(run.output, "[UI] Entered main menu phase"), 1u) << run.output;
+  EXPECT_EQ(count_of(run.output, "Failed to load"), 0u) << run.output;
+}
+
+// A player at the screens, against the stand-in servers: from the main menu
+// with typed credentials, and in test mode through the connecting screen.
+TEST(HostRunTest, TheMenuRoadReachesTheZoneFromTheMainMenuAndInTestMode) {
+  kest::testbed::Testbed testbed;
+  ASSERT_TRUE(testbed.start());
+  setenv("KEST_ROAD_AUTH_PORT", std::to_string(testbed.auth().port()).c_str(), 1);
+  setenv("KEST_ROAD_ZONE_PORT", std::to_string(testbed.zone().port()).c_str(), 1);
+  const struct {
+    const char* mode;
+    std::vector<const char*> lines;
+  } roads[] = {
+      {"menu",
+       {"[UI] Entered main menu phase", "[player] signed up as menu_pilot with a typed password (masked: yes)",
+        "[player] logged in: the zone page lists 1 zone(s)", "[player] joining Zone   1",
+        "[UI] Leaving main menu phase", "[player] in the zone as player "}},
+      {"test", {"[UI] Entered connecting phase", "[UI] Leaving connecting phase", "[player] in the zone as player "}},
+  };
+  for (const auto& road : roads) {
+    setenv("KEST_MENU_ROAD_MODE", road.mode, 1);
+    const HostRun run = run_host("--project " + fixture("menu_road") + " --seconds 20");
+    EXPECT_EQ(run.exit_code, 0) << road.mode << "\n" << run.output;
+    for (const char* line : road.lines) EXPECT_EQ(count_of(run.output, line), 1u) << line << "\n" << run.output;
+    EXPECT_EQ(count_of(run.output, "menu-road-secret"), 0u) << run.output;
+  }
+  unsetenv("KEST_MENU_ROAD_MODE");
+  testbed.stop();
+}
+
 }  // namespace
