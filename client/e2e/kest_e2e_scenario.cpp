@@ -9,12 +9,12 @@
 #include "client/net/auth_bridge.h"
 #include "client/net/game_bridge.h"
 #include "client/net/socket.h"
+#include "client/ui/ui_controller/ui_controller.h"
 #include "client/world/kest_world.h"
 #include "engine/core/error_macros.h"
 #include "engine/core/os.h"
 #include "engine/core/utility_functions.h"
 #include "engine/io/file_access.h"
-#include "engine/object/class_db.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/viewport.h"
 
@@ -48,13 +48,13 @@ void KestE2EScenario::set_scenario(std::unique_ptr<Scenario> scenario) { scenari
 void KestE2EScenario::fail(const std::string& text) {
   settled_ = true;
   exit_code_ = 1;
-  godot::print(String(fail_line(test_id_, text).c_str()));
+  godot::print(String(fail_line(test_id_, text)));
 }
 
 void KestE2EScenario::_ready() {
   const std::string path = godot::OS::get_singleton()->get_environment("KEST_E2E_CONFIG").utf8().get_data();
   if (path.empty()) return fail("KEST_E2E_CONFIG env var not set");
-  const godot::Ref<godot::FileAccess> file = godot::FileAccess::open(String(path.c_str()), godot::FileAccess::READ);
+  const godot::Ref<godot::FileAccess> file = godot::FileAccess::open(String(path), godot::FileAccess::READ);
   if (file.is_null()) return fail("unable to read config at " + path);
   const std::string text = file->get_as_text().utf8().get_data();
   const auto config = parse_config_object(text);
@@ -93,12 +93,10 @@ bool KestE2EScenario::find_autoloads() {
 }
 
 void KestE2EScenario::add_controller(const ControllerConfig& config) {
-  auto* controller = godot::Object::cast_to<godot::Node>(ClassDB::instantiate("KestUiController"));
-  if (controller == nullptr) return fail("KestUiController is not registered");
+  auto* controller = memnew(ui::KestUiController);
   // Configured while outside the tree: its ready reads these values once.
-  controller->call("e2e_configure", String(config.auth_host.c_str()), config.auth_port,
-                   String(config.game_host.c_str()), config.game_port, String(config.username.c_str()),
-                   String(config.password.c_str()), String(config.test_ship_def.c_str()), zone_id_);
+  controller->e2e_configure(String(config.auth_host), config.auth_port, String(config.game_host), config.game_port,
+                            String(config.username), String(config.password), String(config.test_ship_def), zone_id_);
   add_child(controller);
   ui_controller_ = controller;
 }
@@ -106,7 +104,7 @@ void KestE2EScenario::add_controller(const ControllerConfig& config) {
 bool KestE2EScenario::step(float dt) {
   if (settled_) return true;
   elapsed_ += dt;
-  if (auto line = heartbeat_line(scenario_id_, role_, elapsed_, dt)) godot::print(String(line->c_str()));
+  if (auto line = heartbeat_line(scenario_id_, role_, elapsed_, dt)) godot::print(String(*line));
   KestWorld* world = world_.get_or_null();
   net::KestGameBridge* game_bridge = game_bridge_.get_or_null();
   net::KestAuthBridge* auth_bridge = auth_bridge_.get_or_null();
@@ -133,7 +131,7 @@ bool KestE2EScenario::step(float dt) {
   if (std::holds_alternative<outcome::Pass>(outcome)) {
     settled_ = true;
     exit_code_ = 0;
-    godot::print(String(pass_line(test_id_).c_str()));
+    godot::print(String(pass_line(test_id_)));
     return true;
   }
   fail(std::get<outcome::Fail>(outcome).text);

@@ -16,6 +16,10 @@
 #include "engine/object/object_handle.h"
 #include "engine/scene/node_2d.h"
 
+namespace kest::client::ui {
+class KestUiController;
+}
+
 namespace kest::client::e2e {
 
 class KestE2EScenario : public godot::Node2D {
@@ -40,7 +44,7 @@ class KestE2EScenario : public godot::Node2D {
   float elapsed() const { return elapsed_; }
   bool settled() const { return settled_; }
   // Null before ready created it, or once freed.
-  godot::Node* ui_controller() const { return ui_controller_.get_or_null(); }
+  ui::KestUiController* ui_controller() const { return ui_controller_.get_or_null(); }
   // Tests give the harness a scenario of their own in place of ready's.
   void set_scenario(std::unique_ptr<Scenario> scenario);
 
@@ -57,7 +61,7 @@ class KestE2EScenario : public godot::Node2D {
   godot::ObjectHandle<net::KestGameBridge> game_bridge_;
   godot::ObjectHandle<net::KestAuthBridge> auth_bridge_;
   godot::ObjectHandle<net::KestNetworkSocket> network_socket_;
-  godot::ObjectHandle<godot::Node> ui_controller_;
+  godot::ObjectHandle<ui::KestUiController> ui_controller_;
   std::string scenario_id_;
   std::string role_;
   std::string actor_username_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client/e2e/kest_e2e_scenario.h"
+#include "client/ui/ui_controller/ui_controller.h"
 #include "e2e_fixture.h"
 
 namespace kest::client::testing {
@@ -130,6 +131,25 @@ TEST_F(HarnessNodeTest, FileValuesReachTheFieldsAndTheContext) {
   EXPECT_EQ(harness->role(), "observer");
   EXPECT_EQ(harness->actor_username(), "pilot_a");
   EXPECT_EQ(harness->zone_id(), -1);
+}
+
+TEST_F(HarnessNodeTest, TheControllerChildIsConfiguredFromTheFileBeforeItsReady) {
+  write_config(R"({"scenario_id": "smoke", "test_id": "t1"})");
+  start_harness();
+  ui::KestUiController* controller = harness->ui_controller();
+  ASSERT_NE(controller, nullptr);
+  EXPECT_EQ(controller->get_parent(), harness);
+  EXPECT_TRUE(controller->get("test_mode").operator bool());
+  EXPECT_EQ(controller->get("auth_host").operator godot::String(), godot::String("127.0.0.1"));
+  EXPECT_EQ(controller->get("auth_port").operator int64_t(), 2125);
+  EXPECT_EQ(controller->get("game_host").operator godot::String(), godot::String("127.0.0.1"));
+  EXPECT_EQ(controller->get("game_port").operator int64_t(), 2200);
+  EXPECT_EQ(controller->get("test_username").operator godot::String(), godot::String(""));
+  EXPECT_EQ(controller->get("test_password").operator godot::String(), godot::String(""));
+  EXPECT_EQ(controller->get("test_ship_def").operator godot::String(), godot::String("human_hornet"));
+  EXPECT_EQ(controller->get("zone_id").operator int64_t(), 200);
+  EXPECT_EQ(prints("TEST_"), 0u);
+  EXPECT_EQ(prints("[UI] Entered connecting phase"), 1u) << "the test-mode road started inside add_child";
 }
 
 }  // namespace
