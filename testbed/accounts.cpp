@@ -15,7 +15,7 @@ protocol::PlayerAccount account_record(const AccountProfile& profile) {
   protocol::PlayerAccount record;
   record.funds = profile.funds;
   record.ships.resize(4);
-  if (definitions().find_ship(profile.ship_def_id) != nullptr) {
+  if (!profile.empty_hangar && definitions().find_ship(profile.ship_def_id) != nullptr) {
     record.ships[0] = core::ShipLoadout::starter_for_ship(definitions(), profile.ship_def_id);
   }
   record.selected_ship = 0;

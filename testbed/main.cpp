@@ -1,7 +1,7 @@
 // kest-testbed: the stand-in auth and zone servers on loopback.
 //
 //   kest-testbed [--auth-port N] [--zone-port N] [--tls-cert FILE --tls-key FILE]
-//                [--account NAME:PASSWORD:docked|flying]... [--script FILE] [--run-seconds N]
+//                [--account NAME:PASSWORD:docked|flying|flying-empty]... [--script FILE] [--run-seconds N]
 //                [--zone populated|empty]
 //
 // Port 0 (the default) is a free port of the system's choice; the line
@@ -144,9 +144,22 @@ std::string received_summary(const ZoneServer& zone) {
   return line.empty() ? "nothing" : line;
 }
 
+struct StartProfile {
+  Arrival arrival;
+  bool empty_hangar;
+};
+
+std::optional<StartProfile> start_profile(const std::string& name) {
+  if (name == "docked") return StartProfile{Arrival::Docked, false};
+  if (name == "flying") return StartProfile{Arrival::Flying, false};
+  if (name == "flying-empty") return StartProfile{Arrival::Flying, true};
+  return std::nullopt;
+}
+
 int usage() {
   std::cerr << "usage: kest-testbed [--auth-port N] [--zone-port N] [--tls-cert FILE --tls-key FILE]\n"
-               "                    [--account NAME:PASSWORD:docked|flying]... [--script FILE] [--run-seconds N]\n"
+               "                    [--account NAME:PASSWORD:docked|flying|flying-empty]... [--script FILE] "
+               "[--run-seconds N]\n"
                "                    [--zone populated|empty]\n";
   return 2;
 }
@@ -184,7 +197,10 @@ int main(int argc, char** argv) {
         if (first == std::string::npos || second == std::string::npos) return usage();
         AccountProfile profile{.username = value.substr(0, first),
                                .password = value.substr(first + 1, second - first - 1)};
-        profile.arrival = value.substr(second + 1) == "flying" ? Arrival::Flying : Arrival::Docked;
+        auto start = start_profile(value.substr(second + 1));
+        if (!start) return usage();
+        profile.arrival = start->arrival;
+        profile.empty_hangar = start->empty_hangar;
         accounts.push_back(profile);
       } else {
         return usage();

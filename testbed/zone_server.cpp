@@ -73,6 +73,7 @@ void ZoneServer::join(std::uint64_t session, const std::string& token) {
     send(session, sm::ServerError{ErrorReason::Kicked});
     return;
   }
+  drop_earlier_sessions(session, account->player_id);
   Account& player = players_[session] = *account;
   const AccountProfile& profile = player.profile;
   const bool flying = profile.arrival == Arrival::Flying;
@@ -92,12 +93,9 @@ void ZoneServer::join(std::uint64_t session, const std::string& token) {
   if (player.record.ships[player.record.selected_ship]) {
     send(session, sm::ServerLoadout{*player.record.ships[player.record.selected_ship]});
   }
-  sm::PlayerList list;
-  for (const auto& [other_session, other] : players_) {
-    list.players.push_back({other.player_id, other.profile.username, other.profile.team, 0, {}, 0});
-  }
-  send(session, list);
+  send(session, player_list());
   if (!flying) send(session, sm::TrackerDocked{player.player_id});
+  announce_join(session);
 }
 
 void ZoneServer::serve(std::uint64_t session, Account& account, const protocol::ClientMsg& message) {
@@ -112,6 +110,10 @@ void ZoneServer::serve(std::uint64_t session, Account& account, const protocol::
         } else if constexpr (std::is_same_v<M, cm::GunFired>) {
           push(sm::GunFired{core::CombatId{core::CombatId::Player{account.player_id}}, m.x, m.y, m.velocity, m.rotation,
                             m.gun_type, m.fire_id, m.timestamp, m.is_turret});
+        } else if constexpr (std::is_same_v<M, cm::TrackerDocked>) {
+          relay(session, sm::TrackerDocked{account.player_id});
+        } else if constexpr (std::is_same_v<M, cm::TrackerUndocked>) {
+          relay(session, sm::TrackerUndocked{account.player_id, m.x, m.y, m.heading, m.velocity});
         } else if constexpr (std::is_same_v<M, cm::BuyShip>) {
           const core::ShipDef* ship = definitions().find_ship(m.ship_def_id);
           if (m.slot >= record.ships.size() || ship == nullptr)

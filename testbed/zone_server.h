@@ -44,6 +44,12 @@ class ZoneServer {
   void join(std::uint64_t session, const std::string& token);
   void serve(std::uint64_t session, Account& account, const protocol::ClientMsg& message);
   void send(std::uint64_t session, const protocol::ServerMsg& message) { push(message, session); }
+  // Two clients in one zone (zone_relay.cpp): a new login of a player
+  // replaces its old session; joins, docks and undocks reach the others.
+  void drop_earlier_sessions(std::uint64_t session, std::uint64_t player_id);
+  void relay(std::uint64_t from, const protocol::ServerMsg& message);
+  void announce_join(std::uint64_t session);
+  protocol::server_msg::PlayerList player_list() const;
 
   AccountBook& accounts_;
   std::uint64_t zone_id_;
