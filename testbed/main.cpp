@@ -1,7 +1,7 @@
 // kest-testbed: the stand-in auth and zone servers on loopback.
 //
 //   kest-testbed [--auth-port N] [--zone-port N] [--tls-cert FILE --tls-key FILE]
-//                [--account NAME:PASSWORD:docked|flying|flying-empty]... [--script FILE] [--run-seconds N]
+//                [--account NAME:PASSWORD:docked|flying|flying-empty[:FUNDS]]... [--script FILE] [--run-seconds N]
 //                [--zone populated|empty]
 //
 // Port 0 (the default) is a free port of the system's choice; the line
@@ -158,7 +158,7 @@ std::optional<StartProfile> start_profile(const std::string& name) {
 
 int usage() {
   std::cerr << "usage: kest-testbed [--auth-port N] [--zone-port N] [--tls-cert FILE --tls-key FILE]\n"
-               "                    [--account NAME:PASSWORD:docked|flying|flying-empty]... [--script FILE] "
+               "                    [--account NAME:PASSWORD:docked|flying|flying-empty[:FUNDS]]... [--script FILE] "
                "[--run-seconds N]\n"
                "                    [--zone populated|empty]\n";
   return 2;
@@ -197,8 +197,11 @@ int main(int argc, char** argv) {
         if (first == std::string::npos || second == std::string::npos) return usage();
         AccountProfile profile{.username = value.substr(0, first),
                                .password = value.substr(first + 1, second - first - 1)};
-        auto start = start_profile(value.substr(second + 1));
+        // An optional fourth field gives the funds.
+        const auto third = value.find(':', second + 1);
+        auto start = start_profile(value.substr(second + 1, third - second - 1));
         if (!start) return usage();
+        if (third != std::string::npos) profile.funds = std::stoll(value.substr(third + 1));
         profile.arrival = start->arrival;
         profile.empty_hangar = start->empty_hangar;
         accounts.push_back(profile);

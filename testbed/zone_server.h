@@ -12,6 +12,7 @@
 #include "protocol/server_msg.h"
 #include "testbed/accounts.h"
 #include "testbed/frame_server.h"
+#include "testbed/hangar_rules.h"
 
 namespace kest::testbed {
 
@@ -57,9 +58,7 @@ class ZoneServer {
   FrameServer transport_;
   // By session; server thread only.
   std::unordered_map<std::uint64_t, Account> players_;
-  std::unordered_map<std::uint64_t, std::unordered_map<std::string, std::vector<std::string>>> modules_;
-  std::unordered_map<std::uint64_t, std::unordered_map<std::string, std::vector<std::string>>> fitted_;
-  std::unordered_map<std::uint64_t, std::unordered_map<std::string, std::uint32_t>> cargo_;
+  std::unordered_map<std::uint64_t, ModuleInventory> modules_;
 };
 
 }  // namespace kest::testbed

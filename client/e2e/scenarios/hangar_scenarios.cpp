@@ -1,5 +1,6 @@
 #include "client/e2e/scenarios/hangar_scenarios.h"
 
+#include "client/e2e/scenarios/bridge_calls.h"
 #include "client/e2e/scenarios/probes.h"
 
 namespace kest::client::e2e {
@@ -7,18 +8,6 @@ namespace {
 
 std::string quoted_mismatch(const std::string& what, const std::string& expected, const std::string& got) {
   return what + ": expected '" + expected + "', got '" + got + "'";
-}
-
-// Phase 0 and 1 of the scenarios that start by docking at the nearest station.
-std::optional<StepOutcome> dock_first(Phases& phases, const ScenarioContext& ctx) {
-  if (phases.phase == 0) {
-    const int64_t station = nearest_station(ctx);
-    if (station < 0) return fail("no station");
-    dock_at(ctx, station);
-    return phases.advance(1);
-  }
-  if (phases.phase == 1) return phases.wait_then_advance(is_docked(ctx), 5.0f, "dock did not settle", 2);
-  return std::nullopt;
 }
 
 std::string funds_change(const char* what, int64_t before, int64_t after) {
@@ -73,7 +62,7 @@ StepOutcome StarterLoadoutScenario::check(const ScenarioContext& ctx) {
 
 StepOutcome ShipSwapScenario::step(const ScenarioContext& ctx) {
   if (auto early = begin_step(phases_, ctx, 45.0f, [&] { return timeout_at(ctx.elapsed); })) return *early;
-  if (auto docking = dock_first(phases_, ctx)) return *docking;
+  if (auto docking = dock_at_nearest_first(phases_, ctx)) return *docking;
   return act(ctx);
 }
 
@@ -104,7 +93,7 @@ StepOutcome ShipSwapScenario::act(const ScenarioContext& ctx) {
 
 StepOutcome SellLastShipScenario::step(const ScenarioContext& ctx) {
   if (auto early = begin_step(phases_, ctx, 60.0f, [&] { return timeout_at(ctx.elapsed); })) return *early;
-  if (auto docking = dock_first(phases_, ctx)) return *docking;
+  if (auto docking = dock_at_nearest_first(phases_, ctx)) return *docking;
   return act(ctx);
 }
 

@@ -42,7 +42,14 @@ int64_t projectile_count(const ScenarioContext& ctx) {
 }
 
 std::string local_ship_def(const ScenarioContext& ctx) { return owned(ctx.world.local_ship_def_id()); }
-std::string take_server_error(const ScenarioContext& ctx) { return owned(ctx.world.take_last_server_error()); }
+std::string take_server_error(const ScenarioContext& ctx) {
+  // The world keeps the error as its log line; the scenarios compare the
+  // error reason's name.
+  constexpr std::string_view line_prefix = "[SERVER ERROR] ";
+  std::string text = owned(ctx.world.take_last_server_error());
+  if (text.starts_with(line_prefix)) text.erase(0, line_prefix.size());
+  return text;
+}
 
 std::string hangar_ship(const ScenarioContext& ctx, int64_t slot) { return owned(ctx.world.hangar_ship_def_at(slot)); }
 int64_t hangar_gun_slot_count(const ScenarioContext& ctx, int64_t slot) {

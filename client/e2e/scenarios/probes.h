@@ -22,6 +22,8 @@ bool is_docked(const ScenarioContext& ctx);
 // and stations' shots never count.
 int64_t projectile_count(const ScenarioContext& ctx);
 std::string local_ship_def(const ScenarioContext& ctx);
+// The name of the last server error reason ("CannotSellLastShip"), taken so
+// that the next call answers "" until a new error arrives.
 std::string take_server_error(const ScenarioContext& ctx);
 
 std::string hangar_ship(const ScenarioContext& ctx, int64_t slot);
