@@ -50,8 +50,9 @@ StepOutcome SlotCargoScenario::act(const ScenarioContext& ctx) {
       send_trade_buy(ctx, docked_station(ctx), good, 10);
       return phases_.advance(8);
     case 8: {
+      // Cargo and funds come in separate messages: judge once both moved.
       const int64_t held = hangar_cargo(ctx, 0, good);
-      if (held == 10) {
+      if (held == 10 && funds(ctx) != funds_before_) {
         if (hangar_cargo(ctx, 1, good) != 0) return fail("slot 1 contaminated");
         const int64_t money = funds(ctx);
         if (money != funds_before_ - 1000) {
@@ -76,7 +77,7 @@ StepOutcome SlotCargoScenario::act(const ScenarioContext& ctx) {
     case 13: send_trade_sell(ctx, docked_station(ctx), good, 4); return phases_.advance(14);
     default: {
       const int64_t held = hangar_cargo(ctx, 0, good);
-      if (held == 6) {
+      if (held == 6 && funds(ctx) != funds_before_ - 1000) {
         const int64_t money = funds(ctx);
         if (money == funds_before_ - 600) return pass();
         return fail("funds after sell expected " + plain(funds_before_ - 600) + " got " + plain(money));

@@ -66,11 +66,13 @@ StepOutcome MissileLifecycleScenario::play(const ScenarioContext& ctx, const Rou
   switch (step) {
     case 0:
       funds_before_ = funds(ctx);
+      owned_before_ = missile_inventory(ctx, round.missile);
       take_server_error(ctx);
       send_buy_module(ctx, "missile", round.missile);
       return next();
     case 1:
-      if (missile_inventory(ctx, round.missile) > 0) {
+      // A copy owned before the purchase proves nothing: wait for one more.
+      if (missile_inventory(ctx, round.missile) > owned_before_) {
         return funds(ctx) < funds_before_ ? next() : fail(round.no_deduction);
       }
       return phases_.expired(6.0f) ? fail(round.buy_failed + take_server_error(ctx) + "'") : pending();
@@ -166,11 +168,12 @@ StepOutcome MineSpecialScenario::act(const ScenarioContext& ctx, int64_t player_
     case 5: return phases_.wait_then_advance(is_docked(ctx), 5.0f, "redock did not settle", 6);
     case 6:
       funds_before_ = funds(ctx);
+      owned_before_ = special_inventory(ctx, "mine1");
       take_server_error(ctx);
       send_buy_module(ctx, "special", "mine1");
       return phases_.advance(7);
     case 7:
-      if (special_inventory(ctx, "mine1") > 0) {
+      if (special_inventory(ctx, "mine1") > owned_before_) {
         return funds(ctx) < funds_before_ ? phases_.advance(8) : fail("buy mine did not deduct funds");
       }
       return phases_.expired(6.0f) ? fail("buy mine failed: err='" + take_server_error(ctx) + "'") : pending();

@@ -19,6 +19,7 @@ class MissileLifecycleScenario : public Scenario {
   StepOutcome redock_and_sell(const ScenarioContext& ctx);
 
   int64_t funds_before_ = 0;
+  int64_t owned_before_ = 0;  // copies owned just before the purchase
   int64_t projectiles_before_ = 0;
   Phases phases_;
 };
@@ -30,6 +31,7 @@ class MineSpecialScenario : public Scenario {
  private:
   StepOutcome act(const ScenarioContext& ctx, int64_t player_id);
   int64_t funds_before_ = 0;
+  int64_t owned_before_ = 0;  // copies owned just before the purchase
   int64_t projectiles_before_ = 0;
   Phases phases_;
 };

@@ -77,11 +77,13 @@ StepOutcome ModuleTradeScenario::trade(const ScenarioContext& ctx) {
   switch (phases_.phase) {
     case 6:
       funds_before_ = funds(ctx);
+      owned_before_ = gun_inventory(ctx, "mass_driver");
       take_server_error(ctx);
       send_buy_module(ctx, "gun", "mass_driver");
       return phases_.advance(7);
     case 7:
-      if (gun_inventory(ctx, "mass_driver") > 0) {
+      // A copy owned before the purchase proves nothing: wait for one more.
+      if (gun_inventory(ctx, "mass_driver") > owned_before_) {
         if (funds(ctx) >= funds_before_) return fail("buy module did not deduct funds");
         return phases_.advance(8);
       }

@@ -20,6 +20,7 @@ class ModuleTradeScenario : public Scenario {
   std::string displaced_gun_;
   std::vector<std::string> slot1_guns_;
   int64_t funds_before_ = 0;
+  int64_t owned_before_ = 0;  // copies owned just before the purchase
   Phases phases_;
 };
 
