@@ -2,6 +2,7 @@
 //
 //   kest-testbed [--auth-port N] [--zone-port N] [--tls-cert FILE --tls-key FILE]
 //                [--account NAME:PASSWORD:docked|flying|flying-empty[:FUNDS]]... [--script FILE] [--run-seconds N]
+//                [--latency-ms N] [--split-writes on|off]
 //                [--zone populated|empty]
 //
 // Port 0 (the default) is a free port of the system's choice; the line
@@ -160,7 +161,7 @@ int usage() {
   std::cerr << "usage: kest-testbed [--auth-port N] [--zone-port N] [--tls-cert FILE --tls-key FILE]\n"
                "                    [--account NAME:PASSWORD:docked|flying|flying-empty[:FUNDS]]... [--script FILE] "
                "[--run-seconds N]\n"
-               "                    [--zone populated|empty]\n";
+               "                    [--zone populated|empty] [--latency-ms N] [--split-writes on|off]\n";
   return 2;
 }
 
@@ -187,6 +188,10 @@ int main(int argc, char** argv) {
         key_file = value;
       } else if (flag == "--script") {
         script_file = value;
+      } else if (flag == "--latency-ms") {
+        options.auth.shaping.latency = options.zone.shaping.latency = std::chrono::milliseconds(std::stol(value));
+      } else if (flag == "--split-writes" && (value == "on" || value == "off")) {
+        options.auth.shaping.split = options.zone.shaping.split = value == "on";
       } else if (flag == "--run-seconds") {
         run_seconds = std::stol(value);
       } else if (flag == "--zone" && (value == "populated" || value == "empty")) {

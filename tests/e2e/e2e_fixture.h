@@ -15,6 +15,7 @@
 #include "client/net/auth_bridge.h"
 #include "client/net/game_bridge.h"
 #include "client/net/socket.h"
+#include "client/ui/ui_controller/ui_controller.h"
 #include "client/world/kest_world.h"
 #include "engine/core/os.h"
 
