@@ -1,7 +1,6 @@
 // What one player's zone session tells the others: its join (the player
 // list by exact name, and the ship when it arrives flying), its docks and
 // undocks. A player who logs in to the zone again replaces its old session.
-#include <iterator>
 
 #include "testbed/zone_server.h"
 
@@ -11,7 +10,12 @@ namespace sm = protocol::server_msg;
 
 void ZoneServer::drop_earlier_sessions(std::uint64_t session, std::uint64_t player_id) {
   for (auto it = players_.begin(); it != players_.end();) {
-    it = it->first != session && it->second.player_id == player_id ? players_.erase(it) : std::next(it);
+    if (it->first == session || it->second.player_id != player_id) {
+      ++it;
+      continue;
+    }
+    docked_.erase(it->first);
+    it = players_.erase(it);
   }
 }
 

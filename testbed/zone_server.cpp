@@ -83,7 +83,13 @@ void ZoneServer::join(std::uint64_t session, const std::string& token) {
        sm::ZoneInfo{
            .zone_id = zone_id_, .width = 5000.0f, .height = 5000.0f, .objects = contents_.objects, .names = {}});
   send(session, sm::WorldSnapshot{protocol::encode_snapshot(contents_.state)});
+  if (flying) {
+    docked_.erase(session);
+  } else {
+    docked_.insert(session);
+  }
   for (const auto& [other_session, other] : players_) {
+    if (docked_.contains(other_session) && other_session != session) continue;  // no ship in the zone
     send(session, sm::PlayerJoined{.pid = other.player_id,
                                    .name = other.profile.username,
                                    .x = other.profile.x,
@@ -112,8 +118,10 @@ void ZoneServer::serve(std::uint64_t session, Account& account, const protocol::
           push(sm::GunFired{core::CombatId{core::CombatId::Player{account.player_id}}, m.x, m.y, m.velocity, m.rotation,
                             m.gun_type, m.fire_id, m.timestamp, m.is_turret});
         } else if constexpr (std::is_same_v<M, cm::TrackerDocked>) {
+          docked_.insert(session);
           relay(session, sm::TrackerDocked{account.player_id});
         } else if constexpr (std::is_same_v<M, cm::TrackerUndocked>) {
+          docked_.erase(session);
           relay(session, sm::TrackerUndocked{account.player_id, m.x, m.y, m.heading, m.velocity});
         } else if constexpr (std::is_same_v<M, cm::BuyShip>) {
           const core::ShipDef* ship = definitions().find_ship(m.ship_def_id);

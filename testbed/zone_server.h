@@ -5,6 +5,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/state/game_state.h"
@@ -59,6 +60,7 @@ class ZoneServer {
   // By session; server thread only.
   std::unordered_map<std::uint64_t, Account> players_;
   std::unordered_map<std::uint64_t, ModuleInventory> modules_;
+  std::unordered_set<std::uint64_t> docked_;  // sessions whose player is docked
 };
 
 }  // namespace kest::testbed
