@@ -5,6 +5,8 @@
 #include "client/e2e/kest_e2e_scenario.h"
 #include "client/ui/ui_controller/ui_controller.h"
 #include "e2e_fixture.h"
+#include "engine/resources/resource_loader.h"
+#include "project/scenes/e2e_test_scene.h"
 
 namespace kest::client::testing {
 namespace {
@@ -150,6 +152,16 @@ TEST_F(HarnessNodeTest, TheControllerChildIsConfiguredFromTheFileBeforeItsReady)
   EXPECT_EQ(controller->get("zone_id").operator int64_t(), 200);
   EXPECT_EQ(prints("TEST_"), 0u);
   EXPECT_EQ(prints("[UI] Entered connecting phase"), 1u) << "the test-mode road started inside add_child";
+}
+
+TEST_F(HarnessNodeTest, TheProjectsTestSceneIsTheScenarioNode) {
+  const godot::Ref<godot::PackedScene> scene(
+      godot::ResourceLoader::get_singleton()->load(project::E2E_TEST_SCENE_PATH));
+  ASSERT_TRUE(scene.is_valid());
+  godot::Node* node = scene->instantiate();
+  ASSERT_NE(godot::Object::cast_to<KestE2EScenario>(node), nullptr);
+  root()->add_child(node);
+  EXPECT_EQ(prints("TEST_FAIL::KEST_E2E_CONFIG env var not set"), 1u);
 }
 
 }  // namespace
