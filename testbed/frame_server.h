@@ -44,7 +44,7 @@ struct ServerOptions {
   // PEM text of the certificate chain and key; both empty: plain TCP.
   std::string tls_certificate;
   std::string tls_private_key;
-  WriteShaping shaping;
+  WriteShaping shaping{};
 };
 
 // Called on the server's thread for every frame received after the handshake.

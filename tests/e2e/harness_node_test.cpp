@@ -5,6 +5,7 @@
 #include "client/e2e/kest_e2e_scenario.h"
 #include "client/ui/ui_controller/ui_controller.h"
 #include "e2e_fixture.h"
+#include "engine/resources/packed_scene.h"
 #include "engine/resources/resource_loader.h"
 #include "project/scenes/e2e_test_scene.h"
 

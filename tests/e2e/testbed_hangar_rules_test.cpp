@@ -52,7 +52,7 @@ TEST_F(HangarRulesTest, EquippingReturnsTheDisplacedModuleAndUnequippingEmptiesT
   EXPECT_EQ(inventory["gun"], (std::vector<std::string>{displaced, "mass_driver"}));
   EXPECT_EQ(unequip_module(ship, inventory, "gun", 0).error(), ErrorReason::InvalidSlot);
   EXPECT_EQ(equip_module(ship, inventory, "gun", 2, "mass_driver").error(), ErrorReason::InvalidSlot);
-  EXPECT_EQ(equip_module(ship, inventory, "gun", 1, "laser").error(), ErrorReason::InvalidSlot)
+  EXPECT_EQ(equip_module(ship, inventory, "gun", 1, "double_laser").error(), ErrorReason::InvalidSlot)
       << "only what the inventory holds is fitted";
 }
 

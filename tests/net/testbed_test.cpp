@@ -105,6 +105,7 @@ TEST_F(TestbedTest, ZoneRequestsGetTheirRepliesAndErrors) {
   EXPECT_FALSE(std::get<sm::TradePrices>(zone_reply(cm::TradeRequestPrices{})).listings.empty());
   const auto bought = std::get<sm::TradeOk>(zone_reply(cm::TradeBuy{{}, "food", 2}));
   EXPECT_EQ(bought.funds, 800);
+  EXPECT_EQ(std::get<sm::HangarCargo>(zone_messages(game_frames.size() + 1).back()).cargo.at(0).quantity, 2u);
   EXPECT_EQ(std::get<sm::ServerError>(zone_reply(cm::TradeSell{{}, "food", 3})).reason,
             protocol::ErrorReason::NotEnoughCargo);
   EXPECT_EQ(std::get<sm::ModuleInventoryState>(zone_reply(cm::BuyModule{"shield", "shield1"})).inv,
