@@ -2,6 +2,7 @@
 // level (each after its base) and unregistered in the reverse order.
 #include "client/register_types.h"
 
+#include "client/e2e/kest_e2e_scenario.h"
 #include "client/entities/cargo_drop.h"
 #include "client/entities/debris.h"
 #include "client/entities/flare_effect.h"
@@ -58,6 +59,7 @@ void register_library_classes(ClassList& list) {
   list.add<hud::KestCurrentInfo>();
   list.add<KestDebris>();
   list.add<ui::KestDebugMenu>();
+  list.add<e2e::KestE2EScenario>();
   list.add<KestFlareEffect>();
   list.add<net::KestGameBridge>();
   list.add<KestGunProjectile>();

@@ -15,10 +15,12 @@ protocol::PlayerAccount account_record(const AccountProfile& profile) {
   protocol::PlayerAccount record;
   record.funds = profile.funds;
   record.ships.resize(4);
-  if (definitions().find_ship(profile.ship_def_id) != nullptr) {
+  if (!profile.empty_hangar && definitions().find_ship(profile.ship_def_id) != nullptr) {
     record.ships[0] = core::ShipLoadout::starter_for_ship(definitions(), profile.ship_def_id);
   }
-  record.selected_ship = 0;
+  // An empty hangar has no ship to select: the last slot stands selected, so
+  // that making a bought ship active is a change the client can see.
+  record.selected_ship = profile.empty_hangar ? 3 : 0;
   record.last_zone = "1";
   if (profile.arrival == Arrival::Docked) record.last_station = "Alpha Station";
   return record;

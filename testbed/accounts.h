@@ -22,6 +22,9 @@ struct AccountProfile {
   Arrival arrival = Arrival::Docked;
   std::int64_t funds = 50'000;
   std::string ship_def_id = "human_scout";
+  // No ship in the hangar (the player still arrives in a ship of
+  // `ship_def_id` when flying).
+  bool empty_hangar = false;
   float x = 1000.0f;  // where a flying player appears
   float y = 1000.0f;
   std::uint8_t team = 1;

@@ -10,6 +10,7 @@
 #include <asio/post.hpp>
 #include <asio/read.hpp>
 #include <asio/ssl.hpp>
+#include <asio/steady_timer.hpp>
 #include <asio/use_awaitable.hpp>
 #include <asio/write.hpp>
 #include <deque>
@@ -121,8 +122,17 @@ class StreamSession : public Session, public std::enable_shared_from_this<Stream
   void send_frame(Bytes payload) {
     if (closed_) return;
     log_.record({Clock::now(), id_, Direction::Sent, payload});
-    write(frame_of(payload), false);
+    Bytes frame = frame_of(payload);
+    if (shaping_.split) {
+      const auto half = static_cast<std::ptrdiff_t>(frame.size() / 2);
+      write(Bytes(frame.begin(), frame.begin() + half), false);
+      write(Bytes(frame.begin() + half, frame.end()), false);
+      return;
+    }
+    write(std::move(frame), false);
   }
+
+  void set_shaping(WriteShaping shaping) { shaping_ = shaping; }
 
   bool closed() const { return closed_; }
 
@@ -130,15 +140,28 @@ class StreamSession : public Session, public std::enable_shared_from_this<Stream
   struct Pending {
     Bytes bytes;
     bool then_close = false;
+    std::chrono::steady_clock::time_point due{};
   };
 
   void write_now(Bytes bytes, bool then_close) {
     if (closed_) return;
-    pending_.push_back({std::move(bytes), then_close});
+    pending_.push_back({std::move(bytes), then_close, std::chrono::steady_clock::now() + shaping_.latency});
     if (pending_.size() == 1) write_next();
   }
 
   void write_next() {
+    if (shaping_.latency.count() > 0 && std::chrono::steady_clock::now() < pending_.front().due) {
+      delay_.expires_at(pending_.front().due);
+      delay_.async_wait([self = this->shared_from_this()](const asio::error_code& error) {
+        if (error || self->closed_) return;
+        self->write_next_now();
+      });
+      return;
+    }
+    write_next_now();
+  }
+
+  void write_next_now() {
     asio::async_write(stream_, asio::buffer(pending_.front().bytes),
                       [self = this->shared_from_this()](const asio::error_code& error, std::size_t) {
                         const bool then_close = self->pending_.front().then_close;
@@ -158,6 +181,8 @@ class StreamSession : public Session, public std::enable_shared_from_this<Stream
   tcp::socket& (*socket_of_)(Stream&);
   std::function<void()> on_answered_;
   std::deque<Pending> pending_;
+  WriteShaping shaping_;
+  asio::steady_timer delay_{socket_of_(stream_).get_executor()};
   std::vector<Pending> early_;
   bool answered_ = false;
   bool closed_ = false;
@@ -220,6 +245,7 @@ std::expected<void, std::string> FrameServer::start() {
             log_.notify();
           };
           auto launch = [&](auto session) {
+            session->set_shaping(options_.shaping);
             impl_->sessions[id] = session;
             impl_->frame_senders[id] = [weak = std::weak_ptr(session)](Bytes payload) {
               if (auto s = weak.lock()) s->send_frame(std::move(payload));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -29,12 +30,21 @@ enum class Fault : std::uint8_t {
   Close,               // closes at a frame boundary
 };
 
+// How the server's writes reach the wire, for runs against a slow network:
+// every frame waits `latency` before it is written (frames keep their order
+// and their spacing), and `split` writes each frame in two halves.
+struct WriteShaping {
+  std::chrono::milliseconds latency{0};
+  bool split = false;
+};
+
 struct ServerOptions {
   std::string bind_address = "127.0.0.1";
   std::uint16_t port = 0;  // 0: an ephemeral port
   // PEM text of the certificate chain and key; both empty: plain TCP.
   std::string tls_certificate;
   std::string tls_private_key;
+  WriteShaping shaping{};
 };
 
 // Called on the server's thread for every frame received after the handshake.

@@ -1,7 +1,8 @@
 // kest-testbed: the stand-in auth and zone servers on loopback.
 //
 //   kest-testbed [--auth-port N] [--zone-port N] [--tls-cert FILE --tls-key FILE]
-//                [--account NAME:PASSWORD:docked|flying]... [--script FILE] [--run-seconds N]
+//                [--account NAME:PASSWORD:docked|flying|flying-empty[:FUNDS]]... [--script FILE] [--run-seconds N]
+//                [--latency-ms N] [--split-writes on|off]
 //                [--zone populated|empty]
 //
 // Port 0 (the default) is a free port of the system's choice; the line
@@ -146,10 +147,23 @@ std::string received_summary(const ZoneServer& zone) {
   return line.empty() ? "nothing" : line;
 }
 
+struct StartProfile {
+  Arrival arrival;
+  bool empty_hangar;
+};
+
+std::optional<StartProfile> start_profile(const std::string& name) {
+  if (name == "docked") return StartProfile{Arrival::Docked, false};
+  if (name == "flying") return StartProfile{Arrival::Flying, false};
+  if (name == "flying-empty") return StartProfile{Arrival::Flying, true};
+  return std::nullopt;
+}
+
 int usage() {
   std::cerr << "usage: kest-testbed [--auth-port N] [--zone-port N] [--tls-cert FILE --tls-key FILE]\n"
-               "                    [--account NAME:PASSWORD:docked|flying]... [--script FILE] [--run-seconds N]\n"
-               "                    [--zone populated|empty]\n";
+               "                    [--account NAME:PASSWORD:docked|flying|flying-empty[:FUNDS]]... [--script FILE] "
+               "[--run-seconds N]\n"
+               "                    [--zone populated|empty] [--latency-ms N] [--split-writes on|off]\n";
   return 2;
 }
 
@@ -176,6 +190,10 @@ int main(int argc, char** argv) {
         key_file = value;
       } else if (flag == "--script") {
         script_file = value;
+      } else if (flag == "--latency-ms") {
+        options.auth.shaping.latency = options.zone.shaping.latency = std::chrono::milliseconds(std::stol(value));
+      } else if (flag == "--split-writes" && (value == "on" || value == "off")) {
+        options.auth.shaping.split = options.zone.shaping.split = value == "on";
       } else if (flag == "--run-seconds") {
         run_seconds = std::stol(value);
       } else if (flag == "--zone" && (value == "populated" || value == "empty")) {
@@ -186,7 +204,13 @@ int main(int argc, char** argv) {
         if (first == std::string::npos || second == std::string::npos) return usage();
         AccountProfile profile{.username = value.substr(0, first),
                                .password = value.substr(first + 1, second - first - 1)};
-        profile.arrival = value.substr(second + 1) == "flying" ? Arrival::Flying : Arrival::Docked;
+        // An optional fourth field gives the funds.
+        const auto third = value.find(':', second + 1);
+        auto start = start_profile(value.substr(second + 1, third - second - 1));
+        if (!start) return usage();
+        if (third != std::string::npos) profile.funds = std::stoll(value.substr(third + 1));
+        profile.arrival = start->arrival;
+        profile.empty_hangar = start->empty_hangar;
         accounts.push_back(profile);
       } else {
         return usage();

@@ -6,6 +6,7 @@
 #include "core/def/loadout.h"
 #include "core/def/registry.h"
 #include "protocol/snapshot.h"
+#include "testbed/hangar_rules.h"
 
 namespace kest::testbed {
 namespace {
@@ -28,7 +29,7 @@ std::uint64_t now_ms() {
 // The testbed's trade goods and their prices at every station.
 const std::vector<protocol::TradeListing>& listings() {
   static const std::vector<protocol::TradeListing> goods = {
-      {"food", 20, std::nullopt}, {"ore", 35, std::nullopt}, {"medicine", 120, std::nullopt}};
+      {"food", 100, std::nullopt}, {"ore", 35, std::nullopt}, {"medicine", 120, std::nullopt}};
   return goods;
 }
 
@@ -73,6 +74,7 @@ void ZoneServer::join(std::uint64_t session, const std::string& token) {
     send(session, sm::ServerError{ErrorReason::Kicked});
     return;
   }
+  drop_earlier_sessions(session, account->player_id);
   Account& player = players_[session] = *account;
   const AccountProfile& profile = player.profile;
   const bool flying = profile.arrival == Arrival::Flying;
@@ -81,7 +83,13 @@ void ZoneServer::join(std::uint64_t session, const std::string& token) {
        sm::ZoneInfo{
            .zone_id = zone_id_, .width = 5000.0f, .height = 5000.0f, .objects = contents_.objects, .names = {}});
   send(session, sm::WorldSnapshot{protocol::encode_snapshot(contents_.state)});
+  if (flying) {
+    docked_.erase(session);
+  } else {
+    docked_.insert(session);
+  }
   for (const auto& [other_session, other] : players_) {
+    if (docked_.contains(other_session) && other_session != session) continue;  // no ship in the zone
     send(session, sm::PlayerJoined{.pid = other.player_id,
                                    .name = other.profile.username,
                                    .x = other.profile.x,
@@ -92,12 +100,9 @@ void ZoneServer::join(std::uint64_t session, const std::string& token) {
   if (player.record.ships[player.record.selected_ship]) {
     send(session, sm::ServerLoadout{*player.record.ships[player.record.selected_ship]});
   }
-  sm::PlayerList list;
-  for (const auto& [other_session, other] : players_) {
-    list.players.push_back({other.player_id, other.profile.username, other.profile.team, 0, {}, 0});
-  }
-  send(session, list);
+  send(session, player_list());
   if (!flying) send(session, sm::TrackerDocked{player.player_id});
+  announce_join(session);
 }
 
 void ZoneServer::serve(std::uint64_t session, Account& account, const protocol::ClientMsg& message) {
@@ -112,6 +117,12 @@ void ZoneServer::serve(std::uint64_t session, Account& account, const protocol::
         } else if constexpr (std::is_same_v<M, cm::GunFired>) {
           push(sm::GunFired{core::CombatId{core::CombatId::Player{account.player_id}}, m.x, m.y, m.velocity, m.rotation,
                             m.gun_type, m.fire_id, m.timestamp, m.is_turret});
+        } else if constexpr (std::is_same_v<M, cm::TrackerDocked>) {
+          docked_.insert(session);
+          relay(session, sm::TrackerDocked{account.player_id});
+        } else if constexpr (std::is_same_v<M, cm::TrackerUndocked>) {
+          docked_.erase(session);
+          relay(session, sm::TrackerUndocked{account.player_id, m.x, m.y, m.heading, m.velocity});
         } else if constexpr (std::is_same_v<M, cm::BuyShip>) {
           const core::ShipDef* ship = definitions().find_ship(m.ship_def_id);
           if (m.slot >= record.ships.size() || ship == nullptr)
@@ -138,45 +149,42 @@ void ZoneServer::serve(std::uint64_t session, Account& account, const protocol::
           record.selected_ship = m.slot;
           send(session, sm::HangarSlotSwapped{m.slot, 0, record.funds});
         } else if constexpr (std::is_same_v<M, cm::BuyModule> || std::is_same_v<M, cm::SellModule>) {
-          auto& owned = modules_[session][m.module_type];
-          if constexpr (std::is_same_v<M, cm::BuyModule>) {
-            owned.push_back(m.def_id);
-          } else {
-            const auto found = std::find(owned.begin(), owned.end(), m.def_id);
-            if (found == owned.end()) return send(session, sm::ServerError{ErrorReason::InvalidSlot});
-            owned.erase(found);
-          }
-          send(session, sm::ModuleInventoryState{m.module_type, owned, record.funds});
+          auto& inventory = modules_[session];
+          const auto done = std::is_same_v<M, cm::BuyModule> ? buy_module(record, inventory, m.module_type, m.def_id)
+                                                             : sell_module(record, inventory, m.module_type, m.def_id);
+          if (!done) return send(session, sm::ServerError{done.error()});
+          send(session, sm::ModuleInventoryState{m.module_type, inventory[m.module_type], record.funds});
         } else if constexpr (std::is_same_v<M, cm::EquipModule> || std::is_same_v<M, cm::UnequipModule>) {
           if (m.hangar_slot >= record.ships.size() || !record.ships[m.hangar_slot]) {
             return send(session, sm::ServerError{ErrorReason::InvalidSlot});
           }
-          auto& fitted = fitted_[session][m.module_type];
+          auto& inventory = modules_[session];
+          core::ShipLoadout& ship = *record.ships[m.hangar_slot];
+          std::expected<std::vector<std::string>, ErrorReason> ids;
           if constexpr (std::is_same_v<M, cm::EquipModule>) {
-            if (fitted.size() <= m.module_slot) fitted.resize(m.module_slot + 1);
-            fitted[m.module_slot] = m.def_id;
+            ids = equip_module(ship, inventory, m.module_type, m.module_slot, m.def_id);
           } else {
-            if (m.module_slot >= fitted.size()) return send(session, sm::ServerError{ErrorReason::InvalidSlot});
-            fitted[m.module_slot].clear();
+            ids = unequip_module(ship, inventory, m.module_type, m.module_slot);
           }
-          send(session, sm::HangarModules{m.hangar_slot, m.module_type, fitted});
+          if (!ids) return send(session, sm::ServerError{ids.error()});
+          send(session, sm::HangarModules{m.hangar_slot, m.module_type, *ids});
+          send(session, sm::ModuleInventoryState{m.module_type, inventory[m.module_type], record.funds});
         } else if constexpr (std::is_same_v<M, cm::TradeRequestPrices>) {
           send(session, sm::TradePrices{m.station_id, listings()});
         } else if constexpr (std::is_same_v<M, cm::TradeBuy> || std::is_same_v<M, cm::TradeSell>) {
           const auto price = price_of(m.trade_good_id);
-          if (!price) return send(session, sm::ServerError{ErrorReason::NotEnoughCargo});
-          auto& held = cargo_[session][m.trade_good_id];
-          const std::int64_t total = *price * m.quantity;
-          if constexpr (std::is_same_v<M, cm::TradeBuy>) {
-            if (record.funds < total) return send(session, sm::ServerError{ErrorReason::InsufficientFunds});
-            record.funds -= total;
-            held += m.quantity;
-          } else {
-            if (held < m.quantity) return send(session, sm::ServerError{ErrorReason::NotEnoughCargo});
-            record.funds += total;
-            held -= m.quantity;
+          auto& ship = record.ships[record.selected_ship];
+          if (!price || !ship) return send(session, sm::ServerError{ErrorReason::NotEnoughCargo});
+          const bool buying = std::is_same_v<M, cm::TradeBuy>;
+          const std::int64_t units = buying ? std::int64_t{m.quantity} : -std::int64_t{m.quantity};
+          if (buying && record.funds < *price * units)
+            return send(session, sm::ServerError{ErrorReason::InsufficientFunds});
+          if (auto changed = change_cargo(*ship, m.trade_good_id, units); !changed) {
+            return send(session, sm::ServerError{changed.error()});
           }
+          record.funds -= *price * units;
           send(session, sm::TradeOk{m.trade_good_id, m.quantity, record.funds});
+          send(session, sm::HangarCargo{record.selected_ship, ship->cargo});
         }
       },
       message);

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/state/game_state.h"
@@ -12,6 +13,7 @@
 #include "protocol/server_msg.h"
 #include "testbed/accounts.h"
 #include "testbed/frame_server.h"
+#include "testbed/hangar_rules.h"
 
 namespace kest::testbed {
 
@@ -44,6 +46,12 @@ class ZoneServer {
   void join(std::uint64_t session, const std::string& token);
   void serve(std::uint64_t session, Account& account, const protocol::ClientMsg& message);
   void send(std::uint64_t session, const protocol::ServerMsg& message) { push(message, session); }
+  // Two clients in one zone (zone_relay.cpp): a new login of a player
+  // replaces its old session; joins, docks and undocks reach the others.
+  void drop_earlier_sessions(std::uint64_t session, std::uint64_t player_id);
+  void relay(std::uint64_t from, const protocol::ServerMsg& message);
+  void announce_join(std::uint64_t session);
+  protocol::server_msg::PlayerList player_list() const;
 
   AccountBook& accounts_;
   std::uint64_t zone_id_;
@@ -51,9 +59,8 @@ class ZoneServer {
   FrameServer transport_;
   // By session; server thread only.
   std::unordered_map<std::uint64_t, Account> players_;
-  std::unordered_map<std::uint64_t, std::unordered_map<std::string, std::vector<std::string>>> modules_;
-  std::unordered_map<std::uint64_t, std::unordered_map<std::string, std::vector<std::string>>> fitted_;
-  std::unordered_map<std::uint64_t, std::unordered_map<std::string, std::uint32_t>> cargo_;
+  std::unordered_map<std::uint64_t, ModuleInventory> modules_;
+  std::unordered_set<std::uint64_t> docked_;  // sessions whose player is docked
 };
 
 }  // namespace kest::testbed

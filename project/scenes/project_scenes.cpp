@@ -1,5 +1,6 @@
 #include "project/scenes/project_scenes.h"
 
+#include "project/scenes/e2e_test_scene.h"
 #include "project/scenes/entity_scenes.h"
 #include "project/scenes/game_ui_scene.h"
 #include "project/scenes/hud_resources.h"
@@ -14,6 +15,7 @@ void register_project_scenes() {
   register_game_ui_scene();
   register_ui_scenes();
   register_trade_scene();
+  register_e2e_test_scene();
 }
 
 }  // namespace kest::project

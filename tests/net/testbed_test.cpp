@@ -95,7 +95,7 @@ TEST_F(TestbedTest, AFlyingPlayerAppearsWhereTheProfileSaysAndIsNotDocked) {
 }
 
 TEST_F(TestbedTest, ZoneRequestsGetTheirRepliesAndErrors) {
-  join({.username = "trader", .password = "pw", .funds = 100}, 7);
+  join({.username = "trader", .password = "pw", .funds = 1000}, 7);
   EXPECT_EQ(std::get<sm::ClockReply>(zone_reply(cm::ClockRequest{1234})).client_time, 1234u);
   EXPECT_EQ(std::get<sm::Chat>(zone_reply(cm::Chat{protocol::ChatChannel{}, "hi"})).text, "hi");
   EXPECT_EQ(std::get<sm::ServerError>(zone_reply(cm::BuyShip{"human_scout", 1})).reason,
@@ -104,7 +104,8 @@ TEST_F(TestbedTest, ZoneRequestsGetTheirRepliesAndErrors) {
   EXPECT_EQ(std::get<sm::ServerError>(zone_reply(cm::SwapShip{2})).reason, protocol::ErrorReason::InvalidSlot);
   EXPECT_FALSE(std::get<sm::TradePrices>(zone_reply(cm::TradeRequestPrices{})).listings.empty());
   const auto bought = std::get<sm::TradeOk>(zone_reply(cm::TradeBuy{{}, "food", 2}));
-  EXPECT_EQ(bought.funds, 60);
+  EXPECT_EQ(bought.funds, 800);
+  EXPECT_EQ(std::get<sm::HangarCargo>(zone_messages(game_frames.size() + 1).back()).cargo.at(0).quantity, 2u);
   EXPECT_EQ(std::get<sm::ServerError>(zone_reply(cm::TradeSell{{}, "food", 3})).reason,
             protocol::ErrorReason::NotEnoughCargo);
   EXPECT_EQ(std::get<sm::ModuleInventoryState>(zone_reply(cm::BuyModule{"shield", "shield1"})).inv,

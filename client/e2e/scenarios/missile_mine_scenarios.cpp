@@ -1,0 +1,208 @@
+#include "client/e2e/scenarios/missile_mine_scenarios.h"
+
+#include "client/e2e/scenarios/bridge_calls.h"
+#include "client/e2e/scenarios/probes.h"
+
+namespace kest::client::e2e {
+
+struct MissileLifecycleScenario::Round {
+  uint8_t first;  // the round's buy phase
+  const char* missile;
+  const char* no_deduction;
+  const char* buy_failed;    // followed by the error
+  const char* equip_failed;  // followed by the bank and the error
+  const char* undock_failed;
+  const char* no_projectile;
+  bool last;
+};
+
+namespace {
+
+constexpr float limit = 90.0f;
+
+bool undocked(const ScenarioContext& ctx, int64_t player_id) { return !is_docked(ctx) && has_ship(ctx, player_id); }
+
+}  // namespace
+
+StepOutcome MissileLifecycleScenario::step(const ScenarioContext& ctx) {
+  static constexpr Round first_round{2,
+                                     "torp1",
+                                     "buy missile did not deduct funds",
+                                     "buy missile failed: err='",
+                                     "equip missile failed: bank0='",
+                                     "undock did not complete",
+                                     "no missile projectile spawned",
+                                     false};
+  static constexpr Round upgrade_round{15,
+                                       "torp2",
+                                       "buy upgrade did not deduct funds",
+                                       "buy upgrade failed: err='",
+                                       "equip upgrade failed: bank0='",
+                                       "undock after upgrade did not complete",
+                                       "no missile projectile spawned after upgrade",
+                                       true};
+  if (auto early = begin_step(phases_, ctx, limit, [&] { return timeout_with_phase(ctx.elapsed, phases_.phase); })) {
+    return *early;
+  }
+  const int64_t player_id = local_player_id(ctx);
+  switch (phases_.phase) {
+    case 0: {
+      const int64_t station = nearest_station(ctx);
+      if (station < 0) return fail("no station");
+      dock_at(ctx, station);
+      return phases_.advance(1);
+    }
+    case 1: return phases_.wait_then_advance(is_docked(ctx), 5.0f, "dock did not settle", 2);
+    default:
+      if (phases_.phase <= 10) return play(ctx, first_round, player_id);
+      if (phases_.phase <= 14) return redock_and_sell(ctx);
+      return play(ctx, upgrade_round, player_id);
+  }
+}
+
+StepOutcome MissileLifecycleScenario::play(const ScenarioContext& ctx, const Round& round, int64_t player_id) {
+  const uint8_t step = static_cast<uint8_t>(phases_.phase - round.first);
+  const auto next = [&] { return phases_.advance(static_cast<uint8_t>(phases_.phase + 1)); };
+  switch (step) {
+    case 0:
+      funds_before_ = funds(ctx);
+      owned_before_ = missile_inventory(ctx, round.missile);
+      take_server_error(ctx);
+      send_buy_module(ctx, "missile", round.missile);
+      return next();
+    case 1:
+      // A copy owned before the purchase proves nothing: wait for one more.
+      if (missile_inventory(ctx, round.missile) > owned_before_) {
+        return funds(ctx) < funds_before_ ? next() : fail(round.no_deduction);
+      }
+      return phases_.expired(6.0f) ? fail(round.buy_failed + take_server_error(ctx) + "'") : pending();
+    case 2:
+      take_server_error(ctx);
+      send_equip_module(ctx, selected_slot(ctx), "missile", 0, round.missile);
+      return next();
+    case 3: {
+      const std::string bank = hangar_missile_bank(ctx, selected_slot(ctx), 0);
+      if (bank.starts_with(round.missile)) return next();
+      if (!phases_.expired(6.0f)) return pending();
+      return fail(round.equip_failed + bank + "' err='" + take_server_error(ctx) + "'");
+    }
+    case 4: undock(ctx); return next();
+    case 5: return undocked(ctx, player_id) ? next() : phases_.expired(6.0f) ? fail(round.undock_failed) : pending();
+    case 6:
+      projectiles_before_ = projectile_count(ctx);
+      press_fire_missile();
+      return next();
+    case 7:
+      if (projectile_count(ctx) > projectiles_before_) {
+        release_fire_missile();
+        return next();
+      }
+      if (!phases_.expired(6.0f)) return pending();
+      release_fire_missile();
+      return fail(round.no_projectile);
+    default: {
+      const std::string fitted = ship_missile(ctx, player_id, 0);
+      if (fitted != round.missile) {
+        return fail(std::string("expected missile '") + round.missile + "', got '" + fitted + "'");
+      }
+      return round.last ? pass() : next();
+    }
+  }
+}
+
+StepOutcome MissileLifecycleScenario::redock_and_sell(const ScenarioContext& ctx) {
+  switch (phases_.phase) {
+    case 11: {
+      const int64_t station = nearest_station(ctx);
+      if (station < 0) return fail("no station for redock");
+      dock_at(ctx, station);
+      return phases_.advance(12);
+    }
+    case 12: return phases_.wait_then_advance(is_docked(ctx), 5.0f, "redock did not settle", 13);
+    case 13:
+      funds_before_ = funds(ctx);
+      take_server_error(ctx);
+      send_sell_module(ctx, "missile", "torp1");
+      return phases_.advance(14);
+    default:
+      if (missile_inventory(ctx, "torp1") == 0) {
+        return funds(ctx) > funds_before_ ? phases_.advance(15) : fail("sell missile did not credit funds");
+      }
+      return phases_.expired(6.0f) ? fail("sell missile did not remove from inventory") : pending();
+  }
+}
+
+StepOutcome MineSpecialScenario::step(const ScenarioContext& ctx) {
+  if (auto early = begin_step(phases_, ctx, limit, [&] { return timeout_with_phase(ctx.elapsed, phases_.phase); })) {
+    return *early;
+  }
+  return act(ctx, local_player_id(ctx));
+}
+
+StepOutcome MineSpecialScenario::act(const ScenarioContext& ctx, int64_t player_id) {
+  switch (phases_.phase) {
+    case 0:
+      if (is_docked(ctx)) undock(ctx);
+      return phases_.advance(1);
+    case 1:
+      return phases_.wait(undocked(ctx, player_id), 6.0f, "undock did not complete", [&] {
+        const int64_t specials = ship_special_count(ctx, player_id);
+        if (specials != 0) return fail("expected 0 specials on new ship, got " + plain(specials));
+        return phases_.advance(2);
+      });
+    case 2:
+      projectiles_before_ = projectile_count(ctx);
+      press_digit_key(0);
+      return phases_.advance(3);
+    case 3:
+      if (phases_.phase_timer <= 2.0f) return pending();
+      release_digit_key(0);
+      if (projectile_count(ctx) > projectiles_before_) return fail("projectile spawned from empty special slot");
+      return phases_.advance(4);
+    case 4: {
+      const int64_t station = nearest_station(ctx);
+      if (station < 0) return fail("no station");
+      dock_at(ctx, station);
+      return phases_.advance(5);
+    }
+    case 5: return phases_.wait_then_advance(is_docked(ctx), 5.0f, "redock did not settle", 6);
+    case 6:
+      funds_before_ = funds(ctx);
+      owned_before_ = special_inventory(ctx, "mine1");
+      take_server_error(ctx);
+      send_buy_module(ctx, "special", "mine1");
+      return phases_.advance(7);
+    case 7:
+      if (special_inventory(ctx, "mine1") > owned_before_) {
+        return funds(ctx) < funds_before_ ? phases_.advance(8) : fail("buy mine did not deduct funds");
+      }
+      return phases_.expired(6.0f) ? fail("buy mine failed: err='" + take_server_error(ctx) + "'") : pending();
+    case 8:
+      take_server_error(ctx);
+      send_equip_module(ctx, selected_slot(ctx), "special", 0, "mine1");
+      return phases_.advance(9);
+    case 9: {
+      const std::string fitted = hangar_special(ctx, selected_slot(ctx), 0);
+      if (fitted == "mine1") return phases_.advance(10);
+      if (!phases_.expired(6.0f)) return pending();
+      return fail("equip mine failed: slot0='" + fitted + "' err='" + take_server_error(ctx) + "'");
+    }
+    case 10: undock(ctx); return phases_.advance(11);
+    case 11: return phases_.wait_then_advance(undocked(ctx, player_id), 6.0f, "undock with mine did not complete", 12);
+    case 12:
+      projectiles_before_ = projectile_count(ctx);
+      press_digit_key(0);
+      return phases_.advance(13);
+    default:
+      if (projectile_count(ctx) > projectiles_before_) {
+        release_digit_key(0);
+        if (special_cooldown(ctx, player_id, 0) > 0.0f) return pass();
+        return fail("mine activated but special slot not in cooldown");
+      }
+      if (!phases_.expired(6.0f)) return pending();
+      release_digit_key(0);
+      return fail("mine did not deploy");
+  }
+}
+
+}  // namespace kest::client::e2e
