@@ -6,7 +6,6 @@
 #include "client/e2e/scenarios/create_scenario.h"
 #include "client/engine_adapter.h"
 #include "client/engine_text.h"
-#include "client/hud/widget_binding.h"
 #include "client/net/auth_bridge.h"
 #include "client/net/game_bridge.h"
 #include "client/net/socket.h"
