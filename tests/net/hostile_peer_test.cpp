@@ -78,16 +78,20 @@ TEST_F(HostilePeerTest, ATakeWithinItsBudgetLeavesTheRestInOrderForTheNext) {
   connect_to(peer);
   std::uint64_t expected = 0;
   std::size_t takes = 0;
+  // Each poll takes, one budget at a time, all that has arrived, so the
+  // wait does not depend on how the peer's writes were cut into reads.
   ASSERT_TRUE(eventually([&] {
-    const ReceivedFrames frames = core.take_received(Channel::Game, {.bytes = 1, .frames = 1});
-    if (frames.empty()) return false;
-    ++takes;
-    for (const std::span<const std::uint8_t> frame : frames) {
-      const auto message = protocol::decode_server_msg(frame);
-      EXPECT_EQ(message, protocol::ServerMsg{protocol::server_msg::ServerText{std::to_string(expected)}});
-      ++expected;
+    for (;;) {
+      const ReceivedFrames frames = core.take_received(Channel::Game, {.bytes = 1, .frames = 1});
+      if (frames.empty()) return false;
+      ++takes;
+      for (const std::span<const std::uint8_t> frame : frames) {
+        const auto message = protocol::decode_server_msg(frame);
+        EXPECT_EQ(message, protocol::ServerMsg{protocol::server_msg::ServerText{std::to_string(expected)}});
+        ++expected;
+      }
+      if (expected >= 20'000) return true;
     }
-    return expected >= 20'000;
   }));
   EXPECT_GT(takes, 1u);
 }
