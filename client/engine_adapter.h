@@ -14,6 +14,10 @@
 // - The entry records the main thread that every engine call checks, and
 //   installs the library's reporting of the fatal errors the engine catches
 //   (the game core's own fatal errors translated into the engine's).
+//
+// Not here: the extension entry (library_entry.cpp and entry/) speaks the
+// stand-in's own C entry interface; on the real engine godot-cpp's entry
+// takes the place of those files.
 #pragma once
 
 #include <source_location>

@@ -103,7 +103,6 @@ void Node::add_child(Node* node, bool force_readable_name, InternalMode internal
   children_.insert(at, node);
   node->internal_mode_ = internal;
   node->parent_ = this;
-  subtree_changed();
   if (!child_names_) child_names_ = std::make_unique<std::unordered_map<StringName, Node*>>();
   if (node->generated_serial_ == 0) (*child_names_)[node->name_] = node;
   if (tree_ != nullptr) {
@@ -139,11 +138,6 @@ void Node::detach_child(Node* child) {
   }
   child->parent_ = nullptr;
   child->internal_mode_ = INTERNAL_MODE_DISABLED;
-  subtree_changed();
-}
-
-void Node::subtree_changed() {
-  for (Node* node = this; node != nullptr; node = node->parent_) ++node->subtree_version_;
 }
 
 int Node::get_child_count(bool include_internal) const {

@@ -66,11 +66,6 @@ class Node : public Object {
   // The absolute path; empty outside the tree.
   NodePath get_path() const;
   bool is_ancestor_of(const Node* node) const;
-  // Headless extra: changes whenever a node joins or leaves the children of
-  // this node or of any node below it. A node leaves its parent before it is
-  // freed, so nodes found below this one stay alive while the value holds.
-  uint64_t get_subtree_version() const { return subtree_version_; }
-
   // The owner must be an ancestor; null clears it.
   void set_owner(Node* owner);
   Node* get_owner() const;
@@ -153,7 +148,6 @@ class Node : public Object {
   // Resolves which callbacks the class implements (at the first ready).
   void resolve_callbacks();
   void detach_child(Node* child);
-  void subtree_changed();
   void emit_if_connected(const StringName& signal);
 
   // The name as set; for a generated name, its base (see generated_serial_).
@@ -174,7 +168,6 @@ class Node : public Object {
   std::unique_ptr<std::unordered_map<StringName, Node*>> owned_unique_;
   // Positions in the scene tree's phase snapshots (physics, process, internal), or -1.
   int64_t snapshot_index_[3] = {-1, -1, -1};
-  uint64_t subtree_version_ = 0;
   bool unique_name_ = false;
   bool ready_done_ = false;
   bool queued_for_deletion_ = false;

@@ -4,6 +4,7 @@
 // with the core's message; the engine and the tree go on.
 #include <gtest/gtest.h>
 
+#include "client/class_binding.h"
 #include "client/register_types.h"
 #include "core/def/registry.h"
 #include "engine/core/logging.h"
@@ -32,7 +33,7 @@ class KestCoreFaultProbe : public godot::Node {
   // Counts the step, then looks the ship up: what ran before the throw stays done.
   double structure_of(const godot::String& ship_id) {
     ++steps;
-    return definitions().get_ship(ship_id.str()).max_structure;
+    return definitions().get_ship(to_text(ship_id)).max_structure;
   }
   void on_hit(const godot::String& ship_id) { structure_of(ship_id); }
   void set_ship(const godot::String& ship_id) {
@@ -46,7 +47,8 @@ class KestCoreFaultProbe : public godot::Node {
   static void _bind_methods() {
     ClassDB::bind_method(D_METHOD("structure_of", "ship_id"), &KestCoreFaultProbe::structure_of);
     ClassDB::bind_method(D_METHOD("on_hit", "ship_id"), &KestCoreFaultProbe::on_hit);
-    BIND_PROPERTY(godot::PropertyInfo(Variant::STRING, "ship"), set_ship, get_ship);
+    bind_property(get_class_static(), godot::PropertyInfo(Variant::STRING, "ship"), &KestCoreFaultProbe::set_ship,
+                  &KestCoreFaultProbe::get_ship);
     ADD_SIGNAL(godot::MethodInfo("hit", godot::PropertyInfo(Variant::STRING, "ship_id")));
   }
 

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/object/object_handle.h"
 #include "engine/scene/scene_tree.h"
 
 using namespace godot;
@@ -157,7 +156,7 @@ TEST_F(NodeChildrenTest, ChildrenKeepTheirOrderWhateverOrderTheyLeaveIn) {
 TEST_F(NodeChildrenTest, TheFlushFreesQueuedChildrenInQueueOrderAndKeepsTheRestInPlace) {
   Node* container = named("Projectiles", root);
   std::vector<Node*> kept;
-  std::vector<ObjectHandle<Node>> freed;
+  std::vector<Node*> freed;
   std::vector<std::string> queue_order;
   for (int i = 0; i < 30; ++i) {
     Node* child = named("Shot" + std::to_string(i), container);
@@ -169,22 +168,24 @@ TEST_F(NodeChildrenTest, TheFlushFreesQueuedChildrenInQueueOrderAndKeepsTheRestI
   }
   // Queued newest first, then the rest: the flush follows the queue.
   for (auto it = freed.rbegin(); it != freed.rend(); ++it) {
-    if (it->get()->get_index() % 2 == 0) {
-      queue_order.push_back(it->get()->get_name().str());
-      it->get()->queue_free();
+    if ((*it)->get_index() % 2 == 0) {
+      queue_order.push_back((*it)->get_name().str());
+      (*it)->queue_free();
     }
   }
-  for (ObjectHandle<Node>& handle : freed) {
-    if (!handle.get()->is_queued_for_deletion()) {
-      queue_order.push_back(handle.get()->get_name().str());
-      handle.get()->queue_free();
+  std::vector<ObjectID> freed_ids;
+  for (Node* child : freed) {
+    freed_ids.push_back(child->get_instance_id());
+    if (!child->is_queued_for_deletion()) {
+      queue_order.push_back(child->get_name().str());
+      child->queue_free();
     }
   }
   exits.clear();
   tree->process_frame(0.016);
   EXPECT_EQ(exits, queue_order);
   EXPECT_EQ(children_of(container), kept);
-  for (const ObjectHandle<Node>& handle : freed) EXPECT_FALSE(handle.is_valid());
+  for (const ObjectID id : freed_ids) EXPECT_EQ(ObjectDB::get_instance(id), nullptr);
   for (std::size_t i = 0; i < kept.size(); ++i) {
     EXPECT_EQ(container->get_node_or_null(NodePath(("Shot" + std::to_string(3 * i + 1)).c_str())), kept[i]);
   }

@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "engine/object/object_handle.h"
 #include "engine/scene/scene_tree.h"
 
 using namespace godot;
@@ -41,10 +39,10 @@ TEST_F(NodeTest, QueueFreeKeepsTheNodeUntilTheFlush) {
   Node* list = named("ZoneList", root);
   Node* row = named("Row", list);
   Node* grandchild = named("Label", row);
-  const ObjectHandle<Node> row_handle(row);
-  const ObjectHandle<Node> label_handle(grandchild);
+  const ObjectID row_id = row->get_instance_id();
+  const ObjectID label_id = grandchild->get_instance_id();
   Node* outside = named("Outside");
-  const ObjectHandle<Node> outside_handle(outside);
+  const ObjectID outside_id = outside->get_instance_id();
 
   row->queue_free();
   row->queue_free();  // twice is harmless
@@ -52,15 +50,13 @@ TEST_F(NodeTest, QueueFreeKeepsTheNodeUntilTheFlush) {
   EXPECT_TRUE(row->is_queued_for_deletion());
   EXPECT_EQ(list->get_child_count(), 1);
   EXPECT_EQ(list->get_node_or_null("Row"), row);
-  EXPECT_TRUE(row_handle.is_valid());
+  EXPECT_EQ(ObjectDB::get_instance(row_id), row);
 
   tree->process_frame(0.016);
   EXPECT_EQ(list->get_child_count(), 0);
-  EXPECT_FALSE(row_handle.is_valid());
-  EXPECT_FALSE(label_handle.is_valid());  // freed with its parent
-  EXPECT_FALSE(outside_handle.is_valid());
-  EXPECT_THROW(row_handle.get(), FatalError);
-  EXPECT_EQ(row_handle.get_or_null(), nullptr);
+  EXPECT_EQ(ObjectDB::get_instance(row_id), nullptr);
+  EXPECT_EQ(ObjectDB::get_instance(label_id), nullptr);  // freed with its parent
+  EXPECT_EQ(ObjectDB::get_instance(outside_id), nullptr);
   EXPECT_TRUE(log.lines().empty());
 }
 
@@ -190,39 +186,6 @@ TEST_F(NodeTest, InternalChildrenAreLeftOut) {
   EXPECT_EQ(parent->get_children().size(), 1);
   EXPECT_EQ(parent->get_child(1), nullptr);
   EXPECT_EQ(log.count(LogKind::ERROR, "out of bounds"), 1u);
-}
-
-TEST_F(NodeTest, SubtreeVersionChangesOnEveryChildChangeBelowAndOnlyThere) {
-  Node* ship = named("Ship", root);
-  Node* art = named("Art", ship);
-  Node* thrusters = named("Thrusters", art);
-  Node* other = named("Other", root);
-  struct Step {
-    const char* what;
-    std::function<void()> change;
-    bool ship_changes;
-  };
-  const Step steps[] = {
-      {"a grandchild added", [&] { named("Left", thrusters); }, true},
-      {"a grandchild freed at once", [&] { memdelete(thrusters->get_child(0)); }, true},
-      {"an internal child added", [&] { thrusters->add_child(named("Inner"), false, Node::INTERNAL_MODE_BACK); }, true},
-      {"a child moved out",
-       [&] {
-         art->remove_child(thrusters);
-         other->add_child(thrusters);
-       },
-       true},
-      {"a change under a node moved out", [&] { named("Right", thrusters); }, false},
-      {"a change elsewhere", [&] { named("Sibling", other); }, false},
-      {"a frame without changes", [&] { tree->process_frame(0.016); }, false},
-      {"a node queued for deletion, before the flush", [&] { art->queue_free(); }, false},
-      {"the flush freeing it", [&] { tree->process_frame(0.016); }, true},
-  };
-  for (const Step& step : steps) {
-    const uint64_t before = ship->get_subtree_version();
-    step.change();
-    EXPECT_EQ(ship->get_subtree_version() != before, step.ship_changes) << step.what;
-  }
 }
 
 TEST_F(NodeTest, MetadataIsKeptByNameAndADirectFreeLeavesTheParent) {
