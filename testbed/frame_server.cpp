@@ -34,6 +34,14 @@ std::uint32_t read_length(const std::array<std::uint8_t, 4>& bytes) {
   return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) | bytes[3];
 }
 
+// A TLS 1.2/1.3 application-data record header and 32 bytes of zeros where
+// the encrypted payload and its authentication tag belong.
+Bytes forged_tls_record() {
+  Bytes record{0x17, 0x03, 0x03, 0x00, 0x20};
+  record.resize(record.size() + 0x20, 0);
+  return record;
+}
+
 }  // namespace
 
 Bytes frame_of(const Bytes& payload) {
@@ -53,6 +61,8 @@ class Session {
   virtual ~Session() = default;
   // Queues bytes; `then_close` closes once they are written.
   virtual void write(Bytes bytes, bool then_close = false) = 0;
+  // Queues bytes for the socket itself, beneath any TLS layer.
+  virtual void write_beneath_tls(Bytes bytes) = 0;
   virtual void close() = 0;
 };
 
@@ -64,20 +74,23 @@ class StreamSession : public Session, public std::enable_shared_from_this<Stream
       : stream_(std::move(stream)), id_(id), log_(log), on_frame_(on_frame), socket_of_(socket_of),
         on_answered_(std::move(on_answered)) {}
 
-  // Frames and faults wait until the handshake is answered.
-  void write(Bytes bytes, bool then_close) override {
-    if (!answered_) {
-      early_.push_back({std::move(bytes), then_close});
-      return;
-    }
-    write_now(std::move(bytes), then_close);
-  }
+  void write(Bytes bytes, bool then_close) override { queue(std::move(bytes), then_close, false); }
+  void write_beneath_tls(Bytes bytes) override { queue(std::move(bytes), false, true); }
 
   void close() override {
-    if (closed_) return;
     closed_ = true;
     asio::error_code ignored;
     socket_of_(stream_).close(ignored);
+  }
+
+  // Hangs up as a peer that closes does: nothing more is written, and the
+  // client reads the end after what was written. The socket itself closes
+  // once the client has closed its end, so what the client sent meanwhile is
+  // still read: closing over unread bytes would answer them with a reset.
+  void hang_up() {
+    closed_ = true;
+    asio::error_code ignored;
+    socket_of_(stream_).shutdown(tcp::socket::shutdown_send, ignored);
   }
 
   asio::awaitable<void> run(Fault handshake_fault, bool tls) {
@@ -103,7 +116,9 @@ class StreamSession : public Session, public std::enable_shared_from_this<Stream
         write_now({0, 1}, false);
         answered_ = true;
         on_answered_();
-        for (auto& early : std::exchange(early_, {})) write_now(std::move(early.bytes), early.then_close);
+        for (auto& early : std::exchange(early_, {})) {
+          write_now(std::move(early.bytes), early.then_close, early.beneath_tls);
+        }
         break;
     }
     for (;;) {
@@ -140,12 +155,23 @@ class StreamSession : public Session, public std::enable_shared_from_this<Stream
   struct Pending {
     Bytes bytes;
     bool then_close = false;
+    bool beneath_tls = false;
     std::chrono::steady_clock::time_point due{};
   };
 
-  void write_now(Bytes bytes, bool then_close) {
+  // Frames and faults wait until the handshake is answered.
+  void queue(Bytes bytes, bool then_close, bool beneath_tls) {
+    if (!answered_) {
+      early_.push_back({std::move(bytes), then_close, beneath_tls});
+      return;
+    }
+    write_now(std::move(bytes), then_close, beneath_tls);
+  }
+
+  void write_now(Bytes bytes, bool then_close, bool beneath_tls = false) {
     if (closed_) return;
-    pending_.push_back({std::move(bytes), then_close, std::chrono::steady_clock::now() + shaping_.latency});
+    pending_.push_back(
+        {std::move(bytes), then_close, beneath_tls, std::chrono::steady_clock::now() + shaping_.latency});
     if (pending_.size() == 1) write_next();
   }
 
@@ -162,16 +188,25 @@ class StreamSession : public Session, public std::enable_shared_from_this<Stream
   }
 
   void write_next_now() {
-    asio::async_write(stream_, asio::buffer(pending_.front().bytes),
-                      [self = this->shared_from_this()](const asio::error_code& error, std::size_t) {
-                        const bool then_close = self->pending_.front().then_close;
-                        self->pending_.pop_front();
-                        if (error || then_close) {
-                          self->close();
-                          return;
-                        }
-                        if (!self->pending_.empty()) self->write_next();
-                      });
+    const auto written = [self = this->shared_from_this()](const asio::error_code& error, std::size_t) {
+      const bool then_close = self->pending_.front().then_close;
+      self->pending_.pop_front();
+      if (error) {
+        self->close();
+        return;
+      }
+      if (then_close) {
+        self->hang_up();
+        return;
+      }
+      if (!self->pending_.empty()) self->write_next();
+    };
+    const Pending& next = pending_.front();
+    if (next.beneath_tls) {
+      asio::async_write(socket_of_(stream_), asio::buffer(next.bytes), written);
+    } else {
+      asio::async_write(stream_, asio::buffer(next.bytes), written);
+    }
   }
 
   Stream stream_;
@@ -305,6 +340,7 @@ void FrameServer::inject(Fault fault) {
           break;
         }
         case Fault::Close: session->write({}, true); break;
+        case Fault::ForgedTlsRecord: session->write_beneath_tls(forged_tls_record()); break;
         default: break;
       }
     }

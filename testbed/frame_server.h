@@ -28,6 +28,10 @@ enum class Fault : std::uint8_t {
   UndecodablePayload,  // a frame whose payload decodes as nothing
   CloseMidFrame,       // half a frame, then the connection closes
   Close,               // closes at a frame boundary
+  // Beneath the TLS layer, an application-data record that no key decrypts,
+  // as a tampered connection would carry (on a plain session, these bytes
+  // as they are).
+  ForgedTlsRecord,
 };
 
 // How the server's writes reach the wire, for runs against a slow network:

@@ -16,8 +16,17 @@ struct HostRun {
   std::string output;  // standard output and standard error together
 };
 
+// How long one run may take: far beyond the longest (a road of at most 20
+// s). A host that hangs is ended there, by coreutils' timeout, and the run
+// fails saying so instead of holding the test until its own time limit.
+constexpr int run_limit_seconds = 120;
+// timeout's exit codes for a program it stopped, and for one it then killed.
+constexpr int timed_out = 124;
+constexpr int killed_after_time_out = 137;
+
 HostRun run_host(const std::string& arguments) {
-  const std::string command = std::string(KEST_HOST) + " " + arguments + " 2>&1";
+  const std::string command =
+      "timeout -k 5 " + std::to_string(run_limit_seconds) + " " + std::string(KEST_HOST) + " " + arguments + " 2>&1";
   HostRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return run;
@@ -25,6 +34,9 @@ HostRun run_host(const std::string& arguments) {
   while (std::size_t read = std::fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, read);
   const int status = pclose(pipe);
   run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (run.exit_code == timed_out || run.exit_code == killed_after_time_out) {
+    ADD_FAILURE() << "kest-host " << arguments << " did not end within " << run_limit_seconds << " s:\n" << run.output;
+  }
   return run;
 }
 

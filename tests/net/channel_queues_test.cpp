@@ -25,20 +25,28 @@
 namespace kest::client::net {
 namespace {
 
+// How long a consumer polls for items still to come before the test fails:
+// far beyond what the producers take, so only a lost item reaches it.
+constexpr auto take_limit = std::chrono::seconds(10);
+
 TEST(MpscQueue, ItemsOfEveryProducerComeOutOnceAndInTheirOrderAcrossManyBlocks) {
   constexpr int producers = 4;
   constexpr int per_producer = 20'000;
   MpscQueue<std::pair<int, int>> queue;
-  std::vector<std::thread> threads;
+  std::vector<std::jthread> threads;  // joined however the test ends
   for (int p = 0; p < producers; ++p) {
     threads.emplace_back([&queue, p] {
       for (int i = 0; i < per_producer; ++i) queue.push({p, i});
     });
   }
   std::vector<int> next(producers, 0);
+  const auto deadline = std::chrono::steady_clock::now() + take_limit;
   for (int taken = 0; taken < producers * per_producer;) {
     auto item = queue.try_pop();
-    if (!item) continue;
+    if (!item) {
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << taken << " items came out, never the rest";
+      continue;
+    }
     ASSERT_EQ(item->second, next[item->first]) << "producer " << item->first;
     ++next[item->first];
     ++taken;
@@ -283,16 +291,18 @@ TEST(OutboundFrames, EverySenderThreadsRecordsComeOutOnceAndInItsOrder) {
   constexpr std::uint32_t senders = 4;
   constexpr std::uint32_t per_sender = 20'000;
   OutboundFrames frames;
-  std::vector<std::thread> threads;
+  std::vector<std::jthread> threads;  // joined however the test ends
   for (std::uint32_t sender = 0; sender < senders; ++sender) {
     threads.emplace_back([&frames, sender] {
       for (std::uint32_t i = 0; i < per_sender; ++i) push(frames, numbered_payload(sender, i));
     });
   }
   std::vector<std::uint32_t> next(senders, 0);
+  const auto deadline = std::chrono::steady_clock::now() + take_limit;
   for (std::uint32_t taken = 0; taken < senders * per_sender;) {
     auto record = frames.try_pop();
     if (!record) {
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << taken << " records came out, never the rest";
       frames.recycle_passed();  // blocks go back to the senders while they send
       continue;
     }

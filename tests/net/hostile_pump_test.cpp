@@ -1,13 +1,15 @@
 // The socket's per-frame pump against peers that misbehave on purpose: a
 // flood is taken a bounded amount per frame, bad frames cannot flood the
-// log, and a connection that ends says why, releases its senders and counts
-// what it could not send.
+// log, and a connection that ends says why (a tampered TLS record among the
+// causes), releases its senders and counts what it could not send.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "pump_fixture.h"
 #include "testbed/hostile_peer.h"
+#include "tls_fixture.h"
 
 namespace kest::client::net::testing {
 namespace {
@@ -96,6 +98,33 @@ TEST_F(HostilePumpTest, ALostConnectionSaysWhyAndReleasesItsSenders) {
   EXPECT_FALSE(log_.contains(LogKind::WARNING, "channel closed"));
   connect_zone();
   EXPECT_TRUE(game_bridge->has_sender());
+}
+
+// A record that no key decrypts, beneath the auth channel's TLS, as a
+// tampered connection carries: the connection ends with a TLS failure, not
+// as a peer that closed or a read that failed, and it is a loss of the auth
+// server, not a failed connect.
+TEST_F(HostilePumpTest, ATamperedTlsRecordEndsTheAuthConnectionAsATlsFailure) {
+  const auto server = start_tls_server(pki().certificate(for_localhost()));
+  ASSERT_TRUE(server);
+  socket->core().set_settings(trusting(pki().authority.certificate, socket->core().settings()));
+  socket->connect_auth("127.0.0.1", server->port());
+  ASSERT_TRUE(frames_until([&] { return record().auth_connected; }));
+  ASSERT_TRUE(auth_bridge->has_sender());
+  server->inject(testbed::Fault::ForgedTlsRecord);
+  ASSERT_TRUE(frames_until([&] { return !record().auth_connected; }));
+  const std::string cause_line = "Auth server disconnected: TLS failure: ";
+  const auto lines = log_.lines();
+  const auto line = std::find_if(lines.begin(), lines.end(), [&](const godot::LogLine& l) {
+    return l.kind == LogKind::WARNING && l.text.starts_with("Auth server disconnected");
+  });
+  ASSERT_NE(line, lines.end());
+  EXPECT_TRUE(line->text.starts_with(cause_line)) << line->text;
+  EXPECT_GT(line->text.size(), cause_line.size()) << "the TLS failure names no reason";
+  EXPECT_TRUE(record().auth_lost_notice);
+  EXPECT_FALSE(log_.contains(LogKind::ERROR, "Auth connection failed"));
+  EXPECT_FALSE(auth_bridge->has_sender());
+  EXPECT_FALSE(socket->core().connected_ends(Channel::Auth));
 }
 
 TEST_F(HostilePumpTest, MessagesLeftUnsentByAStuckPeerAreCountedInTheDisconnectionLine) {

@@ -90,8 +90,8 @@ TEST_F(TestbedTest, ADockedPlayerGetsTheZonesFirstMessagesAndIsDocked) {
 TEST_F(TestbedTest, AFlyingPlayerAppearsWhereTheProfileSaysAndIsNotDocked) {
   const auto first = join({.username = "flyer", .password = "pw", .arrival = testbed::Arrival::Flying, .x = 321.0f}, 6);
   EXPECT_EQ(std::get<sm::PlayerJoined>(first[3]).x, 321.0f);
-  std::this_thread::sleep_for(100ms);
-  EXPECT_TRUE(core.take_frames(Channel::Game).empty());
+  // Nothing follows the first messages: the reply to a probe comes next.
+  EXPECT_TRUE(std::holds_alternative<sm::ClockReply>(zone_reply(cm::ClockRequest{1})));
 }
 
 TEST_F(TestbedTest, ZoneRequestsGetTheirRepliesAndErrors) {

@@ -2,7 +2,6 @@
 // for the test: a good host, a wrong host, an unknown authority, an expired
 // certificate, and a server that hangs up.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <asio/io_context.hpp>
@@ -13,27 +12,13 @@
 
 #include "client/net/server_name.h"
 #include "client/net/tls_client.h"
-#include "net_fixture.h"
-#include "testbed/test_pki.h"
+#include "tls_fixture.h"
 
 namespace kest::client::net::testing {
 namespace {
 
 using testbed::CertificateRequest;
 using testbed::PemPair;
-
-struct Pki {
-  PemPair authority = *testbed::make_certificate_authority("Kest Test CA");
-  PemPair other_authority = *testbed::make_certificate_authority("Unrelated CA");
-  PemPair certificate(const CertificateRequest& request, const PemPair* issuer = nullptr) const {
-    return *testbed::make_server_certificate(issuer ? *issuer : authority, request);
-  }
-};
-
-const Pki& pki() {
-  static const Pki instance;
-  return instance;
-}
 
 // The tests that check a certificate's DNS name connect by the name
 // localhost; where it does not resolve to loopback (no /etc/hosts) they say
@@ -48,35 +33,6 @@ bool localhost_resolves() {
 constexpr const char* needs_localhost =
     "this test connects by the name localhost, which does not resolve to a loopback address on this machine "
     "(add \"127.0.0.1 localhost\" to /etc/hosts)";
-
-CertificateRequest for_localhost() {
-  return {.common_name = "localhost", .dns_names = {"localhost"}, .ip_addresses = {"127.0.0.1"}};
-}
-
-// An even port to try next: the client picks TLS by the port, and Linux
-// hands out only odd ephemeral ports to listeners.
-std::uint16_t next_even_port() {
-  static std::uint16_t port = static_cast<std::uint16_t>(20'000 + (::getpid() % 2'000) * 4);
-  return port += 2;
-}
-
-std::unique_ptr<testbed::FrameServer> start_tls_server(const PemPair& certificate) {
-  for (int attempt = 0; attempt < 64; ++attempt) {
-    auto server =
-        std::make_unique<testbed::FrameServer>(testbed::ServerOptions{.port = next_even_port(),
-                                                                      .tls_certificate = certificate.certificate,
-                                                                      .tls_private_key = certificate.private_key},
-                                               [](std::uint64_t, const testbed::Bytes&) {});
-    if (server->start()) return server;
-  }
-  return nullptr;
-}
-
-ConnectionSettings trusting(const std::string& roots) {
-  ConnectionSettings settings = quick_settings();
-  settings.trust_anchors = std::make_shared<const std::string>(roots);
-  return settings;
-}
 
 class TlsTest : public ::testing::Test {
  protected:
