@@ -5,6 +5,7 @@
 #include "client/engine_text.h"
 #include "client/entities/scene_loading.h"
 #include "client/entities/target_reticule.h"
+#include "client/entities/turret_visuals.h"
 #include "engine/core/utility_functions.h"
 #include "engine/scene/animated_sprite_2d.h"
 
@@ -172,7 +173,7 @@ void KestShipVisual::load_ship_scene() {
       }
     }
   }
-  for (const InstanceHandle<Node2D>& turret : turret_visuals_) turret->set_visible(false);
+  set_turrets_visible(turret_visuals_, false);
   ship_scene_ = root;
 }
 

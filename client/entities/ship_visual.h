@@ -141,7 +141,6 @@ class KestShipVisual : public godot::Node2D {
   static constexpr std::size_t max_damage_sparks = 4;
   void make_reticule();
   void make_damage_sparks();
-  void update_turret_timer(float delta);
   void update_reticule_tint();
   void update_thrusters();
   // The thruster frame for the current speed, of `frames` (at least 2).

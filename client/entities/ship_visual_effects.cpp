@@ -5,6 +5,7 @@
 #include "client/engine_text.h"
 #include "client/entities/scene_loading.h"
 #include "client/entities/ship_visual.h"
+#include "client/entities/turret_visuals.h"
 #include "engine/scene/tween.h"
 #include "engine/variant/callable.h"
 
@@ -108,9 +109,7 @@ void KestShipVisual::on_turret_fired(float fire_rotation) {
     }
   }
   ++turret_fire_index_;
-  for (const auto& visual : turret_visuals_) {
-    if (Node2D* node = visual.get_or_null()) node->set_visible(true);
-  }
+  set_turrets_visible(turret_visuals_, true);
   turret_show_timer_ = 3.0f;
 }
 

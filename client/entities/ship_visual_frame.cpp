@@ -6,6 +6,7 @@
 #include "client/entities/ship_visual.h"
 #include "client/entities/target_reticule.h"
 #include "client/entities/team_colors.h"
+#include "client/entities/turret_visuals.h"
 #include "engine/core/utility_functions.h"
 #include "engine/scene/animated_sprite_2d.h"
 
@@ -25,7 +26,7 @@ const godot::StringName& default_animation() {
 void KestShipVisual::_physics_process(double delta) {
   if (is_docked_) return;
   const float step = static_cast<float>(delta);
-  update_turret_timer(step);
+  count_down_turret_show(turret_show_timer_, turret_visuals_, step);
   if (!is_local_) update_reticule_tint();
   update_thrusters();
   update_shield_flash(step);
@@ -33,15 +34,6 @@ void KestShipVisual::_physics_process(double delta) {
   // The marker follows the ship every frame; with no marker now or on
   // screen, a redraw would draw nothing.
   if (!is_local_ && (debug_server_pos_ || marker_drawn_)) queue_redraw();
-}
-
-void KestShipVisual::update_turret_timer(float delta) {
-  if (turret_show_timer_ <= 0.0f) return;
-  turret_show_timer_ -= delta;
-  if (turret_show_timer_ > 0.0f) return;
-  for (const auto& turret : turret_visuals_) {
-    if (Node2D* node = turret.get_or_null()) node->set_visible(false);
-  }
 }
 
 void KestShipVisual::update_reticule_tint() {

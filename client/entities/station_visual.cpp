@@ -4,6 +4,7 @@
 #include "client/entities/scene_loading.h"
 #include "client/entities/target_reticule.h"
 #include "client/entities/team_colors.h"
+#include "client/entities/turret_visuals.h"
 #include "engine/gui/label.h"
 #include "engine/scene/sprite_2d.h"
 
@@ -100,10 +101,8 @@ void KestStationVisual::attach_intact_scene() {
   top_label_ = label_with_own_settings(root, "TopLabel", station_name_);
   bottom_label_ = label_with_own_settings(root, "BottomLabel", String());
   docking_ring_ = find_part<Sprite2D>(root, "DockingRing");
-  for (const InstanceHandle<Node2D>& turret : turrets) {
-    turret->set_visible(false);
-    turret_visuals_.push_back(turret);
-  }
+  set_turrets_visible(turrets, false);
+  turret_visuals_.insert(turret_visuals_.end(), turrets.begin(), turrets.end());
   station_scene_ = root;
 }
 

@@ -104,7 +104,6 @@ class KestStationVisual : public godot::Node2D {
   static godot::Label* label_with_own_settings(godot::Node2D* root, const char* path, const godot::String& text);
   void make_reticule();
   void update_health_text();
-  void update_turret_timer(float delta);
   void update_shield_flash(float delta);
 
   int64_t station_id_ = 0;

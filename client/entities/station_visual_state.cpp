@@ -7,6 +7,7 @@
 #include "client/entities/station_visual.h"
 #include "client/entities/target_reticule.h"
 #include "client/entities/team_colors.h"
+#include "client/entities/turret_visuals.h"
 #include "engine/gui/label.h"
 #include "engine/scene/sprite_2d.h"
 
@@ -56,7 +57,7 @@ void KestStationVisual::_process(double delta) {
   if (!is_destroyed_) {
     apply_relationship_color();
     update_health_text();
-    update_turret_timer(step);
+    count_down_turret_show(turret_show_timer_, turret_visuals_, step);
   }
   update_shield_flash(step);
 }
@@ -71,15 +72,6 @@ void KestStationVisual::update_health_text() {
   }
   // Written every frame all the same: a text set from elsewhere is replaced.
   label->set_text(health_text_);
-}
-
-void KestStationVisual::update_turret_timer(float delta) {
-  if (turret_show_timer_ <= 0.0f) return;
-  turret_show_timer_ -= delta;
-  if (turret_show_timer_ > 0.0f) return;
-  for (const auto& turret : turret_visuals_) {
-    if (Node2D* node = turret.get_or_null()) node->set_visible(false);
-  }
 }
 
 void KestStationVisual::update_shield_flash(float delta) {
@@ -105,9 +97,7 @@ void KestStationVisual::update_kill_on_sight(const godot::PackedInt64Array& ids)
 
 void KestStationVisual::on_turret_fired(float fire_rotation) {
   if (turret_visuals_.empty()) return;
-  for (const auto& turret : turret_visuals_) {
-    if (Node2D* node = turret.get_or_null()) node->set_visible(true);
-  }
+  set_turrets_visible(turret_visuals_, true);
   if (Node2D* turret = turret_visuals_[turret_fire_index_ % turret_visuals_.size()].get_or_null()) {
     const godot::Vector2 origin = turret->get_global_position();
     // A turret that does not answer is reported by the engine as a failed call.

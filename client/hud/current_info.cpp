@@ -11,21 +11,12 @@ using godot::ClassDB;
 using godot::PropertyInfo;
 using godot::Variant;
 
-namespace {
-
-// One table row whose label and value cells share a colour.
-std::string row(const char* color, const char* label, const std::string& value) {
-  return std::string("[cell][color=") + color + "]" + label + "[/color][/cell][cell][color=" + color + "]" + value +
-         "[/color][/cell]";
-}
-
-}  // namespace
-
 std::string current_info_text(const CurrentInfoState& state) {
-  return "[table=2]\n" + row("#00aaff", "Name:", escape_bbcode(state.player_name)) + "\n" +
-         row("green", "Funds:", grouped_thousands(state.funds)) + "\n" +
-         row("yellow", "Team:", integer_text(state.team)) + "\n" + row("red", "Bounty:", integer_text(state.bounty)) +
-         "\n" + row("#00aaff", "Score:", integer_text(shown_score(state.score))) + "\n[/table]";
+  return "[table=2]\n" + table_row("#00aaff", "Name:", escape_bbcode(state.player_name)) + "\n" +
+         table_row("green", "Funds:", grouped_thousands(state.funds)) + "\n" +
+         table_row("yellow", "Team:", integer_text(state.team)) + "\n" +
+         table_row("red", "Bounty:", integer_text(state.bounty)) + "\n" +
+         table_row("#00aaff", "Score:", integer_text(shown_score(state.score))) + "\n[/table]";
 }
 
 void KestCurrentInfo::set_player_name(const godot::String& value) {

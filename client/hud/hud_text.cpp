@@ -99,4 +99,9 @@ std::string_view trim_white_space(std::string_view text) {
   return text.substr(begin, end - begin);
 }
 
+std::string table_row(const char* color, const char* label, const std::string& value) {
+  return std::string("[cell][color=") + color + "]" + label + "[/color][/cell][cell][color=" + color + "]" + value +
+         "[/color][/cell]";
+}
+
 }  // namespace kest::client::hud

@@ -1,4 +1,4 @@
-// How the HUD writes numbers and foreign text.
+// How the HUD writes numbers, foreign text and the rows of its BBCode tables.
 //
 // Numbers are written from the exact binary value of the number: whole
 // numbers truncate toward zero with saturation (NaN gives 0), fixed-point
@@ -27,5 +27,9 @@ constexpr int64_t shown_score(int64_t score) { return score / 50; }
 std::string escape_bbcode(std::string_view text);
 // Without the leading and trailing Unicode White_Space characters.
 std::string_view trim_white_space(std::string_view text);
+
+// One row of a two-column BBCode table: the label cell and the value cell,
+// both in `color`. The value is put in as it is (escape foreign text first).
+std::string table_row(const char* color, const char* label, const std::string& value);
 
 }  // namespace kest::client::hud

@@ -21,11 +21,6 @@ namespace {
 
 constexpr const char* EMPTY_TEXT = "[center][b][color=gray]No Target Selected[/color][/b][/center]";
 
-std::string figure_row(const char* color, const char* label, const std::string& figure) {
-  return std::string("[cell][color=") + color + "]" + label + "[/color][/cell][cell][color=" + color + "]" + figure +
-         "[/color][/cell]";
-}
-
 }  // namespace
 
 std::string target_info_text(const TargetInfoState& state) {
@@ -35,10 +30,10 @@ std::string target_info_text(const TargetInfoState& state) {
   const float range = std::sqrt(dx * dx + dy * dy);
   return std::string("[center][b][color=") + (state.is_hostile ? "red" : "green") + "]" +
          escape_bbcode(state.target_name) + "[/color][/b][/center]\n[table=2]\n" +
-         figure_row("yellow", "Range:", whole_number_text(range)) + "\n" +
-         figure_row("cyan", "Bounty:", integer_text(state.target_bounty)) + "\n" +
-         figure_row("orange", "Shield:", whole_number_text(state.target_shields)) + "\n" +
-         figure_row("green", "Struct:", whole_number_text(state.target_structure)) + "\n[/table]";
+         table_row("yellow", "Range:", whole_number_text(range)) + "\n" +
+         table_row("cyan", "Bounty:", integer_text(state.target_bounty)) + "\n" +
+         table_row("orange", "Shield:", whole_number_text(state.target_shields)) + "\n" +
+         table_row("green", "Struct:", whole_number_text(state.target_structure)) + "\n[/table]";
 }
 
 TargetArrow target_arrow(const TargetInfoState& state, Vector2 view_size) {

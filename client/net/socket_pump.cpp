@@ -55,6 +55,11 @@ std::string disconnection(const SocketStatus& event) {
   return text;
 }
 
+// The record's flag that the channel's connection is up.
+bool& connected_flag(WorldRecord& world, Channel channel) {
+  return channel == Channel::Auth ? world.auth_connected : world.game_connected;
+}
+
 // Runs one step; a broken invariant inside it is reported on the engine's
 // error output and ends only that step, so the rest of the frame goes on.
 template <class Step>
@@ -155,13 +160,16 @@ void KestNetworkSocket::act_on_status(const SocketStatus& event) {
       if (world_node != nullptr) world_node->request_signup();
       break;
     case Kind::AuthError:
-      ERR_PRINT("Auth connection failed: " + event.text);
-      release_senders(Channel::Auth);
+    case Kind::GameError: {
+      const Channel channel = event.channel();
+      ERR_PRINT(std::string(channel == Channel::Auth ? "Auth" : "Game") + " connection failed: " + event.text);
+      release_senders(channel);
       edit([&](WorldRecord& world) {
-        world.auth_connected = false;
+        connected_flag(world, channel) = false;
         world.last_connection_error = event.text;
       });
       break;
+    }
     case Kind::AuthDisconnected:
       WARN_PRINT("Auth server disconnected" + disconnection(event));
       release_senders(Channel::Auth);
@@ -177,14 +185,6 @@ void KestNetworkSocket::act_on_status(const SocketStatus& event) {
       edit([](WorldRecord& world) {
         world.game_connected = true;
         world.requests.emplace_back(world::world_request::JoinZone{world.zone_token});
-      });
-      break;
-    case Kind::GameError:
-      ERR_PRINT("Game connection failed: " + event.text);
-      release_senders(Channel::Game);
-      edit([&](WorldRecord& world) {
-        world.game_connected = false;
-        world.last_connection_error = event.text;
       });
       break;
     case Kind::GameDisconnected:

@@ -5,6 +5,7 @@
 #include "client/world/hangar.h"
 #include "client/world/inventory.h"
 #include "client/world/kest_world.h"
+#include "client/world/neutral_read.h"
 #include "client/world/requests.h"
 #include "client/world/trade.h"
 
@@ -20,8 +21,7 @@ namespace {
 // out-of-range slot.
 template <class Field>
 int64_t ship_def_field(const WorldRecord& world, int64_t slot, Field field) {
-  const core::ShipDef* def = world::hangar_ship_def(world, as_unsigned(slot));
-  return def != nullptr ? static_cast<int64_t>(def->*field) : 0;
+  return static_cast<int64_t>(world::read_or_neutral(world::hangar_ship_def(world, as_unsigned(slot)), field));
 }
 
 godot::PackedStringArray dump_of(std::vector<std::string> (*dump)(const core::DefRegistry&), const WorldRecord& world) {

@@ -3,6 +3,7 @@
 #include "client/world/docking.h"
 #include "client/world/engine_values.h"
 #include "client/world/kest_world.h"
+#include "client/world/neutral_read.h"
 #include "client/world/projectiles.h"
 #include "client/world/ship_queries.h"
 #include "client/world/stations.h"
@@ -12,6 +13,16 @@ namespace kest::client {
 
 using world::as_unsigned;
 using world::WorldRecord;
+
+namespace {
+
+// Reads one field of the station with the packed id, or the neutral value.
+template <class Read>
+auto read_station(const WorldRecord& world, int64_t station_id, Read read) {
+  return world::read_or_neutral(world::station_by_packed_id(world, as_unsigned(station_id)), read);
+}
+
+}  // namespace
 
 void KestWorld::add_projectile(int64_t fire_id, int64_t shooter_type, int64_t shooter_id, float x, float y,
                                float velocity, float heading, const godot::String& def_id, int64_t target_id,
@@ -72,23 +83,18 @@ int64_t KestWorld::station_id_at(int64_t idx) const {
 }
 
 float KestWorld::station_x(int64_t station_id) const {
-  return shared("station_x", [station_id](const WorldRecord& world) {
-    const core::Station* station = world::station_by_packed_id(world, as_unsigned(station_id));
-    return station != nullptr ? station->x : 0.0f;
-  });
+  return shared("station_x",
+                [station_id](const WorldRecord& world) { return read_station(world, station_id, &core::Station::x); });
 }
 
 float KestWorld::station_y(int64_t station_id) const {
-  return shared("station_y", [station_id](const WorldRecord& world) {
-    const core::Station* station = world::station_by_packed_id(world, as_unsigned(station_id));
-    return station != nullptr ? station->y : 0.0f;
-  });
+  return shared("station_y",
+                [station_id](const WorldRecord& world) { return read_station(world, station_id, &core::Station::y); });
 }
 
 int64_t KestWorld::station_team(int64_t station_id) const {
   return shared("station_team", [station_id](const WorldRecord& world) {
-    const core::Station* station = world::station_by_packed_id(world, as_unsigned(station_id));
-    return station != nullptr ? int64_t{station->team} : int64_t{0};
+    return int64_t{read_station(world, station_id, &core::Station::team)};
   });
 }
 
@@ -180,15 +186,13 @@ int64_t KestWorld::debris_count() const {
 
 float KestWorld::debris_x_at(int64_t idx) const {
   return shared("debris_x_at", [idx](const WorldRecord& world) {
-    const core::Debris* debris = world::debris_at(world, as_unsigned(idx));
-    return debris != nullptr ? debris->x : 0.0f;
+    return world::read_or_neutral(world::debris_at(world, as_unsigned(idx)), &core::Debris::x);
   });
 }
 
 float KestWorld::debris_y_at(int64_t idx) const {
   return shared("debris_y_at", [idx](const WorldRecord& world) {
-    const core::Debris* debris = world::debris_at(world, as_unsigned(idx));
-    return debris != nullptr ? debris->y : 0.0f;
+    return world::read_or_neutral(world::debris_at(world, as_unsigned(idx)), &core::Debris::y);
   });
 }
 

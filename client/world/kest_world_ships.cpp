@@ -4,6 +4,7 @@
 #include "client/world/engine_values.h"
 #include "client/world/equip.h"
 #include "client/world/kest_world.h"
+#include "client/world/neutral_read.h"
 #include "client/world/player_registry.h"
 #include "client/world/ship_nodes.h"
 #include "client/world/ship_queries.h"
@@ -19,9 +20,7 @@ namespace {
 // Reads one field of the ship with the id, or the neutral value.
 template <class Read>
 auto read_ship(const WorldRecord& world, int64_t id, Read read) {
-  const core::Ship* ship = world.game_state.ship_by_id(as_unsigned(id));
-  using Result = decltype(read(*ship));
-  return ship != nullptr ? read(*ship) : Result{};
+  return world::read_or_neutral(world.game_state.ship_by_id(as_unsigned(id)), read);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "client/e2e/scenarios/bridge_calls.h"
 
-#include "client/e2e/scenarios/probes.h"
 #include "client/net/game_bridge.h"
 
 namespace kest::client::e2e {
@@ -34,17 +33,6 @@ void send_trade_buy(const ScenarioContext& ctx, int64_t station_id, std::string_
 
 void send_trade_sell(const ScenarioContext& ctx, int64_t station_id, std::string_view good_id, int64_t quantity) {
   ctx.game_bridge.call("send_trade_sell", station_id, text(good_id), quantity);
-}
-
-std::optional<StepOutcome> dock_at_nearest_first(Phases& phases, const ScenarioContext& ctx) {
-  if (phases.phase == 0) {
-    const int64_t station = nearest_station(ctx);
-    if (station < 0) return fail("no station");
-    dock_at(ctx, station);
-    return phases.advance(1);
-  }
-  if (phases.phase == 1) return phases.wait_then_advance(is_docked(ctx), 5.0f, "dock did not settle", 2);
-  return std::nullopt;
 }
 
 }  // namespace kest::client::e2e

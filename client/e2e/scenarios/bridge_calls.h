@@ -3,11 +3,9 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 #include "client/e2e/scenario.h"
-#include "client/e2e/scenarios/phases.h"
 
 namespace kest::client::e2e {
 
@@ -19,9 +17,5 @@ void send_unequip_module(const ScenarioContext& ctx, int64_t hangar_slot, std::s
                          int64_t module_slot);
 void send_trade_buy(const ScenarioContext& ctx, int64_t station_id, std::string_view good_id, int64_t quantity);
 void send_trade_sell(const ScenarioContext& ctx, int64_t station_id, std::string_view good_id, int64_t quantity);
-
-// Phases 0 and 1 of the scenarios that start by docking at the nearest
-// station ("no station", "dock did not settle"); none from phase 2 on.
-std::optional<StepOutcome> dock_at_nearest_first(Phases& phases, const ScenarioContext& ctx);
 
 }  // namespace kest::client::e2e

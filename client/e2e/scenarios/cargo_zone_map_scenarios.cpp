@@ -1,6 +1,7 @@
 #include "client/e2e/scenarios/cargo_zone_map_scenarios.h"
 
 #include "client/e2e/scenarios/bridge_calls.h"
+#include "client/e2e/scenarios/docking_steps.h"
 #include "client/e2e/scenarios/probes.h"
 #include "client/net/auth_bridge.h"
 #include "client/net/socket.h"
@@ -113,12 +114,7 @@ StepOutcome SectorMapScenario::act(const ScenarioContext& ctx, godot::Node& map)
       flying_before_ = *ships;
       return phases_.advance(3);
     }
-    case 3: {
-      const int64_t station = nearest_station(ctx);
-      if (station < 0) return fail("no station");
-      dock_at(ctx, station);
-      return phases_.advance(4);
-    }
+    case 3: return dock_at_nearest(phases_, ctx, "no station", 4);
     case 4: return phases_.wait_then_advance(is_docked(ctx), 5.0f, "dock did not settle", 5);
     case 5: {
       if (!phases_.held(0.3f)) return pending();

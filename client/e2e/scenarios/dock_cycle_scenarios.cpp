@@ -1,5 +1,6 @@
 #include "client/e2e/scenarios/dock_cycle_scenarios.h"
 
+#include "client/e2e/scenarios/docking_steps.h"
 #include "client/e2e/scenarios/probes.h"
 #include "client/world/kest_world.h"
 
@@ -28,12 +29,7 @@ StepOutcome DockCycleActorScenario::act(const ScenarioContext& ctx) {
     case 1: undock(ctx); return phases_.advance(2);
     case 2: return phases_.wait_then_advance(flying, 5.0f, "actor: initial undock failed", 3);
     case 3: return phases_.held(6.0f) ? phases_.advance(4) : pending();
-    case 4: {
-      const int64_t station = nearest_station(ctx);
-      if (station < 0) return fail("actor: no station found");
-      dock_at(ctx, station);
-      return phases_.advance(5);
-    }
+    case 4: return dock_at_nearest(phases_, ctx, "actor: no station found", 5);
     case 5:
       if (docked) return phases_.held(1.0f) ? phases_.advance(6) : pending();
       return phases_.expired(5.0f) ? fail("actor: is_docked never became true") : pending();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "client/e2e/scenarios/bridge_calls.h"
+#include "client/e2e/scenarios/docking_steps.h"
 #include "client/e2e/scenarios/module_scenarios.h"
 #include "client/e2e/scenarios/probes.h"
 
@@ -48,8 +49,7 @@ StepOutcome EquipOnUndockScenario::fly_default(const ScenarioContext& ctx, int64
       if (!is_docked(ctx)) return fail("expected to start docked");
       undock(ctx);
       return phases_.advance(1);
-    case 1:
-      return phases_.wait_then_advance(!is_docked(ctx) && has_ship(ctx, player_id), 6.0f, "undock did not complete", 2);
+    case 1: return phases_.wait_then_advance(is_undocked(ctx, player_id), 6.0f, "undock did not complete", 2);
     case 2:
       if (auto mismatch = fitting_mismatch(ctx, player_id, default_fitting, true)) return fail(*mismatch);
       return phases_.advance(3);
@@ -63,12 +63,7 @@ StepOutcome EquipOnUndockScenario::fly_default(const ScenarioContext& ctx, int64
 
 StepOutcome EquipOnUndockScenario::refit(const ScenarioContext& ctx) {
   switch (phases_.phase) {
-    case 5: {
-      const int64_t station = nearest_station(ctx);
-      if (station < 0) return fail("no station for redock");
-      dock_at(ctx, station);
-      return phases_.advance(6);
-    }
+    case 5: return dock_at_nearest(phases_, ctx, "no station for redock", 6);
     case 6:
       return phases_.wait(is_docked(ctx), 5.0f, "redock did not settle", [&] {
         guns_bought_ = 0;
@@ -128,8 +123,7 @@ StepOutcome EquipOnUndockScenario::fly_equipped(const ScenarioContext& ctx, int6
   switch (phases_.phase) {
     case 15: undock(ctx); return phases_.advance(16);
     case 16:
-      return phases_.wait_then_advance(!is_docked(ctx) && has_ship(ctx, player_id), 6.0f,
-                                       "undock after equip did not complete", 17);
+      return phases_.wait_then_advance(is_undocked(ctx, player_id), 6.0f, "undock after equip did not complete", 17);
     case 17:
       if (auto mismatch = fitting_mismatch(ctx, player_id, equipped_fitting, false)) return fail(*mismatch);
       return phases_.advance(18);

@@ -1,6 +1,6 @@
 #include "client/e2e/scenarios/hangar_scenarios.h"
 
-#include "client/e2e/scenarios/bridge_calls.h"
+#include "client/e2e/scenarios/docking_steps.h"
 #include "client/e2e/scenarios/probes.h"
 
 namespace kest::client::e2e {

@@ -1,6 +1,8 @@
 #include "client/e2e/scenarios/missile_mine_scenarios.h"
 
 #include "client/e2e/scenarios/bridge_calls.h"
+#include "client/e2e/scenarios/docking_steps.h"
+#include "client/e2e/scenarios/module_trades.h"
 #include "client/e2e/scenarios/probes.h"
 
 namespace kest::client::e2e {
@@ -19,8 +21,10 @@ struct MissileLifecycleScenario::Round {
 namespace {
 
 constexpr float limit = 90.0f;
-
-bool undocked(const ScenarioContext& ctx, int64_t player_id) { return !is_docked(ctx) && has_ship(ctx, player_id); }
+constexpr ModuleTrade torp1_sale{"missile", "torp1", &missile_inventory, "sell missile did not credit funds",
+                                 "sell missile did not remove from inventory"};
+constexpr ModuleTrade mine1_purchase{"special", "mine1", &special_inventory, "buy mine did not deduct funds",
+                                     "buy mine failed: err='"};
 
 }  // namespace
 
@@ -44,38 +48,20 @@ StepOutcome MissileLifecycleScenario::step(const ScenarioContext& ctx) {
   if (auto early = begin_step(phases_, ctx, limit, [&] { return timeout_with_phase(ctx.elapsed, phases_.phase); })) {
     return *early;
   }
+  if (auto docking = dock_at_nearest_first(phases_, ctx)) return *docking;
   const int64_t player_id = local_player_id(ctx);
-  switch (phases_.phase) {
-    case 0: {
-      const int64_t station = nearest_station(ctx);
-      if (station < 0) return fail("no station");
-      dock_at(ctx, station);
-      return phases_.advance(1);
-    }
-    case 1: return phases_.wait_then_advance(is_docked(ctx), 5.0f, "dock did not settle", 2);
-    default:
-      if (phases_.phase <= 10) return play(ctx, first_round, player_id);
-      if (phases_.phase <= 14) return redock_and_sell(ctx);
-      return play(ctx, upgrade_round, player_id);
-  }
+  if (phases_.phase <= 10) return play(ctx, first_round, player_id);
+  if (phases_.phase <= 14) return redock_and_sell(ctx);
+  return play(ctx, upgrade_round, player_id);
 }
 
 StepOutcome MissileLifecycleScenario::play(const ScenarioContext& ctx, const Round& round, int64_t player_id) {
   const uint8_t step = static_cast<uint8_t>(phases_.phase - round.first);
   const auto next = [&] { return phases_.advance(static_cast<uint8_t>(phases_.phase + 1)); };
+  const ModuleTrade purchase{"missile", round.missile, &missile_inventory, round.no_deduction, round.buy_failed};
   switch (step) {
-    case 0:
-      funds_before_ = funds(ctx);
-      owned_before_ = missile_inventory(ctx, round.missile);
-      take_server_error(ctx);
-      send_buy_module(ctx, "missile", round.missile);
-      return next();
-    case 1:
-      // A copy owned before the purchase proves nothing: wait for one more.
-      if (missile_inventory(ctx, round.missile) > owned_before_) {
-        return funds(ctx) < funds_before_ ? next() : fail(round.no_deduction);
-      }
-      return phases_.expired(6.0f) ? fail(round.buy_failed + take_server_error(ctx) + "'") : pending();
+    case 0: before_ = send_purchase(ctx, purchase); return next();
+    case 1: return await_purchase(phases_, ctx, purchase, before_, next);
     case 2:
       take_server_error(ctx);
       send_equip_module(ctx, selected_slot(ctx), "missile", 0, round.missile);
@@ -87,7 +73,7 @@ StepOutcome MissileLifecycleScenario::play(const ScenarioContext& ctx, const Rou
       return fail(round.equip_failed + bank + "' err='" + take_server_error(ctx) + "'");
     }
     case 4: undock(ctx); return next();
-    case 5: return undocked(ctx, player_id) ? next() : phases_.expired(6.0f) ? fail(round.undock_failed) : pending();
+    case 5: return is_undocked(ctx, player_id) ? next() : phases_.expired(6.0f) ? fail(round.undock_failed) : pending();
     case 6:
       projectiles_before_ = projectile_count(ctx);
       press_fire_missile();
@@ -112,23 +98,10 @@ StepOutcome MissileLifecycleScenario::play(const ScenarioContext& ctx, const Rou
 
 StepOutcome MissileLifecycleScenario::redock_and_sell(const ScenarioContext& ctx) {
   switch (phases_.phase) {
-    case 11: {
-      const int64_t station = nearest_station(ctx);
-      if (station < 0) return fail("no station for redock");
-      dock_at(ctx, station);
-      return phases_.advance(12);
-    }
+    case 11: return dock_at_nearest(phases_, ctx, "no station for redock", 12);
     case 12: return phases_.wait_then_advance(is_docked(ctx), 5.0f, "redock did not settle", 13);
-    case 13:
-      funds_before_ = funds(ctx);
-      take_server_error(ctx);
-      send_sell_module(ctx, "missile", "torp1");
-      return phases_.advance(14);
-    default:
-      if (missile_inventory(ctx, "torp1") == 0) {
-        return funds(ctx) > funds_before_ ? phases_.advance(15) : fail("sell missile did not credit funds");
-      }
-      return phases_.expired(6.0f) ? fail("sell missile did not remove from inventory") : pending();
+    case 13: before_ = send_sale(ctx, torp1_sale); return phases_.advance(14);
+    default: return await_sale(phases_, ctx, torp1_sale, before_, [&] { return phases_.advance(15); });
   }
 }
 
@@ -145,7 +118,7 @@ StepOutcome MineSpecialScenario::act(const ScenarioContext& ctx, int64_t player_
       if (is_docked(ctx)) undock(ctx);
       return phases_.advance(1);
     case 1:
-      return phases_.wait(undocked(ctx, player_id), 6.0f, "undock did not complete", [&] {
+      return phases_.wait(is_undocked(ctx, player_id), 6.0f, "undock did not complete", [&] {
         const int64_t specials = ship_special_count(ctx, player_id);
         if (specials != 0) return fail("expected 0 specials on new ship, got " + plain(specials));
         return phases_.advance(2);
@@ -159,24 +132,10 @@ StepOutcome MineSpecialScenario::act(const ScenarioContext& ctx, int64_t player_
       release_digit_key(0);
       if (projectile_count(ctx) > projectiles_before_) return fail("projectile spawned from empty special slot");
       return phases_.advance(4);
-    case 4: {
-      const int64_t station = nearest_station(ctx);
-      if (station < 0) return fail("no station");
-      dock_at(ctx, station);
-      return phases_.advance(5);
-    }
+    case 4: return dock_at_nearest(phases_, ctx, "no station", 5);
     case 5: return phases_.wait_then_advance(is_docked(ctx), 5.0f, "redock did not settle", 6);
-    case 6:
-      funds_before_ = funds(ctx);
-      owned_before_ = special_inventory(ctx, "mine1");
-      take_server_error(ctx);
-      send_buy_module(ctx, "special", "mine1");
-      return phases_.advance(7);
-    case 7:
-      if (special_inventory(ctx, "mine1") > owned_before_) {
-        return funds(ctx) < funds_before_ ? phases_.advance(8) : fail("buy mine did not deduct funds");
-      }
-      return phases_.expired(6.0f) ? fail("buy mine failed: err='" + take_server_error(ctx) + "'") : pending();
+    case 6: before_ = send_purchase(ctx, mine1_purchase); return phases_.advance(7);
+    case 7: return await_purchase(phases_, ctx, mine1_purchase, before_, [&] { return phases_.advance(8); });
     case 8:
       take_server_error(ctx);
       send_equip_module(ctx, selected_slot(ctx), "special", 0, "mine1");
@@ -188,7 +147,8 @@ StepOutcome MineSpecialScenario::act(const ScenarioContext& ctx, int64_t player_
       return fail("equip mine failed: slot0='" + fitted + "' err='" + take_server_error(ctx) + "'");
     }
     case 10: undock(ctx); return phases_.advance(11);
-    case 11: return phases_.wait_then_advance(undocked(ctx, player_id), 6.0f, "undock with mine did not complete", 12);
+    case 11:
+      return phases_.wait_then_advance(is_undocked(ctx, player_id), 6.0f, "undock with mine did not complete", 12);
     case 12:
       projectiles_before_ = projectile_count(ctx);
       press_digit_key(0);

@@ -3,6 +3,7 @@
 // with the key "1" ("0011").
 #pragma once
 
+#include "client/e2e/scenarios/module_trades.h"
 #include "client/e2e/scenarios/phases.h"
 
 namespace kest::client::e2e {
@@ -18,8 +19,7 @@ class MissileLifecycleScenario : public Scenario {
   StepOutcome play(const ScenarioContext& ctx, const Round& round, int64_t player_id);
   StepOutcome redock_and_sell(const ScenarioContext& ctx);
 
-  int64_t funds_before_ = 0;
-  int64_t owned_before_ = 0;  // copies owned just before the purchase
+  Holdings before_;  // the account just before the current trade
   int64_t projectiles_before_ = 0;
   Phases phases_;
 };
@@ -30,8 +30,7 @@ class MineSpecialScenario : public Scenario {
 
  private:
   StepOutcome act(const ScenarioContext& ctx, int64_t player_id);
-  int64_t funds_before_ = 0;
-  int64_t owned_before_ = 0;  // copies owned just before the purchase
+  Holdings before_;  // the account just before the current trade
   int64_t projectiles_before_ = 0;
   Phases phases_;
 };

@@ -3,10 +3,17 @@
 #include <cmath>
 
 #include "client/e2e/scenarios/bridge_calls.h"
+#include "client/e2e/scenarios/docking_steps.h"
+#include "client/e2e/scenarios/module_trades.h"
 #include "client/e2e/scenarios/probes.h"
 
 namespace kest::client::e2e {
 namespace {
+
+constexpr ModuleTrade mass_driver_purchase{"gun", "mass_driver", &gun_inventory, "buy module did not deduct funds",
+                                           "buy module failed: err='"};
+constexpr ModuleTrade mass_driver_sale{"gun", "mass_driver", &gun_inventory, "sell module did not credit funds",
+                                       "sell module did not remove from inventory"};
 
 std::string mismatch(const std::string& what, const std::string& expected, const std::string& got) {
   return what + ": expected '" + expected + "', got '" + got + "'";
@@ -75,19 +82,8 @@ StepOutcome ModuleTradeScenario::act(const ScenarioContext& ctx) {
 
 StepOutcome ModuleTradeScenario::trade(const ScenarioContext& ctx) {
   switch (phases_.phase) {
-    case 6:
-      funds_before_ = funds(ctx);
-      owned_before_ = gun_inventory(ctx, "mass_driver");
-      take_server_error(ctx);
-      send_buy_module(ctx, "gun", "mass_driver");
-      return phases_.advance(7);
-    case 7:
-      // A copy owned before the purchase proves nothing: wait for one more.
-      if (gun_inventory(ctx, "mass_driver") > owned_before_) {
-        if (funds(ctx) >= funds_before_) return fail("buy module did not deduct funds");
-        return phases_.advance(8);
-      }
-      return phases_.expired(6.0f) ? fail("buy module failed: err='" + take_server_error(ctx) + "'") : pending();
+    case 6: before_ = send_purchase(ctx, mass_driver_purchase); return phases_.advance(7);
+    case 7: return await_purchase(phases_, ctx, mass_driver_purchase, before_, [&] { return phases_.advance(8); });
     case 8:
       take_server_error(ctx);
       send_equip_module(ctx, 0, "gun", 0, "mass_driver");
@@ -124,16 +120,8 @@ StepOutcome ModuleTradeScenario::trade(const ScenarioContext& ctx) {
       return fail("unequip failed: slot0/0='" + hangar_gun(ctx, 0, 0) + "' gun_ok=" + plain(gun_ok) +
                   " inv_ok=" + plain(inventory_ok));
     }
-    case 13:
-      funds_before_ = funds(ctx);
-      take_server_error(ctx);
-      send_sell_module(ctx, "gun", "mass_driver");
-      return phases_.advance(14);
-    default:
-      if (gun_inventory(ctx, "mass_driver") == 0) {
-        return funds(ctx) > funds_before_ ? pass() : fail("sell module did not credit funds");
-      }
-      return phases_.expired(6.0f) ? fail("sell module did not remove from inventory") : pending();
+    case 13: before_ = send_sale(ctx, mass_driver_sale); return phases_.advance(14);
+    default: return await_sale(phases_, ctx, mass_driver_sale, before_, [] { return pass(); });
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "client/e2e/scenarios/module_trades.h"
 #include "client/e2e/scenarios/phases.h"
 
 namespace kest::client::e2e {
@@ -19,8 +20,7 @@ class ModuleTradeScenario : public Scenario {
   StepOutcome trade(const ScenarioContext& ctx);
   std::string displaced_gun_;
   std::vector<std::string> slot1_guns_;
-  int64_t funds_before_ = 0;
-  int64_t owned_before_ = 0;  // copies owned just before the purchase
+  Holdings before_;  // the account just before the current trade
   Phases phases_;
 };
 

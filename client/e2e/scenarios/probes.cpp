@@ -29,6 +29,7 @@ int64_t funds(const ScenarioContext& ctx) { return ctx.world.account_funds(); }
 uint8_t selected_slot(const ScenarioContext& ctx) { return static_cast<uint8_t>(ctx.world.account_selected_slot()); }
 int64_t docked_station(const ScenarioContext& ctx) { return ctx.world.docked_station_id(); }
 bool is_docked(const ScenarioContext& ctx) { return docked_station(ctx) >= 0; }
+bool is_undocked(const ScenarioContext& ctx, int64_t player_id) { return !is_docked(ctx) && has_ship(ctx, player_id); }
 
 int64_t projectile_count(const ScenarioContext& ctx) {
   const int64_t id = local_player_id(ctx);
