@@ -53,7 +53,7 @@ std::string debug_list(std::span<const std::string> texts) {
   return out + "]";
 }
 
-std::string whole_number(float value) {
+std::string rounded_number_text(float value) {
   std::array<char, 64> text{};
   const int length = std::snprintf(text.data(), text.size(), "%.0f", static_cast<double>(value));
   return std::string(text.data(), static_cast<std::size_t>(std::clamp(length, 0, 63)));
@@ -108,7 +108,7 @@ class ZoneDispatch {
 
   void operator()(sm::PlayerJoined&& m) const {
     print_net("PlayerJoined pid=" + std::to_string(m.pid) + " name='" + m.name + "' team=" + std::to_string(m.team) +
-              " pos=(" + zone_values::whole_number(m.x) + "," + zone_values::whole_number(m.y) + ")");
+              " pos=(" + zone_values::rounded_number_text(m.x) + "," + zone_values::rounded_number_text(m.y) + ")");
     if (world_ == nullptr) return;
     const bool local_ship_exists = world_->with_record("PlayerJoined", [&](const WorldRecord& w) {
       return world::is_local_player(w, m.pid) && w.game_state.ship_by_id(m.pid) != nullptr;

@@ -35,8 +35,9 @@ std::string packed_id_text(const core::BaseId& id);
 std::string_view chat_channel_name(const protocol::ChatChannel& channel);
 // ["a", "b"]: each text quoted (quotes and backslashes escaped), comma-separated.
 std::string debug_list(std::span<const std::string> texts);
-// A 32-bit float rounded to a whole number, without a decimal point.
-std::string whole_number(float value);
+// A 32-bit float rounded to the nearest whole number, without a decimal point
+// (hud_text.h's whole_number_text cuts toward zero instead).
+std::string rounded_number_text(float value);
 }  // namespace zone_values
 
 }  // namespace kest::client::net

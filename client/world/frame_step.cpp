@@ -136,8 +136,10 @@ ShipNodeSync ship_sync(const WorldRecord& world, const core::Ship& ship, std::ui
       }
     }
   }
-  sync.status_flags = (ship.cloak_active ? 1u : 0u) | (ship.stealth_active ? 2u : 0u) |
-                      (ship.detector_active ? 4u : 0u) | (ship.rapid_missile_active ? 8u : 0u);
+  sync.status_flags = (ship.cloak_active ? ship_status::cloak : 0u) |
+                      (ship.stealth_active ? ship_status::stealth : 0u) |
+                      (ship.detector_active ? ship_status::detector : 0u) |
+                      (ship.rapid_missile_active ? ship_status::rapid_missile : 0u);
   const core::ShipDef* def = world.defs.find_ship(ship.ship_def_id);
   const float max_structure = def != nullptr ? def->max_structure : 0.0f;
   sync.structure_fraction = max_structure > 0.0f ? ship.structure / max_structure : 1.0f;

@@ -259,9 +259,9 @@ TEST(ZoneValues, PackedIdsBecomeUnsignedDecimalTexts) {
 }
 
 TEST(ZoneValues, WholeNumbersRoundWithoutADecimalPoint) {
-  EXPECT_EQ(net::zone_values::whole_number(2.6f), "3");
-  EXPECT_EQ(net::zone_values::whole_number(-7.2f), "-7");
-  EXPECT_EQ(net::zone_values::whole_number(1e9f), "1000000000");
+  EXPECT_EQ(net::zone_values::rounded_number_text(2.6f), "3");
+  EXPECT_EQ(net::zone_values::rounded_number_text(-7.2f), "-7");
+  EXPECT_EQ(net::zone_values::rounded_number_text(1e9f), "1000000000");
 }
 
 }  // namespace
