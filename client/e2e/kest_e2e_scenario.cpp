@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "client/autoload.h"
 #include "client/e2e/harness_lines.h"
 #include "client/e2e/scenarios/create_scenario.h"
 #include "client/engine_adapter.h"
@@ -28,9 +29,8 @@ namespace {
 // The autoload under `root` named `name`, as a `T`; none when absent. A node
 // of another class there is a broken invariant.
 template <class T>
-InstanceHandle<T> autoload(godot::Node& root, const char* name) {
-  if (!root.has_node(godot::NodePath(name))) return {};
-  godot::Node* node = root.get_node_or_null(godot::NodePath(name));
+InstanceHandle<T> typed_autoload(const godot::Node& root, const char* name) {
+  godot::Node* node = autoload(root, name);
   T* typed = godot::Object::cast_to<T>(node);
   if (node != nullptr && typed == nullptr) {
     engine_adapter::fatal(std::string("the autoload \"") + name + "\" is not a " + to_text(T::get_class_static()));
@@ -81,10 +81,10 @@ bool KestE2EScenario::find_autoloads() {
     fail("no scene tree root");
     return false;
   }
-  world_ = autoload<KestWorld>(*root, "World");
-  game_bridge_ = autoload<net::KestGameBridge>(*root, "GameBridge");
-  auth_bridge_ = autoload<net::KestAuthBridge>(*root, "AuthBridge");
-  network_socket_ = autoload<net::KestNetworkSocket>(*root, "NetworkSocket");
+  world_ = typed_autoload<KestWorld>(*root, "World");
+  game_bridge_ = typed_autoload<net::KestGameBridge>(*root, "GameBridge");
+  auth_bridge_ = typed_autoload<net::KestAuthBridge>(*root, "AuthBridge");
+  network_socket_ = typed_autoload<net::KestNetworkSocket>(*root, "NetworkSocket");
   if (!world_ || !game_bridge_ || !auth_bridge_ || !network_socket_) {
     fail("one or more autoloads missing");
     return false;

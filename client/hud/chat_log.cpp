@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 
+#include "client/autoload.h"
 #include "client/class_binding.h"
 #include "client/engine_text.h"
 #include "client/hud/chat_command.h"
@@ -12,7 +13,6 @@
 #include "core/util/exact_math.h"
 #include "engine/gui/line_edit.h"
 #include "engine/gui/rich_text_label.h"
-#include "engine/scene/scene_tree.h"
 
 namespace kest::client::hud {
 
@@ -38,15 +38,6 @@ void replace_content(RichTextLabel& label, const std::string& text) {
   label.set_text(godot::String(text));
 }
 
-// An autoload under the root, or null (looked up on every use).
-godot::Node* autoload(const godot::Node& from, const char* name) {
-  const godot::SceneTree* tree = from.get_tree();
-  if (tree == nullptr) return nullptr;
-  godot::Window* root = tree->get_root();
-  if (!root->has_node(godot::NodePath(name))) return nullptr;
-  return root->get_node<godot::Node>(godot::NodePath(name));
-}
-
 }  // namespace
 
 std::string chat_color_text(const Color& color) {
@@ -58,10 +49,10 @@ std::string chat_color_text(const Color& color) {
 
 std::string chat_row(std::string_view sender, std::string_view message, const Color& color, bool is_bold) {
   const std::string colour = chat_color_text(color);
-  const char* open = is_bold ? "[b]" : "";
-  const char* close = is_bold ? "[/b]" : "";
-  return "[cell][color=" + colour + "]" + open + escape_bbcode(sender) + ":" + close +
-         "[/color][/cell][cell][color=" + colour + "]" + open + escape_bbcode(message) + close + "[/color][/cell]\n";
+  const std::string open = is_bold ? "[b]" : "";
+  const std::string close = is_bold ? "[/b]" : "";
+  const std::string label = open + escape_bbcode(sender) + ":" + close;
+  return table_row(colour.c_str(), label.c_str(), open + escape_bbcode(message) + close) + "\n";
 }
 
 void KestChatLog::start_input() {

@@ -4,22 +4,11 @@
 
 #include "client/engine_text.h"
 #include "client/net/payload.h"
-#include "client/world/autoload_links.h"
 #include "engine/core/error_macros.h"
 
 namespace kest::client::net {
 
 namespace auth = protocol::auth_request;
-
-namespace {
-
-// The world's account flow reaches the bridge through this seam.
-void send_from_world(godot::Node& node, const protocol::AuthRequest& request) {
-  if (auto* bridge = godot::Object::cast_to<KestAuthBridge>(&node)) bridge->send(request);
-}
-[[maybe_unused]] const bool world_send_installed = (world::install_auth_bridge_send(&send_from_world), true);
-
-}  // namespace
 
 void KestAuthBridge::send(const protocol::AuthRequest& request) {
   if (!sender_) return;

@@ -8,13 +8,14 @@
 
 #include "client/entry/class_documentation.h"
 #include "client/net/outbound_channel.h"
+#include "client/world/bridge_seams.h"
 #include "engine/scene/node.h"
 #include "engine/variant/string.h"
 #include "protocol/auth_request.h"
 
 namespace kest::client::net {
 
-class KestAuthBridge : public godot::Node {
+class KestAuthBridge : public godot::Node, public world::AuthRequestSender {
   GDCLASS(KestAuthBridge, godot::Node)
 
  public:
@@ -24,7 +25,7 @@ class KestAuthBridge : public godot::Node {
 
   // Encodes and queues one request. Without a sender it is dropped silently;
   // every other failure is a warning, never the caller's concern.
-  void send(const protocol::AuthRequest& request);
+  void send(const protocol::AuthRequest& request) override;
   void login(const godot::String& username, const godot::String& password);
   void signup(const godot::String& username, const godot::String& password, const godot::String& email);
 

@@ -1,7 +1,6 @@
 #include "client/net/clock_sync.h"
 
 #include "client/net/bridge_links.h"
-#include "client/world/autoload_links.h"
 #include "engine/core/time.h"
 
 namespace kest::client::net {
@@ -9,12 +8,6 @@ namespace kest::client::net {
 namespace {
 
 std::uint64_t now_ms() { return godot::Time::get_singleton()->get_ticks_msec(); }
-
-// The world forwards the zone server's clock replies through this seam.
-void add_from_world(godot::Node& node, std::uint64_t client_time, std::int64_t server_time) {
-  if (auto* clock = godot::Object::cast_to<KestClockSync>(&node)) clock->add_sample(client_time, server_time);
-}
-[[maybe_unused]] const bool world_add_installed = (world::install_clock_sample_add(&add_from_world), true);
 
 }  // namespace
 

@@ -13,7 +13,7 @@
 
 namespace kest::client::net {
 
-class KestClockSync : public godot::Node, public world::ClockReadings {
+class KestClockSync : public godot::Node, public world::ZoneClock {
   GDCLASS(KestClockSync, godot::Node)
 
  public:
@@ -24,7 +24,7 @@ class KestClockSync : public godot::Node, public world::ClockReadings {
   void _process(double delta) override;
 
   // One clock reply: the echoed client time and the server's time.
-  void add_sample(std::uint64_t client_time, std::int64_t server_time);
+  void add_sample(std::uint64_t client_time, std::int64_t server_time) override;
   // Drops every sample: the published values are 0 until the next reply.
   void restart() { samples_.clear(); }
 

@@ -3,12 +3,12 @@
 #include <string>
 #include <utility>
 
+#include "client/autoload.h"
 #include "client/class_binding.h"
 #include "client/engine_text.h"
 #include "client/net/bridge_links.h"
 #include "client/ui/menu_account_steps.h"
 #include "client/world/account_settings.h"
-#include "client/world/autoload_links.h"
 #include "client/world/kest_world.h"
 
 namespace kest::client::ui {
@@ -22,7 +22,7 @@ ZoneAddress zone_address(const MenuHandlerFields& fields) {
 // Runs `store` on the record of the "World" autoload, when there is one.
 template <class Store>
 void store_in_world(const godot::Node& handler, const char* operation, Store&& store) {
-  auto* world_node = godot::Object::cast_to<KestWorld>(world::autoload(handler, "World"));
+  auto* world_node = autoload_as<KestWorld>(handler, "World");
   if (world_node != nullptr) world_node->with_record(operation, std::forward<Store>(store));
 }
 

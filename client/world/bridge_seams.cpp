@@ -19,13 +19,15 @@ GameBridgeSenders* game_bridge(WorldRecord& world) {
   return nullptr;
 }
 
-const ClockReadings* clock_readings(const WorldRecord& world) {
-  return dynamic_cast<const ClockReadings*>(world.clock_sync.get_or_null());
+AuthRequestSender* auth_bridge(const WorldRecord& world) {
+  return dynamic_cast<AuthRequestSender*>(world.auth_bridge.get_or_null());
 }
+
+ZoneClock* zone_clock(const WorldRecord& world) { return dynamic_cast<ZoneClock*>(world.clock_sync.get_or_null()); }
 
 std::uint64_t zone_time_ms(const WorldRecord& world) {
   const std::uint64_t now = godot::Time::get_singleton()->get_ticks_msec();
-  const ClockReadings* clock = clock_readings(world);
+  const ZoneClock* clock = zone_clock(world);
   return clock != nullptr ? now + static_cast<std::uint64_t>(clock->median_offset_ms()) : now;
 }
 

@@ -1,9 +1,10 @@
-// What the world needs of the game bridge and the clock synchronisation
-// nodes, as interfaces those nodes implement: the world holds only engine
-// handles to them ("GameBridge" and "ClockSync" under the root) and reaches
-// these operations through the handles. A missing node makes the world skip
-// the call; a bridge node that does not implement the interface is an error,
-// reported once, after which the world goes on as without a bridge.
+// What the world needs of the auth bridge, the game bridge and the clock
+// synchronisation nodes, as interfaces those nodes implement: the world holds
+// only engine handles to them ("AuthBridge", "GameBridge" and "ClockSync"
+// under the root, found when the world is ready) and reaches these operations
+// through the handles. A missing node makes the world skip the call; a game
+// bridge node that does not implement its interface is an error, reported
+// once, after which the world goes on as without a bridge.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <string_view>
 
 #include "core/state/ids.h"
+#include "protocol/auth_request.h"
 #include "protocol/records.h"
 
 namespace kest::client::world {
@@ -41,22 +43,37 @@ class GameBridgeSenders {
   ~GameBridgeSenders() = default;
 };
 
-// The clock offset to the zone server and the round trip it was measured over.
-class ClockReadings {
+// The account flow's requests to the auth server.
+class AuthRequestSender {
  public:
+  virtual void send(const protocol::AuthRequest& request) = 0;
+
+ protected:
+  ~AuthRequestSender() = default;
+};
+
+// The clock offset to the zone server and the round trip it was measured
+// over, from the zone server's clock replies the world hands on.
+class ZoneClock {
+ public:
+  virtual void add_sample(std::uint64_t client_time, std::int64_t server_time) = 0;
   virtual std::int64_t median_offset_ms() const = 0;
   virtual double mean_round_trip_ms() const = 0;
 
  protected:
-  ~ClockReadings() = default;
+  ~ZoneClock() = default;
 };
 
 // The bridge's senders; null without a bridge node. A bridge node that has no
 // senders is reported as an error and its handle dropped, so the report
 // comes once and later frames skip the calls quietly.
 GameBridgeSenders* game_bridge(WorldRecord& world);
-// The clock readings; null without a clock node.
-const ClockReadings* clock_readings(const WorldRecord& world);
+// The auth bridge's sender; null without an auth bridge node, or when the node
+// there is of another kind.
+AuthRequestSender* auth_bridge(const WorldRecord& world);
+// The zone clock; null without a clock node, or when the node there is of
+// another kind.
+ZoneClock* zone_clock(const WorldRecord& world);
 
 // The zone's time: the engine's milliseconds plus the clock offset (0 without
 // a clock node), wrapping.

@@ -3,10 +3,11 @@
 #include <span>
 
 #include "client/world/account_flow.h"
-#include "client/world/autoload_links.h"
+#include "client/world/bridge_seams.h"
 #include "client/world/docking.h"
 #include "client/world/engine_values.h"
 #include "client/world/frame_step.h"
+#include "client/world/neutral_read.h"
 #include "client/world/player_registry.h"
 #include "client/world/requests.h"
 #include "client/world/ship_nodes.h"
@@ -66,6 +67,7 @@ void KestWorld::_ready() {
     godot::SceneTree* tree = get_tree();
     godot::Node* root = tree != nullptr ? tree->get_root() : nullptr;
     if (root == nullptr) return;
+    if (godot::Node* bridge = root->get_node_or_null("AuthBridge")) world.auth_bridge = bridge;
     if (godot::Node* bridge = root->get_node_or_null("GameBridge")) world.game_bridge = bridge;
     if (godot::Node* clock = root->get_node_or_null("ClockSync")) world.clock_sync = clock;
   });
@@ -77,26 +79,30 @@ void KestWorld::_physics_process(double delta) {
 
 // The account flow.
 
+template <class Step>
+void KestWorld::account_step(const char* method, Step&& step) {
+  world::AuthRequestSender* bridge = nullptr;
+  const std::optional<protocol::AuthRequest> request = exclusive(method, [&](WorldRecord& world) {
+    bridge = world::auth_bridge(world);
+    return std::optional<protocol::AuthRequest>(step(world));
+  });
+  if (request && bridge != nullptr) bridge->send(*request);
+}
+
 void KestWorld::request_signup() {
-  const auto request = exclusive("request_signup", [](WorldRecord& world) { return world::request_signup(world); });
-  if (request) world::send_to_auth_bridge(*this, *request);
+  account_step("request_signup", [](WorldRecord& world) { return world::request_signup(world); });
 }
 
 void KestWorld::request_login() {
-  const auto request = exclusive("request_login", [](WorldRecord& world) { return world::request_login(world); });
-  if (request) world::send_to_auth_bridge(*this, *request);
+  account_step("request_login", [](const WorldRecord& world) { return world::request_login(world); });
 }
 
 void KestWorld::on_name_taken() {
-  const auto request = exclusive("on_name_taken", [](WorldRecord& world) { return world::on_name_taken(world); });
-  if (request) world::send_to_auth_bridge(*this, *request);
+  account_step("on_name_taken", [](WorldRecord& world) { return world::on_name_taken(world); });
 }
 
 void KestWorld::on_login_ok(const protocol::PlayerAccount& account) {
-  const auto request = exclusive("on_login_ok", [&](WorldRecord& world) {
-    return std::optional<protocol::AuthRequest>(world::on_login_ok(world, account));
-  });
-  if (request) world::send_to_auth_bridge(*this, *request);
+  account_step("on_login_ok", [&](WorldRecord& world) { return world::on_login_ok(world, account); });
 }
 
 void KestWorld::on_zone_token(std::string token, uint64_t zone_id) {
@@ -104,7 +110,9 @@ void KestWorld::on_zone_token(std::string token, uint64_t zone_id) {
 }
 
 void KestWorld::forward_clock_reply(uint64_t client_time, int64_t server_time) {
-  world::add_clock_sample(*this, client_time, server_time);
+  world::ZoneClock* clock =
+      shared("forward_clock_reply", [](const WorldRecord& world) { return world::zone_clock(world); });
+  if (clock != nullptr) clock->add_sample(client_time, server_time);
 }
 
 // Zone, session and diagnostics.
@@ -176,22 +184,19 @@ void KestWorld::set_local_ship_position(float x, float y, float heading) {
 
 godot::String KestWorld::local_ship_def_id() const {
   return shared("local_ship_def_id", [](const WorldRecord& world) {
-    const core::Ship* ship = world::local_ship(world);
-    return godot::String(ship != nullptr ? ship->ship_def_id : std::string());
+    return godot::String(world::read_or_neutral(world::local_ship(world), &core::Ship::ship_def_id));
   });
 }
 
 float KestWorld::local_ship_x() const {
   return shared("local_ship_x", [](const WorldRecord& world) {
-    const core::Ship* ship = world::local_ship(world);
-    return ship != nullptr ? ship->x : 0.0f;
+    return world::read_or_neutral(world::local_ship(world), &core::Ship::x);
   });
 }
 
 float KestWorld::local_ship_y() const {
   return shared("local_ship_y", [](const WorldRecord& world) {
-    const core::Ship* ship = world::local_ship(world);
-    return ship != nullptr ? ship->y : 0.0f;
+    return world::read_or_neutral(world::local_ship(world), &core::Ship::y);
   });
 }
 
@@ -201,8 +206,7 @@ int64_t KestWorld::local_ship_team() const {
 
 float KestWorld::local_ship_energy() const {
   return shared("local_ship_energy", [](const WorldRecord& world) {
-    const core::Ship* ship = world::local_ship(world);
-    return ship != nullptr ? ship->energy : 0.0f;
+    return world::read_or_neutral(world::local_ship(world), &core::Ship::energy);
   });
 }
 

@@ -267,6 +267,11 @@ class KestWorld : public godot::Node {
     if constexpr (!std::is_void_v<Result>) return Result{};
   }
 
+  // Runs one step of the account flow on the record, then sends the request
+  // it makes, if any, through the auth bridge once the record is free again.
+  template <class Step>
+  void account_step(const char* method, Step&& step);
+
   // A core broken invariant raised inside becomes the engine's fatal error.
   template <class Body, class Record>
   static auto translate_fatal(Body&& body, Record& record) {

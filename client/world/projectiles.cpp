@@ -240,7 +240,7 @@ void add_projectile(WorldRecord& world, const ShotReport& shot, std::int64_t tar
   }
   const Shooter shooter = shooter_of(world, shot.shooter_type, shot.shooter_id);
   if (is_turret) turret_fired(world, shooter.owner, shot.heading);
-  const ClockReadings* clock = clock_readings(world);
+  const ZoneClock* clock = zone_clock(world);
   const float lead = clock != nullptr ? static_cast<float>(clock->mean_round_trip_ms() / 2000.0) : 0.0f;
   ProjectileNodeSetup setup{shot.def_id, shot.x + shot.velocity * std::cos(shot.heading) * lead,
                             shot.y + shot.velocity * std::sin(shot.heading) * lead, shot.heading};

@@ -86,6 +86,7 @@ struct WorldRecord {
   NodeHandle objects_parent;
   std::vector<NodeHandle> zone_object_nodes;                // under objects_parent, freed with the zone
   core::SeededMap<std::uint64_t, NodeHandle> debris_nodes;  // children of the world node
+  NodeHandle auth_bridge;
   NodeHandle game_bridge;
   NodeHandle clock_sync;
   std::optional<float> aim_angle;

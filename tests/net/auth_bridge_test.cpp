@@ -6,11 +6,9 @@
 
 #include <algorithm>
 #include <functional>
-#include <thread>
 #include <vector>
 
 #include "bridge_fixture.h"
-#include "client/world/autoload_links.h"
 #include "client/world/kest_world.h"
 #include "client/world/world_record.h"
 
@@ -112,17 +110,6 @@ TEST_F(AuthBridgeTest, TheWorldsAccountFlowSendsThroughTheBridge) {
   const std::vector<protocol::AuthRequest> received = testbed.auth().requests();
   EXPECT_TRUE(std::holds_alternative<auth::Signup>(received[0]));
   EXPECT_EQ(received[1], protocol::AuthRequest(auth::Login{"pilot", "secret"}));
-}
-
-TEST_F(AuthBridgeTest, ANodeNamedAuthBridgeOfAnotherClassGetsNothing) {
-  tree->get_root()->remove_child(auth_bridge);
-  memdelete(auth_bridge);
-  auto* impostor = add_autoload<godot::Node>("AuthBridge");
-  ASSERT_TRUE(connect_auth());
-  world::send_to_auth_bridge(*impostor, auth::RequestZoneList{});
-  std::this_thread::sleep_for(100ms);
-  EXPECT_TRUE(testbed.auth().requests().empty());
-  EXPECT_TRUE(log.lines().empty());
 }
 
 }  // namespace

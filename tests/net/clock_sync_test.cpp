@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bridge_fixture.h"
-#include "client/world/autoload_links.h"
+#include "client/world/kest_world.h"
 #include "engine/core/time.h"
 
 namespace kest::client::net::testing {
@@ -115,10 +115,11 @@ TEST_F(ClockSyncTest, WithoutAGameBridgeTheCycleSendsNothingAndStillRestarts) {
 }
 
 TEST_F(ClockSyncTest, TheWorldsClockRepliesBecomeSamplesAndReadings) {
-  auto* world_node = add_autoload<godot::Node>("World");
-  ASSERT_TRUE(world::add_clock_sample(*world_node, now_ms - 100, 90000));
+  register_once<KestWorld>();
+  auto* world_node = add_autoload<KestWorld>("World");
+  world_node->forward_clock_reply(now_ms - 100, 90000);
   EXPECT_EQ(clock->samples().count(), 1u);
-  const world::ClockReadings& readings = *clock;
+  const world::ZoneClock& readings = *clock;
   EXPECT_EQ(readings.median_offset_ms(), 90000 - static_cast<std::int64_t>((now_ms - 100) / 2 + now_ms / 2));
   EXPECT_DOUBLE_EQ(readings.mean_round_trip_ms(), 100.0);
 }

@@ -4,11 +4,9 @@
 // and a missing "World" or "AuthBridge" autoload skipping its step.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "client/ui/menu_signal_handler.h"
@@ -262,12 +260,10 @@ TEST_P(MissingAutoloadTest, SkipsItsStepSilently) {
   if (GetParam().request_sent) {
     EXPECT_EQ(auth_received(1).front(), protocol::AuthRequest(ar::Login{"pilot", "secret"}));
   } else {
-    // Give a sent request time to arrive before concluding none was sent.
-    for (int i = 0; i < 20; ++i) {
-      frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_TRUE(testbed.auth().requests().empty());
+    // A probe through the renamed bridge, on the same channel, arrives first:
+    // nothing was sent before it.
+    root()->get_node_or_null("Elsewhere")->call("request_zone_list");
+    EXPECT_EQ(auth_received(1), (std::vector<protocol::AuthRequest>{ar::RequestZoneList{}}));
   }
   EXPECT_EQ(log_.count(LogKind::WARNING), 0u);
   EXPECT_EQ(log_.count(LogKind::ERROR), 0u);

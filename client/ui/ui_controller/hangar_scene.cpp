@@ -5,7 +5,9 @@
 
 #include "client/engine_text.h"
 #include "client/ui/ui_controller/hangar_texts.h"
+#include "client/ui/ui_controller/pressed_button.h"
 #include "client/ui/ui_controller/screen_controls.h"
+#include "client/ui/ui_controller/tab_nodes.h"
 #include "client/world/kest_world.h"
 #include "client/world/requests.h"
 #include "engine/core/utility_functions.h"
@@ -53,23 +55,9 @@ Button* add_button(godot::Node* parent, const char* text, const char* name) {
   return button;
 }
 
-// A click on the button, consumed: it is released before the caller acts.
-bool take_click(const InstanceHandle<Button>& handle) {
+bool take_visible_press(const InstanceHandle<Button>& handle) {
   Button* button = handle.get_or_null();
-  if (button == nullptr || !button->is_pressed()) return false;
-  button->set_pressed(false);
-  return true;
-}
-
-bool take_visible_click(const InstanceHandle<Button>& handle) {
-  Button* button = handle.get_or_null();
-  return button != nullptr && button->is_visible() && take_click(handle);
-}
-
-template <class T>
-void free_node(InstanceHandle<T>& handle) {
-  if (T* node = handle.get_or_null()) node->queue_free();
-  handle.reset();
+  return button != nullptr && button->is_visible() && take_press(handle);
 }
 
 template <class T>
@@ -119,7 +107,7 @@ void HangarScene::enter(godot::Node* owner, KestWorld* world) {
 }
 
 void HangarScene::close_slot_view() {
-  free_node(panel_);
+  free_held(panel_);
   for (auto* label :
        {&slot_label_, &ship_name_label_, &ship_stats_label_, &funds_label_, &active_label_, &error_label_}) {
     label->reset();
@@ -179,17 +167,17 @@ std::optional<UiPhase> HangarScene::update(float, KestWorld* world) {
 }
 
 void HangarScene::update_purchase(KestWorld& world) {
-  if (take_click(purchase_back_)) {
+  if (take_press(purchase_back_)) {
     purchase_open_ = false;
     close_purchase();
     show_slot_view();
     return;
   }
-  if (take_click(purchase_prev_) && page_ > 0) {
+  if (take_press(purchase_prev_) && page_ > 0) {
     --page_;
     build_cards(world);
   }
-  if (take_click(purchase_next_) && page_ + 1 < page_count(offers_.size())) {
+  if (take_press(purchase_next_) && page_ + 1 < page_count(offers_.size())) {
     ++page_;
     build_cards(world);
   }
@@ -239,18 +227,18 @@ void HangarScene::scan_cards(KestWorld& world) {
 }
 
 void HangarScene::update_slot_view(KestWorld& world) {
-  if (take_click(prev_button_)) {
+  if (take_press(prev_button_)) {
     slot_ = (slot_ + world::kHangarSlots - 1) % world::kHangarSlots;
     needs_refresh_ = true;
   }
-  if (take_click(next_button_)) {
+  if (take_press(next_button_)) {
     slot_ = (slot_ + 1) % world::kHangarSlots;
     needs_refresh_ = true;
   }
-  if (take_visible_click(buy_button_)) open_purchase(world);
-  if (take_visible_click(sell_button_)) world.sell_hangar_ship(static_cast<int64_t>(slot_));
-  if (take_visible_click(select_button_)) world.swap_to_hangar_slot(static_cast<int64_t>(slot_));
-  if (take_click(close_button_)) close_slot_view();
+  if (take_visible_press(buy_button_)) open_purchase(world);
+  if (take_visible_press(sell_button_)) world.sell_hangar_ship(static_cast<int64_t>(slot_));
+  if (take_visible_press(select_button_)) world.swap_to_hangar_slot(static_cast<int64_t>(slot_));
+  if (take_press(close_button_)) close_slot_view();
 }
 
 void HangarScene::open_purchase(KestWorld& world) {
@@ -282,7 +270,7 @@ void HangarScene::open_purchase(KestWorld& world) {
 }
 
 void HangarScene::close_purchase() {
-  free_node(purchase_panel_);
+  free_held(purchase_panel_);
   cards_.reset();
   purchase_back_.reset();
   purchase_prev_.reset();

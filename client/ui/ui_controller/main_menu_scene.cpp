@@ -4,12 +4,12 @@
 #include <string>
 #include <utility>
 
+#include "client/autoload.h"
 #include "client/entities/scene_loading.h"
 #include "client/net/socket.h"
 #include "client/ui/main_menu.h"
 #include "client/ui/menu_signal_handler.h"
 #include "client/ui/ui_controller/connecting_scene.h"
-#include "client/world/autoload_links.h"
 #include "client/world/kest_world.h"
 #include "client/world/requests.h"
 #include "engine/core/error_macros.h"
@@ -95,7 +95,7 @@ KestMainMenu* MainMenuScene::main_menu() const {
 }
 
 void MainMenuScene::connect_auth(const godot::Node& from) {
-  auto* socket = godot::Object::cast_to<net::KestNetworkSocket>(world::autoload(from, "NetworkSocket"));
+  auto* socket = autoload_as<net::KestNetworkSocket>(from, "NetworkSocket");
   if (socket == nullptr) return;
   socket->connect_auth(servers_.auth_host, servers_.auth_port);
   auth_connect_sent_ = true;

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "client/autoload.h"
 #include "client/class_binding.h"
 #include "client/engine_text.h"
 #include "client/entities/scene_loading.h"
@@ -13,7 +14,6 @@
 #include "client/ui/ui_controller/main_menu_scene.h"
 #include "client/ui/ui_controller/screen_factory.h"
 #include "client/world/account_settings.h"
-#include "client/world/autoload_links.h"
 #include "client/world/kest_world.h"
 #include "client/world/requests.h"
 #include "engine/core/error_macros.h"
@@ -55,7 +55,7 @@ hud::KestChatLog* KestUiController::chat_log() const {
   return godot::Object::cast_to<hud::KestChatLog>(chat_log_.get_or_null());
 }
 
-void KestUiController::look_up_world() { world_ = godot::Object::cast_to<KestWorld>(world::autoload(*this, "World")); }
+void KestUiController::look_up_world() { world_ = autoload_as<KestWorld>(*this, "World"); }
 
 void KestUiController::create_chat_layer() {
   godot::Node* root = instantiate_scene(CHAT_LOG_SCENE);
@@ -99,7 +99,7 @@ void KestUiController::start_test_mode() {
       record.account_origin = generated ? world::AccountOrigin::Generated : world::AccountOrigin::Configured;
     });
   }
-  if (auto* socket = godot::Object::cast_to<net::KestNetworkSocket>(world::autoload(*this, "NetworkSocket"))) {
+  if (auto* socket = autoload_as<net::KestNetworkSocket>(*this, "NetworkSocket")) {
     socket->connect_auth(auth_host, auth_port);
   }
   set_scene(make_screen(UiPhase::Connecting, menu_servers()));

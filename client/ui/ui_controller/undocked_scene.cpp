@@ -1,5 +1,6 @@
 #include "client/ui/ui_controller/undocked_scene.h"
 
+#include "client/autoload.h"
 #include "client/hud/current_info.h"
 #include "client/hud/info_bar.h"
 #include "client/hud/online_players.h"
@@ -15,8 +16,6 @@
 #include "engine/gui/color_rect.h"
 #include "engine/gui/containers.h"
 #include "engine/gui/label.h"
-#include "engine/scene/scene_tree.h"
-#include "engine/scene/viewport.h"
 
 namespace kest::client::ui {
 
@@ -138,18 +137,15 @@ std::optional<UiPhase> UndockedScene::update(float delta, KestWorld* world) {
 void UndockedScene::slow_refresh(const world::WorldRecord& world) {
   if (hud::KestInfoBar* info = info_bar_.get_or_null()) {
     info->set_frame_rate(godot::Engine::get_singleton()->get_frames_per_second());
-    godot::SceneTree* tree = info->is_inside_tree() ? info->get_tree() : nullptr;
-    if (godot::Node* root = tree != nullptr ? tree->get_root() : nullptr) {
-      if (const auto* clock = dynamic_cast<const world::ClockReadings*>(root->get_node_or_null("ClockSync"))) {
-        info->set_latency(clock->mean_round_trip_ms() / 1000.0);
-      }
-      if (auto* socket = godot::Object::cast_to<net::KestNetworkSocket>(root->get_node_or_null("NetworkSocket"))) {
-        info->fields().traffic =
-            hud::TrafficRates{static_cast<float>(socket->rx_kbps()), static_cast<float>(socket->tx_kbps()),
-                              static_cast<float>(socket->rx_pps()),  static_cast<float>(socket->tx_pps()),
-                              static_cast<float>(socket->tx_fps()),  static_cast<float>(socket->tx_batch_avg())};
-        info->update_display();
-      }
+    if (const world::ZoneClock* clock = world::zone_clock(world)) {
+      info->set_latency(clock->mean_round_trip_ms() / 1000.0);
+    }
+    if (auto* socket = autoload_as<net::KestNetworkSocket>(*info, "NetworkSocket")) {
+      info->fields().traffic =
+          hud::TrafficRates{static_cast<float>(socket->rx_kbps()), static_cast<float>(socket->tx_kbps()),
+                            static_cast<float>(socket->rx_pps()),  static_cast<float>(socket->tx_pps()),
+                            static_cast<float>(socket->tx_fps()),  static_cast<float>(socket->tx_batch_avg())};
+      info->update_display();
     }
   }
   if (hud::KestCurrentInfo* panel = current_info_.get_or_null()) {

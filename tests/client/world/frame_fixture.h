@@ -1,5 +1,5 @@
 // A KestWorld under the root of a running scene tree with a recording
-// "GameBridge" and a fixed "ClockSync" beside it, the engine clock stopped at
+// "AuthBridge" and "GameBridge" and a fixed "ClockSync" beside it, the engine clock stopped at
 // a chosen time and the input state cleared, so frame steps run with chosen
 // deltas and their reports can be read back.
 #pragma once
@@ -18,10 +18,14 @@ class FrameTest : public VisualTest {
  protected:
   void SetUp() override {
     VisualTest::SetUp();
+    godot::ClassDB::register_class<KestRecordingAuthBridge>();
     godot::ClassDB::register_class<KestRecordingBridge>();
     godot::ClassDB::register_class<KestFixedClock>();
     godot::Time::get_singleton()->set_tick_source([this] { return now_ms * 1000; });
     godot::Input::get_singleton()->reset_state();
+    auth_bridge = memnew(KestRecordingAuthBridge);
+    auth_bridge->set_name("AuthBridge");
+    root()->add_child(auth_bridge);
     bridge = memnew(KestRecordingBridge);
     bridge->set_name("GameBridge");
     root()->add_child(bridge);
@@ -38,6 +42,7 @@ class FrameTest : public VisualTest {
     VisualTest::TearDown();
     godot::ClassDB::unregister_class("KestFixedClock");
     godot::ClassDB::unregister_class("KestRecordingBridge");
+    godot::ClassDB::unregister_class("KestRecordingAuthBridge");
   }
 
   template <class Body>
@@ -50,6 +55,7 @@ class FrameTest : public VisualTest {
   void step(double delta) { world->_physics_process(delta); }
 
   std::uint64_t now_ms = 100000;
+  KestRecordingAuthBridge* auth_bridge = nullptr;
   KestRecordingBridge* bridge = nullptr;
   KestFixedClock* clock = nullptr;
   KestWorld* world = nullptr;

@@ -1,9 +1,11 @@
-// Stand-ins for the "GameBridge" and "ClockSync" autoloads: the bridge keeps
-// every report the world sends as the zone message it stands for; the clock
-// answers a chosen offset and round trip.
+// Stand-ins for the "AuthBridge", "GameBridge" and "ClockSync" autoloads: the
+// bridges keep every request and report the world sends (the game bridge as
+// the zone message each stands for); the clock keeps the samples handed to it
+// and answers a chosen offset and round trip.
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/world/bridge_seams.h"
@@ -60,15 +62,31 @@ class KestRecordingBridge : public godot::Node, public world::GameBridgeSenders 
   static void _bind_methods() {}
 };
 
-class KestFixedClock : public godot::Node, public world::ClockReadings {
+class KestRecordingAuthBridge : public godot::Node, public world::AuthRequestSender {
+  GDCLASS(KestRecordingAuthBridge, godot::Node)
+
+ public:
+  void send(const protocol::AuthRequest& request) override { sent.push_back(request); }
+
+  std::vector<protocol::AuthRequest> sent;
+
+ protected:
+  static void _bind_methods() {}
+};
+
+class KestFixedClock : public godot::Node, public world::ZoneClock {
   GDCLASS(KestFixedClock, godot::Node)
 
  public:
+  void add_sample(std::uint64_t client_time, std::int64_t server_time) override {
+    samples.emplace_back(client_time, server_time);
+  }
   std::int64_t median_offset_ms() const override { return offset_ms; }
   double mean_round_trip_ms() const override { return round_trip_ms; }
 
   std::int64_t offset_ms = 0;
   double round_trip_ms = 0.0;
+  std::vector<std::pair<std::uint64_t, std::int64_t>> samples;
 
  protected:
   static void _bind_methods() {}

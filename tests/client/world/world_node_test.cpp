@@ -68,6 +68,33 @@ TEST_F(WorldTest, ReadyMakesTheThreeContainersAndFindsTheAutoloadsItHas) {
   EXPECT_EQ(log_.count(LogKind::ERROR), 0u);
 }
 
+TEST_F(WorldTest, StationAndDebrisQueriesReadTheRecordAndGiveZeroForAnUnknownIdOrIndex) {
+  const core::BaseId id{core::BaseOwner::Zone{3}, 5};
+  const auto packed = static_cast<int64_t>(core::pack_entity_id(id));
+  world->with_record("test", [&](world::WorldRecord& w) {
+    core::Station station;
+    station.id = id;
+    station.x = 120.5f;
+    station.y = -40.0f;
+    station.team = 2;
+    w.game_state.stations.push_back(station);
+    core::Debris debris;
+    debris.x = 7.5f;
+    debris.y = 8.25f;
+    w.game_state.debris.push_back(debris);
+  });
+  EXPECT_EQ(call("station_x", packed), Variant(120.5));
+  EXPECT_EQ(call("station_y", packed), Variant(-40.0));
+  EXPECT_EQ(call("station_team", packed), Variant(2));
+  EXPECT_EQ(call("debris_x_at", int64_t{0}), Variant(7.5));
+  EXPECT_EQ(call("debris_y_at", int64_t{0}), Variant(8.25));
+  EXPECT_EQ(call("station_x", packed + 1), Variant(0.0));
+  EXPECT_EQ(call("station_y", packed + 1), Variant(0.0));
+  EXPECT_EQ(call("station_team", packed + 1), Variant(0));
+  EXPECT_EQ(call("debris_x_at", int64_t{1}), Variant(0.0));
+  EXPECT_EQ(call("debris_y_at", int64_t{-1}), Variant(0.0));
+}
+
 TEST_F(WorldTest, HangarQueriesReadSlotArgumentsAsUnsignedAndGiveNeutralValuesOutOfRange) {
   world->with_record("test", [](world::WorldRecord& w) {
     w.hangar.ship_defs[3] = "human_scout";
