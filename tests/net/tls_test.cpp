@@ -9,6 +9,7 @@
 #include <atomic>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "client/net/server_name.h"
 #include "client/net/tls_client.h"
@@ -37,7 +38,8 @@ constexpr const char* needs_localhost =
 class TlsTest : public ::testing::Test {
  protected:
   // Connects the auth channel to a server with `certificate` through `host`,
-  // trusting `roots`; answers the first event.
+  // trusting `roots`; answers the first event and keeps any that came with it
+  // in `later_events`.
   SocketStatus connect(const PemPair& certificate, const std::string& host, const std::string& roots) {
     server = start_tls_server(certificate);
     EXPECT_TRUE(server);
@@ -45,19 +47,21 @@ class TlsTest : public ::testing::Test {
     EXPECT_TRUE(core->start());
     const auto outcome = core->connect(Channel::Auth, host, server->port());
     EXPECT_TRUE(outcome && outcome->use_tls);
-    std::optional<SocketStatus> first;
     eventually([&] {
-      auto events = core->take_status();
-      if (!events.empty()) first = events.front();
-      return first.has_value();
+      later_events = core->take_status();
+      return !later_events.empty();
     });
-    EXPECT_TRUE(first);
-    return first.value_or(SocketStatus{});
+    EXPECT_FALSE(later_events.empty());
+    if (later_events.empty()) return SocketStatus{};
+    const SocketStatus first = later_events.front();
+    later_events.erase(later_events.begin());
+    return first;
   }
   std::string address(const std::string& host) const { return host + ":" + std::to_string(server->port()); }
 
   std::unique_ptr<testbed::FrameServer> server;
   std::unique_ptr<NetworkSocketCore> core;
+  std::vector<SocketStatus> later_events;
 };
 
 TEST_F(TlsTest, AGoodCertificateForTheHostConnectsAndFramesTravelInsideTls) {
@@ -100,6 +104,9 @@ TEST_P(TlsRefusalTest, EndsInAnAuthErrorBeforeAnyVersionByteIsSent) {
   EXPECT_EQ(event.kind, Kind::AuthError);
   EXPECT_TRUE(event.text.starts_with(address(refusal.host) + ": ")) << event.text;
   EXPECT_NE(event.text.find(refusal.cause), std::string::npos) << event.text;
+  // Nothing follows the error: not with it, nor in the time a late event
+  // would take to come.
+  EXPECT_TRUE(later_events.empty());
   std::this_thread::sleep_for(100ms);
   EXPECT_TRUE(core->take_status().empty());
   EXPECT_TRUE(server->log().frames().empty());
