@@ -19,6 +19,8 @@ void store_account_choice(world::WorldRecord& world, const ZoneAddress& address,
   world.scripted_auth = steps.login_after_signup;
   world.auto_zone_join = steps.zone_token_after_login;
   world.account_origin = origin;
+  // A new account choice starts its own count of generated names tried.
+  world.generated_name_retries = 0;
 }
 
 void store_zone_choice(world::WorldRecord& world, const ZoneAddress& address, std::uint64_t zone_id) {

@@ -24,7 +24,8 @@ struct AutoSteps {
 };
 
 // The account is typed into the menu's forms unless it is a generated guest
-// account; this decides what a taken name leads to.
+// account; this decides what a taken name leads to. The count of generated
+// names tried starts again.
 void store_account_choice(world::WorldRecord& world, const ZoneAddress& address, std::string username,
                           std::string password, AutoSteps steps,
                           world::AccountOrigin origin = world::AccountOrigin::Typed);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client/ui/menu_signal_handler.h"
+#include "client/world/account_flow.h"
 #include "client/world/account_settings.h"
 #include "engine/core/os.h"
 #include "engine/core/utility_functions.h"
@@ -236,6 +237,24 @@ TEST_F(GuestRoadTest, AGuestWhoseGeneratedNameIsTakenSignsUpAgainUnderANewName) 
   expect_joined_as(second.username);
   expect_never_logged(first_password);
   expect_never_logged(second.password);
+}
+
+// An earlier guest login that ran out of generated names leaves nothing
+// behind: the next one may again sign up under a new name.
+TEST_F(GuestRoadTest, ANewGuestLoginStartsItsCountOfGeneratedNamesAgain) {
+  godot::UtilityFunctions::seed(91);
+  const std::string taken_name = world::generated_account_name();
+  godot::UtilityFunctions::seed(91);
+  testbed.accounts().add({.username = taken_name, .password = "theirs"});
+  open_auth_channel();
+  with([](world::WorldRecord& w) { w.generated_name_retries = world::MAX_GENERATED_NAME_RETRIES; });
+  handler->call("_on_guest_login_requested");
+  ASSERT_TRUE(frames_until([&] { return joined(); }));
+  const auto received = testbed.auth().requests();
+  ASSERT_GE(received.size(), 2u);
+  EXPECT_EQ(std::get<ar::Signup>(received[0]).username, taken_name);
+  EXPECT_NE(std::get<ar::Signup>(received[1]).username, taken_name);
+  EXPECT_FALSE(log_.contains(LogKind::WARNING, "every generated account name tried was taken"));
 }
 
 // The root has no child of that name: the handler skips that step without a
