@@ -27,16 +27,20 @@ struct CanvasRoot {
   int layer;
 };
 
-void collect_canvas_roots(Node& node, int layer, std::vector<CanvasRoot>& out) {
+// The topmost canvas items below `node` become roots on `layer`; the walk goes
+// on inside them (`under_item`), as a visible CanvasLayer anywhere below, also
+// under a canvas item, starts roots of its own.
+void collect_canvas_roots(Node& node, int layer, bool under_item, std::vector<CanvasRoot>& out) {
   for (int i = 0; i < node.get_child_count(true); ++i) {
     Node* child = node.get_child(i, true);
-    if (Object::cast_to<CanvasItem>(child) != nullptr) {
-      out.push_back({child, layer});
-    } else if (const auto* canvas = Object::cast_to<CanvasLayer>(child)) {
-      if (canvas->is_visible()) collect_canvas_roots(*child, canvas->get_layer(), out);
-    } else if (Object::cast_to<Viewport>(child) == nullptr) {
-      collect_canvas_roots(*child, layer, out);
+    if (Object::cast_to<Viewport>(child) != nullptr) continue;
+    if (const auto* canvas = Object::cast_to<CanvasLayer>(child)) {
+      if (canvas->is_visible()) collect_canvas_roots(*child, canvas->get_layer(), false, out);
+      continue;
     }
+    const bool item = Object::cast_to<CanvasItem>(child) != nullptr;
+    if (item && !under_item) out.push_back({child, layer});
+    collect_canvas_roots(*child, layer, under_item || item, out);
   }
 }
 
@@ -53,7 +57,7 @@ Transform2D Viewport::get_screen_transform_of(const CanvasItem& item) const {
 Control* Viewport::gui_find_control(const Vector2& position) const {
   internal::ensure_main_thread();
   std::vector<CanvasRoot> roots;
-  collect_canvas_roots(*const_cast<Viewport*>(this), 0, roots);
+  collect_canvas_roots(*const_cast<Viewport*>(this), 0, false, roots);
   std::stable_sort(roots.begin(), roots.end(),
                    [](const CanvasRoot& a, const CanvasRoot& b) { return a.layer < b.layer; });
   // Children are drawn over their parent and later siblings over earlier ones.

@@ -8,6 +8,7 @@
 #include "engine/gui/line_edit.h"
 #include "engine/gui/texture_rect.h"
 #include "engine/scene/canvas_layer.h"
+#include "engine/scene/node_2d.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/variant/dictionary.h"
 
@@ -275,6 +276,22 @@ TEST_F(GuiInputTest, HigherCanvasLayersAndLaterSiblingsAreOnTop) {
   EXPECT_EQ(root->gui_find_control(Vector2(110, 110)), late);
   late->hide();
   EXPECT_EQ(root->gui_find_control(Vector2(110, 110)), left);
+}
+
+TEST_F(GuiInputTest, ControlsOnACanvasLayerInsideANode2DTakeThePointer) {
+  // How a screen is built: a Node2D controller with CanvasLayer children.
+  Node2D* screen = memnew(Node2D);
+  root->add_child(screen);
+  CanvasLayer* layer = memnew(CanvasLayer);
+  screen->add_child(layer);
+  Slot* on_layer = slot("OnLayer", layer, Rect2(100, 100, 50, 50));  // over Left, one layer up
+  on_layer->connect("mouse_entered", Callable(on_layer, "on_entered"));
+  root->gui_move_mouse(Vector2(110, 120));
+  root->gui_press_mouse(Vector2(110, 120));
+  EXPECT_EQ(take_events(), (std::vector<std::string>{"OnLayer:entered", "OnLayer:motion", "OnLayer:button1+@10,20"}));
+  root->gui_release_mouse(Vector2(110, 120));
+  layer->hide();
+  EXPECT_EQ(root->gui_find_control(Vector2(110, 120)), left);
 }
 
 TEST_F(GuiInputTest, RegisteredVirtualsTakeGuiInputAndDrops) {
