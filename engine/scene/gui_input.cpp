@@ -366,11 +366,11 @@ void Viewport::gui_click(Control* control, MouseButton button) {
 void Viewport::gui_drag_and_drop(Control* from, Control* to) {
   internal::ensure_main_thread();
   ERR_FAIL_NULL(from);
+  const ObjectID from_id = from->get_instance_id();
   const ObjectID to_id = to != nullptr ? to->get_instance_id() : ObjectID();
   const Vector2 start = centre_of(*this, from, mouse_position_);
-  gui_press_mouse_on(from);
-  push_with_target(control_of(from->get_instance_id()),
-                   [&] { gui_move_mouse(start + Vector2(DRAG_THRESHOLD + 1, 0)); });
+  gui_press_mouse_on(from);  // the press handlers may free it
+  push_with_target(control_of(from_id), [&] { gui_move_mouse(start + Vector2(DRAG_THRESHOLD + 1, 0)); });
   gui_move_mouse_over(control_of(to_id));
   gui_release_mouse_over(control_of(to_id));
 }

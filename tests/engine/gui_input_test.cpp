@@ -39,8 +39,15 @@ class Slot : public PanelContainer {
   bool makes_preview = true;
   ObjectID preview;
   Variant dropped;
+  Node* frees_on_press = nullptr;
 
-  void _gui_input(const Ref<InputEvent>& event) override { events.push_back(get_name().str() + ":" + describe(event)); }
+  void _gui_input(const Ref<InputEvent>& event) override {
+    events.push_back(get_name().str() + ":" + describe(event));
+    const auto* button = Object::cast_to<InputEventMouseButton>(event.ptr());
+    if (button != nullptr && button->is_pressed() && frees_on_press != nullptr) {
+      memdelete(std::exchange(frees_on_press, nullptr));
+    }
+  }
   Variant _get_drag_data(const Vector2& at_position) override {
     events.push_back(get_name().str() + ":drag@" + std::to_string(static_cast<int>(at_position.x)));
     if (makes_preview) {
@@ -221,6 +228,17 @@ TEST_F(GuiInputTest, TheDropQuestionPassesOverIgnoringControlsToTheirParent) {
   EXPECT_EQ(Dictionary(right->dropped)["source"], Variant(String("Left")));
   root->gui_drag_and_drop(left, icon);  // the helper names the icon as the target
   EXPECT_TRUE(root->gui_is_drag_successful());
+}
+
+TEST_F(GuiInputTest, ADragFromAControlFreedByItsPressDropsNothing) {
+  left->set_mouse_filter(Control::MOUSE_FILTER_PASS);
+  panel->frees_on_press = left;  // the press passes on to the panel, which frees the source
+  root->gui_drag_and_drop(left, right);
+  EXPECT_FALSE(root->gui_is_dragging());
+  EXPECT_FALSE(root->gui_is_drag_successful());
+  EXPECT_EQ(right->dropped.get_type(), Variant::NIL);
+  // The press reaches both; the move off the freed source has no target, the move over the target does.
+  EXPECT_EQ(take_events(), (std::vector<std::string>{"Left:button1+@25,25", "Panel:button1+@125,125", "Right:motion"}));
 }
 
 TEST_F(GuiInputTest, NoDataMeansNoDragAndAPreviewMadeAnywayIsFreed) {
