@@ -105,7 +105,9 @@ std::optional<UiPhase> DockedScene::update(float delta, KestWorld* world) {
   } else {
     sync_tab_buttons();
   }
-  if (sub_scene_) sub_scene_->update(delta, world);
+  // A tab is entered only under the container, so without the game UI scene
+  // it is never entered and must not be updated either.
+  if (sub_scene_ && container_.get_or_null() != nullptr) sub_scene_->update(delta, world);
   return std::nullopt;
 }
 

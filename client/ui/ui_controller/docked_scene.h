@@ -43,7 +43,8 @@ class DockedScene : public UiScene {
   std::optional<UiPhase> update(float delta, KestWorld* world) override;
 
   // Replaces the current tab by a new one of `tab`; nothing when it is
-  // already the current tab.
+  // already the current tab. The tab is entered, and later updated, only
+  // under the container, which the game UI scene's absence leaves out.
   void switch_tab(DockedTab tab, KestWorld* world);
   // Presses the current tab's button and releases the others.
   void sync_tab_buttons();

@@ -1,8 +1,8 @@
 // The docked screen on the shipped game UI scene and a real world: its node
 // tree and requests on entry, tab switching (clicks, the current tab's button,
-// two tabs in one frame), Undock, the server-error banner and its timing, and
-// leaving. The Ships tab is a recording stand-in; the other tabs are the real
-// ones.
+// two tabs in one frame), Undock, the server-error banner and its timing,
+// leaving, and the tabs left alone without the game UI scene. The Ships tab is
+// a recording stand-in; the other tabs are the real ones.
 #include "client/ui/ui_controller/docked_scene.h"
 
 #include <gtest/gtest.h>
@@ -238,7 +238,8 @@ TEST_F(DockedSceneTest, LeavingLeavesTheTabAndFreesTheInstance) {
   EXPECT_EQ(owner->get_child_count(), 0);
 }
 
-TEST_F(DockedSceneTest, WithoutTheSceneNothingIsBuiltTheShipsTabIsMadeButNotEnteredAndUndockStillHandsOver) {
+TEST_F(DockedSceneTest,
+       WithoutTheSceneNothingIsBuiltTheShipsTabIsMadeButNeitherEnteredNorUpdatedAndUndockStillHandsOver) {
   project::unregister(ui::kGameUiPath);
   godot::ResourceLoader::get_singleton()->clear_cache();
   enter();
@@ -247,9 +248,31 @@ TEST_F(DockedSceneTest, WithoutTheSceneNothingIsBuiltTheShipsTabIsMadeButNotEnte
   EXPECT_NE(screen.sub_scene(), nullptr);
   EXPECT_EQ(ships.entered, 0);
   EXPECT_EQ(update(), std::nullopt);
-  EXPECT_EQ(ships.updates, 1);
+  EXPECT_EQ(ships.updates, 0);
   world->call("undock");
   EXPECT_EQ(update(), UiPhase::Undocked);
+}
+
+TEST_F(DockedSceneTest, WithoutTheSceneTheRealTabsNeitherAskForPricesNorTakeReplies) {
+  project::unregister(ui::kGameUiPath);
+  godot::ResourceLoader::get_singleton()->clear_cache();
+  ui::DockedScene shipped;
+  shipped.enter(owner, world);
+  take_requests();  // the docked screen's own price request on entry
+  const world::PendingReply refusal = world::pending_reply::ServerError{"InsufficientFunds"};
+  with([&](world::WorldRecord& w) { w.pending_reply = refusal; });
+  for (const DockedTab tab : {DockedTab::Ships, DockedTab::Cargo}) {
+    shipped.switch_tab(tab, world);
+    // Twelve seconds: past two of the cargo tab's price refreshes.
+    for (int second = 0; second < 12; ++second) EXPECT_EQ(shipped.update(1.0f, world), std::nullopt);
+  }
+  EXPECT_EQ(take_requests(), std::vector<world::WorldRequest>{});
+  EXPECT_EQ(with([](world::WorldRecord& w) { return w.pending_reply; }), refusal);
+  EXPECT_EQ(log_.count(godot::LogKind::PRINT, "[Hangar] server rejected request: InsufficientFunds"), 0u);
+  for (const char* entered : {"[UI] Entered hangar sub-scene", "[UI] Entered cargo sub-scene"}) {
+    EXPECT_EQ(log_.count(godot::LogKind::PRINT, entered), 0u) << entered;
+  }
+  shipped.leave(owner);
 }
 
 }  // namespace
