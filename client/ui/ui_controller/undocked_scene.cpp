@@ -1,9 +1,13 @@
 #include "client/ui/ui_controller/undocked_scene.h"
 
+#include <utility>
+
 #include "client/autoload.h"
 #include "client/hud/current_info.h"
 #include "client/hud/info_bar.h"
 #include "client/hud/online_players.h"
+#include "client/hud/status_bar.h"
+#include "client/hud/target_info.h"
 #include "client/net/socket.h"
 #include "client/ui/ui_controller/game_ui_instance.h"
 #include "client/ui/ui_controller/screen_factory.h"
@@ -22,6 +26,8 @@ namespace kest::client::ui {
 namespace {
 
 constexpr const char* kStatusBars = "Undocked/TopUI/TopCenter/StatusBarList/";
+// In the order of UndockedScene::status_bars_.
+constexpr std::array<const char*, 4> kStatusBarNames = {"ShieldUI", "EnergyUI", "StructureUI", "VelocityUI"};
 constexpr const char* kTopUi = "Undocked/TopUI";
 
 template <class T>
@@ -74,13 +80,6 @@ void free_dots(std::vector<InstanceHandle<godot::ColorRect>>& dots) {
 
 std::unique_ptr<UiScene> make_undocked_scene() { return std::make_unique<UndockedScene>(); }
 
-void push_status_bar(const InstanceHandle<godot::Control>& bar, float current, float max) {
-  static const godot::StringName set_values("set_values");
-  if (godot::Control* node = bar.get_or_null()) {
-    node->call(set_values, static_cast<double>(current), static_cast<double>(max), false);
-  }
-}
-
 void UndockedScene::enter(godot::Node* owner, KestWorld*) {
   godot::print("[UI] Entered undocked phase");
   godot::CanvasLayer* root = add_game_ui(*owner);
@@ -102,12 +101,10 @@ void UndockedScene::enter(godot::Node* owner, KestWorld*) {
 }
 
 void UndockedScene::find_widgets(const godot::CanvasLayer& root) {
-  const std::string bars = kStatusBars;
-  shield_bar_ = widget<godot::Control>(root, bars + "ShieldUI");
-  energy_bar_ = widget<godot::Control>(root, bars + "EnergyUI");
-  structure_bar_ = widget<godot::Control>(root, bars + "StructureUI");
-  velocity_bar_ = widget<godot::Control>(root, bars + "VelocityUI");
-  target_panel_ = widget<godot::Control>(root, "Undocked/BottomUI/TargetInfo");
+  for (std::size_t i = 0; i < kStatusBarNames.size(); ++i) {
+    status_bars_[i] = widget<hud::KestStatusBar>(root, std::string(kStatusBars) + kStatusBarNames[i]);
+  }
+  target_panel_ = widget<hud::KestTargetInfo>(root, "Undocked/BottomUI/TargetInfo");
 }
 
 void UndockedScene::leave(godot::Node*) {
@@ -176,10 +173,16 @@ void UndockedScene::update_bars(const world::WorldRecord& world, const core::Shi
     bar_maxima_ = bar_maxima(world, ship.ship_def_id);
     bar_ship_id_ = ship.ship_def_id;
   }
-  push_status_bar(shield_bar_, ship.shield, bar_maxima_.shield_capacity);
-  push_status_bar(energy_bar_, ship.energy, bar_maxima_.energy_capacity);
-  push_status_bar(structure_bar_, ship.structure, bar_maxima_.max_structure);
-  push_status_bar(velocity_bar_, ship.speed, bar_maxima_.max_velocity);
+  // Current and maximum, in the order of the bars.
+  const std::array<std::pair<float, float>, 4> values = {{{ship.shield, bar_maxima_.shield_capacity},
+                                                          {ship.energy, bar_maxima_.energy_capacity},
+                                                          {ship.structure, bar_maxima_.max_structure},
+                                                          {ship.speed, bar_maxima_.max_velocity}}};
+  for (std::size_t i = 0; i < status_bars_.size(); ++i) {
+    if (hud::KestStatusBar* bar = status_bars_[i].get_or_null()) {
+      bar->set_values(values[i].first, values[i].second, false);
+    }
+  }
 }
 
 void UndockedScene::update_weapons(const world::WorldRecord& world, const core::Ship& ship) {
@@ -212,18 +215,15 @@ void UndockedScene::rebuild_dots(const world::WorldRecord& world, const std::str
 }
 
 void UndockedScene::update_target(const world::WorldRecord& world, const core::Ship* ship) {
-  static const godot::StringName set_info("set_info");
-  static const godot::StringName clear_info("clear_info");
-  godot::Control* panel = target_panel_.get_or_null();
+  hud::KestTargetInfo* panel = target_panel_.get_or_null();
   if (panel == nullptr) return;
   const auto target = ship != nullptr && ship->target_id ? world::target_info(world, *ship->target_id) : std::nullopt;
   if (!target) {
-    panel->call(clear_info);
+    panel->clear_info();
     return;
   }
-  panel->call(set_info, godot::String(target->name), godot::Vector2(target->x, target->y),
-              godot::Vector2(ship->x, ship->y), int64_t{0}, target->hostile, static_cast<double>(target->shield_hp),
-              static_cast<double>(target->structure_hp));
+  panel->set_info(godot::String(target->name), godot::Vector2(target->x, target->y), godot::Vector2(ship->x, ship->y),
+                  0, target->hostile, target->shield_hp, target->structure_hp);
 }
 
 }  // namespace kest::client::ui

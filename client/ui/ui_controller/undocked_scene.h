@@ -30,6 +30,8 @@ namespace kest::client::hud {
 class KestCurrentInfo;
 class KestInfoBar;
 class KestOnlinePlayers;
+class KestStatusBar;
+class KestTargetInfo;
 }  // namespace kest::client::hud
 
 namespace kest::client::ui {
@@ -38,8 +40,6 @@ namespace kest::client::ui {
 godot::Label* make_hud_label(const godot::String& text, const godot::Color& color);
 // A flat box of `color` with corners of radius 1 and content margins of 2.
 godot::Ref<godot::StyleBoxFlat> make_panel_style(const godot::Color& color);
-// Calls the bar's "set_values"(current, max, false) by name; nothing without a bar.
-void push_status_bar(const InstanceHandle<godot::Control>& bar, float current, float max);
 
 // The nodes of the WEAPONS / TACTICAL panel the update writes.
 struct WeaponsPanel {
@@ -71,11 +71,9 @@ class UndockedScene : public UiScene {
   void update_target(const world::WorldRecord& world, const core::Ship* ship);
 
   InstanceHandle<godot::CanvasLayer> root_;
-  InstanceHandle<godot::Control> shield_bar_;
-  InstanceHandle<godot::Control> energy_bar_;
-  InstanceHandle<godot::Control> structure_bar_;
-  InstanceHandle<godot::Control> velocity_bar_;
-  InstanceHandle<godot::Control> target_panel_;
+  // Shield, energy, structure, velocity.
+  std::array<InstanceHandle<hud::KestStatusBar>, 4> status_bars_;
+  InstanceHandle<hud::KestTargetInfo> target_panel_;
   InstanceHandle<hud::KestInfoBar> info_bar_;
   InstanceHandle<hud::KestCurrentInfo> current_info_;
   InstanceHandle<hud::KestOnlinePlayers> online_players_;
