@@ -50,6 +50,14 @@ ShipOrigin kind_for(const WorldRecord& world, std::uint64_t id) {
   return is_ai_ship_id(id) ? ShipOrigin::Ai : ShipOrigin::Remote;
 }
 
+// A docked ship's record is kept aside until it undocks; updates reach it
+// there too, so the ship comes back as it was last changed.
+core::Ship* flying_or_docked_ship(WorldRecord& world, std::uint64_t id) {
+  if (core::Ship* ship = world.game_state.ship_by_id(id)) return ship;
+  const auto kept = world.docked_ships.find(id);
+  return kept != world.docked_ships.end() ? &kept->second : nullptr;
+}
+
 bool refuse_unknown_ship(const WorldRecord& world, std::string_view operation, std::string_view ship_def_id) {
   if (world.defs.find_ship(ship_def_id) != nullptr) return false;
   WARN_PRINT(std::string(operation) + ": unknown ship definition \"" + std::string(ship_def_id) + "\", refused");
@@ -139,7 +147,7 @@ void update_position(WorldRecord& world, std::uint64_t id, std::int64_t cloak_st
 
 bool update_ship_def(WorldRecord& world, std::uint64_t id, std::string_view ship_def_id) {
   if (refuse_unknown_ship(world, "update_ship_def", ship_def_id)) return false;
-  if (core::Ship* ship = world.game_state.ship_by_id(id)) {
+  if (core::Ship* ship = flying_or_docked_ship(world, id)) {
     const core::ShipLoadout best = core::ShipLoadout::best_for_ship(world.defs, ship_def_id);
     ship->ship_def_id = std::string(ship_def_id);
     ship->shield_id = best.shield_id;
@@ -156,7 +164,7 @@ bool update_ship_def(WorldRecord& world, std::uint64_t id, std::string_view ship
 
 void update_ship_team(WorldRecord& world, std::uint64_t id, std::int64_t team) {
   const auto team_byte = static_cast<std::uint8_t>(team);
-  if (core::Ship* ship = world.game_state.ship_by_id(id)) ship->team = team_byte;
+  if (core::Ship* ship = flying_or_docked_ship(world, id)) ship->team = team_byte;
   registry_entry(world, id).team = team_byte;
   set_ship_node_team(world.ship_nodes, id, team);
   if (is_local_player(world, id)) world.local_team = team;

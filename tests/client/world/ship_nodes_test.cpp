@@ -171,5 +171,24 @@ TEST_F(ShipNodeTest, ADefinitionChangeRefitsTheShipAndItsNode) {
   EXPECT_EQ(call("ship_structure_hp", kRemote), Variant(hornet.max_structure));
 }
 
+TEST_F(ShipNodeTest, ADefinitionAndTeamChangedWhileDockedComeBackWithTheUndockedShip) {
+  call("mark_ship_docked", kRemote);
+  call("update_ship_def", kRemote, "human_hornet");
+  call("update_ship_team", kRemote, int64_t{4});
+  call("mark_ship_undocked", kRemote, 5.0, 6.0, 0.5, 12.0);
+  const core::Ship* ship = record().game_state.ship_by_id(kRemote);
+  ASSERT_NE(ship, nullptr);
+  const core::ShipLoadout best = core::ShipLoadout::best_for_ship(record().defs, "human_hornet");
+  EXPECT_EQ(ship->ship_def_id, "human_hornet");
+  EXPECT_EQ(ship->shield_id, best.shield_id);
+  EXPECT_EQ(ship->capacitor_id, best.capacitor_id);
+  EXPECT_EQ(ship->generator_id, best.generator_id);
+  EXPECT_EQ(ship->structure, record().defs.get_ship("human_hornet").max_structure);
+  EXPECT_EQ(ship->team, 4);
+  EXPECT_EQ(ship->x, 5.0f);
+  EXPECT_EQ(ship_node(kRemote)->get_ship_def_id().str(), "human_hornet");
+  EXPECT_EQ(ship_node(kRemote)->get_team(), 4);
+}
+
 }  // namespace
 }  // namespace kest::client::testing
