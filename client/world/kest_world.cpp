@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "client/autoload.h"
 #include "client/world/account_flow.h"
 #include "client/world/bridge_seams.h"
 #include "client/world/docking.h"
@@ -14,8 +15,6 @@
 #include "client/world/ship_queries.h"
 #include "client/world/zone_reset.h"
 #include "engine/scene/node_2d.h"
-#include "engine/scene/scene_tree.h"
-#include "engine/scene/viewport.h"
 
 namespace kest::client {
 
@@ -64,12 +63,9 @@ void KestWorld::_ready() {
     world.meteor_nodes.parent = objects;
     world.squad_base_nodes.parent = objects;
     world.objects_parent = objects;
-    godot::SceneTree* tree = get_tree();
-    godot::Node* root = tree != nullptr ? tree->get_root() : nullptr;
-    if (root == nullptr) return;
-    if (godot::Node* bridge = root->get_node_or_null("AuthBridge")) world.auth_bridge = bridge;
-    if (godot::Node* bridge = root->get_node_or_null("GameBridge")) world.game_bridge = bridge;
-    if (godot::Node* clock = root->get_node_or_null("ClockSync")) world.clock_sync = clock;
+    world.auth_bridge = autoload(*this, "AuthBridge");
+    world.game_bridge = autoload(*this, "GameBridge");
+    world.clock_sync = autoload(*this, "ClockSync");
   });
 }
 
