@@ -17,7 +17,6 @@
 #include "engine/core/utility_functions.h"
 #include "engine/io/file_access.h"
 #include "engine/scene/scene_tree.h"
-#include "engine/scene/viewport.h"
 
 namespace kest::client::e2e {
 
@@ -26,11 +25,11 @@ using godot::String;
 
 namespace {
 
-// The autoload under `root` named `name`, as a `T`; none when absent. A node
-// of another class there is a broken invariant.
+// The autoload named `name` of the tree `from` is in, as a `T`; none when
+// absent. A node of another class there is a broken invariant.
 template <class T>
-InstanceHandle<T> typed_autoload(const godot::Node& root, const char* name) {
-  godot::Node* node = autoload(root, name);
+InstanceHandle<T> typed_autoload(const godot::Node& from, const char* name) {
+  godot::Node* node = autoload(from, name);
   T* typed = godot::Object::cast_to<T>(node);
   if (node != nullptr && typed == nullptr) {
     engine_adapter::fatal(std::string("the autoload \"") + name + "\" is not a " + to_text(T::get_class_static()));
@@ -75,16 +74,10 @@ void KestE2EScenario::_ready() {
 }
 
 bool KestE2EScenario::find_autoloads() {
-  godot::SceneTree* tree = get_tree();
-  godot::Window* root = tree != nullptr ? tree->get_root() : nullptr;
-  if (root == nullptr) {
-    fail("no scene tree root");
-    return false;
-  }
-  world_ = typed_autoload<KestWorld>(*root, "World");
-  game_bridge_ = typed_autoload<net::KestGameBridge>(*root, "GameBridge");
-  auth_bridge_ = typed_autoload<net::KestAuthBridge>(*root, "AuthBridge");
-  network_socket_ = typed_autoload<net::KestNetworkSocket>(*root, "NetworkSocket");
+  world_ = typed_autoload<KestWorld>(*this, "World");
+  game_bridge_ = typed_autoload<net::KestGameBridge>(*this, "GameBridge");
+  auth_bridge_ = typed_autoload<net::KestAuthBridge>(*this, "AuthBridge");
+  network_socket_ = typed_autoload<net::KestNetworkSocket>(*this, "NetworkSocket");
   if (!world_ || !game_bridge_ || !auth_bridge_ || !network_socket_) {
     fail("one or more autoloads missing");
     return false;

@@ -1,13 +1,12 @@
 #include "client/e2e/scenarios/cargo_zone_map_scenarios.h"
 
+#include "client/autoload.h"
 #include "client/e2e/scenarios/bridge_calls.h"
 #include "client/e2e/scenarios/docking_steps.h"
 #include "client/e2e/scenarios/probes.h"
 #include "client/net/auth_bridge.h"
 #include "client/net/socket.h"
 #include "client/world/kest_world.h"
-#include "engine/scene/scene_tree.h"
-#include "engine/scene/viewport.h"
 
 namespace kest::client::e2e {
 namespace {
@@ -91,11 +90,9 @@ StepOutcome SlotCargoScenario::act(const ScenarioContext& ctx) {
 
 StepOutcome SectorMapScenario::step(const ScenarioContext& ctx) {
   if (auto early = begin_step(phases_, ctx, 45.0f, [&] { return timeout_at(ctx.elapsed); })) return *early;
-  godot::SceneTree* tree = ctx.world.get_tree();
-  godot::Window* root = tree != nullptr ? tree->get_root() : nullptr;
-  if (root == nullptr) return fail("no root");
-  if (!root->has_node(godot::NodePath("SectorMap"))) return fail("SectorMap autoload missing");
-  return act(ctx, *root->get_node_or_null(godot::NodePath("SectorMap")));
+  godot::Node* map = autoload(ctx.world, "SectorMap");
+  if (map == nullptr) return fail("SectorMap autoload missing");
+  return act(ctx, *map);
 }
 
 StepOutcome SectorMapScenario::act(const ScenarioContext& ctx, godot::Node& map) {
