@@ -4,6 +4,7 @@
 
 #include "client/e2e/scenarios/create_scenario.h"
 #include "client/e2e/scenarios/dock_cycle_scenarios.h"
+#include "client/e2e/scenarios/phases.h"
 #include "client/e2e/scenarios/probes.h"
 #include "client/world/requests.h"
 #include "core/state/ids.h"
@@ -54,6 +55,11 @@ TEST_F(ScenariosTest, TheFactoryKnowsExactlyTheThirteenIds) {
   auto smoke = e2e::create_scenario("smoke");
   EXPECT_EQ(dynamic_cast<e2e::SmokeScenario&>(*smoke).limit(), 45.0f);
   EXPECT_NE(e2e::create_scenario("smoke").get(), smoke.get()) << "a fresh object every call";
+}
+
+TEST(FailureTexts, AMismatchQuotesBothValuesAndAChangeJoinsThemWithAnArrow) {
+  EXPECT_EQ(e2e::mismatch_text("gun slot 1", "laser", ""), "gun slot 1: expected 'laser', got ''");
+  EXPECT_EQ(e2e::change_text("sell did not credit", 12000, -5), "sell did not credit: 12000\u2192-5");
 }
 
 TEST_F(ScenariosTest, SmokePassesOnceThePlayerIsDockedOrFlyingAndFailsJustPastItsLimit) {

@@ -117,7 +117,7 @@ StepOutcome SectorMapScenario::act(const ScenarioContext& ctx, godot::Node& map)
       if (!phases_.held(0.3f)) return pending();
       const int64_t now = integer_result(map.call("displayed_ship_count")).value_or(0);
       if (now >= flying_before_) {
-        return fail("docked but flying count unchanged: " + plain(flying_before_) + "\u2192" + plain(now));
+        return fail(change_text("docked but flying count unchanged", flying_before_, now));
       }
       return phases_.advance(6);
     }

@@ -4,17 +4,6 @@
 #include "client/e2e/scenarios/probes.h"
 
 namespace kest::client::e2e {
-namespace {
-
-std::string quoted_mismatch(const std::string& what, const std::string& expected, const std::string& got) {
-  return what + ": expected '" + expected + "', got '" + got + "'";
-}
-
-std::string funds_change(const char* what, int64_t before, int64_t after) {
-  return std::string(what) + ": " + plain(before) + "\u2192" + plain(after);
-}
-
-}  // namespace
 
 StepOutcome StarterLoadoutScenario::step(const ScenarioContext& ctx) {
   if (auto early = begin_step(phases_, ctx, 30.0f, [&] { return timeout_with_phase(ctx.elapsed, phases_.phase); })) {
@@ -31,7 +20,7 @@ StepOutcome StarterLoadoutScenario::check(const ScenarioContext& ctx) {
       return phases_.advance(2);
     case 2: {
       const std::string first = hangar_ship(ctx, 0);
-      if (first != "human_scout") return fail("hangar slot 0: expected 'human_scout', got '" + first + "'");
+      if (first != "human_scout") return fail(mismatch_text("hangar slot 0", "human_scout", first));
       for (int64_t slot = 1; slot <= 3; ++slot) {
         const std::string ship = hangar_ship(ctx, slot);
         if (!ship.empty()) return fail("hangar slot " + plain(slot) + " should be empty, got '" + ship + "'");
@@ -43,12 +32,12 @@ StepOutcome StarterLoadoutScenario::check(const ScenarioContext& ctx) {
       if (guns != 2) return fail("expected 2 gun slots on scout, got " + plain(guns));
       for (int64_t slot = 0; slot < 2; ++slot) {
         const std::string gun = hangar_gun(ctx, 0, slot);
-        if (gun != "laser") return fail(quoted_mismatch("gun slot " + plain(slot), "laser", gun));
+        if (gun != "laser") return fail(mismatch_text("gun slot " + plain(slot), "laser", gun));
       }
       for (const char* kind : {"shield", "capacitor", "generator"}) {
         const std::string expected = std::string(kind) + "1";
         const std::string fitted = hangar_module(ctx, 0, kind);
-        if (fitted != expected) return fail(quoted_mismatch(kind, expected, fitted));
+        if (fitted != expected) return fail(mismatch_text(kind, expected, fitted));
       }
       return phases_.advance(4);
     }
@@ -107,7 +96,7 @@ StepOutcome SellLastShipScenario::act(const ScenarioContext& ctx) {
       return phases_.wait(hangar_ship(ctx, 0) == "human_scout", 6.0f, "buy A did not land", [&] {
         funds_after_a_ = funds(ctx);
         if (funds_after_a_ >= funds_at_start_) {
-          return fail(funds_change("buy A did not deduct funds", funds_at_start_, funds_after_a_));
+          return fail(change_text("buy A did not deduct funds", funds_at_start_, funds_after_a_));
         }
         return phases_.advance(4);
       });
@@ -116,7 +105,7 @@ StepOutcome SellLastShipScenario::act(const ScenarioContext& ctx) {
       return phases_.wait(hangar_ship(ctx, 1) == "human_hornet", 6.0f, "buy B did not land", [&] {
         funds_after_b_ = funds(ctx);
         if (funds_after_b_ >= funds_after_a_) {
-          return fail(funds_change("buy B did not deduct funds", funds_after_a_, funds_after_b_));
+          return fail(change_text("buy B did not deduct funds", funds_after_a_, funds_after_b_));
         }
         return phases_.advance(6);
       });
@@ -128,7 +117,7 @@ StepOutcome SellLastShipScenario::act(const ScenarioContext& ctx) {
       return phases_.wait(hangar_ship(ctx, 1).empty(), 6.0f, "sell B did not clear slot 1", [&] {
         funds_after_sale_ = funds(ctx);
         if (funds_after_sale_ <= funds_after_b_) {
-          return fail(funds_change("sell did not credit", funds_after_b_, funds_after_sale_));
+          return fail(change_text("sell did not credit", funds_after_b_, funds_after_sale_));
         }
         if (hangar_ship(ctx, 0) != "human_scout") return fail("sell B mutated slot 0");
         return phases_.advance(8);

@@ -15,10 +15,6 @@ constexpr ModuleTrade mass_driver_purchase{"gun", "mass_driver", &gun_inventory,
 constexpr ModuleTrade mass_driver_sale{"gun", "mass_driver", &gun_inventory, "sell module did not credit funds",
                                        "sell module did not remove from inventory"};
 
-std::string mismatch(const std::string& what, const std::string& expected, const std::string& got) {
-  return what + ": expected '" + expected + "', got '" + got + "'";
-}
-
 }  // namespace
 
 std::optional<std::string> fitting_mismatch(const ScenarioContext& ctx, int64_t player_id,
@@ -30,16 +26,16 @@ std::optional<std::string> fitting_mismatch(const ScenarioContext& ctx, int64_t 
   }
   for (int64_t slot = 0; slot < 2; ++slot) {
     const std::string gun = ship_gun(ctx, player_id, slot);
-    if (gun != expected.gun) return mismatch(prefix + " gun slot " + plain(slot), expected.gun, gun);
+    if (gun != expected.gun) return mismatch_text(prefix + " gun slot " + plain(slot), expected.gun, gun);
   }
   if (auto got = ship_shield(ctx, player_id); got != expected.shield) {
-    return mismatch(prefix + " shield", expected.shield, got);
+    return mismatch_text(prefix + " shield", expected.shield, got);
   }
   if (auto got = ship_capacitor(ctx, player_id); got != expected.capacitor) {
-    return mismatch(prefix + " capacitor", expected.capacitor, got);
+    return mismatch_text(prefix + " capacitor", expected.capacitor, got);
   }
   if (auto got = ship_generator(ctx, player_id); got != expected.generator) {
-    return mismatch(prefix + " generator", expected.generator, got);
+    return mismatch_text(prefix + " generator", expected.generator, got);
   }
   const float energy = ship_max_energy(ctx, player_id);
   if (!(std::fabs(energy - expected.max_energy) <= 1.0f)) {

@@ -33,4 +33,12 @@ std::string plain(bool value) { return value ? "true" : "false"; }
 
 std::string one_decimal(float value) { return hud::fixed_point_text(value, 1); }
 
+std::string mismatch_text(const std::string& what, const std::string& expected, const std::string& got) {
+  return what + ": expected '" + expected + "', got '" + got + "'";
+}
+
+std::string change_text(const std::string& what, int64_t before, int64_t after) {
+  return what + ": " + plain(before) + "\u2192" + plain(after);
+}
+
 }  // namespace kest::client::e2e

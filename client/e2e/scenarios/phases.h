@@ -54,4 +54,9 @@ std::string plain(float value);  // the shortest decimal that reads back the sam
 std::string plain(bool value);
 std::string one_decimal(float value);
 
+// "{what}: expected '{expected}', got '{got}'".
+std::string mismatch_text(const std::string& what, const std::string& expected, const std::string& got);
+// "{what}: {before}→{after}".
+std::string change_text(const std::string& what, int64_t before, int64_t after);
+
 }  // namespace kest::client::e2e
