@@ -29,7 +29,7 @@ std::optional<int64_t> integer_result(const godot::Variant& value) {
 
 StepOutcome SlotCargoScenario::step(const ScenarioContext& ctx) {
   if (auto early = begin_step(phases_, ctx, 75.0f, [&] { return timeout_at(ctx.elapsed); })) return *early;
-  if (auto docking = dock_at_nearest_first(phases_, ctx)) return *docking;
+  if (auto docking = dock_at_nearest_and_settle(phases_, ctx)) return *docking;
   return act(ctx);
 }
 
@@ -96,6 +96,7 @@ StepOutcome SectorMapScenario::step(const ScenarioContext& ctx) {
 }
 
 StepOutcome SectorMapScenario::act(const ScenarioContext& ctx, godot::Node& map) {
+  if (auto docking = dock_at_nearest_and_settle(phases_, ctx, 3)) return *docking;  // phases 3 and 4
   switch (phases_.phase) {
     case 0:
       if (boolean_result(map.call("is_open")) == true) return fail("map started open");
@@ -111,8 +112,6 @@ StepOutcome SectorMapScenario::act(const ScenarioContext& ctx, godot::Node& map)
       flying_before_ = *ships;
       return phases_.advance(3);
     }
-    case 3: return dock_at_nearest(phases_, ctx, "no station", 4);
-    case 4: return phases_.wait_then_advance(is_docked(ctx), 5.0f, "dock did not settle", 5);
     case 5: {
       if (!phases_.held(0.3f)) return pending();
       const int64_t now = integer_result(map.call("displayed_ship_count")).value_or(0);

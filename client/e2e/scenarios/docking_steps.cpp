@@ -11,9 +11,13 @@ StepOutcome dock_at_nearest(Phases& phases, const ScenarioContext& ctx, const ch
   return phases.advance(next);
 }
 
-std::optional<StepOutcome> dock_at_nearest_first(Phases& phases, const ScenarioContext& ctx) {
-  if (phases.phase == 0) return dock_at_nearest(phases, ctx, "no station", 1);
-  if (phases.phase == 1) return phases.wait_then_advance(is_docked(ctx), 5.0f, "dock did not settle", 2);
+std::optional<StepOutcome> dock_at_nearest_and_settle(Phases& phases, const ScenarioContext& ctx, uint8_t first,
+                                                      const char* no_station, const char* not_settled) {
+  const auto settle = static_cast<uint8_t>(first + 1);
+  if (phases.phase == first) return dock_at_nearest(phases, ctx, no_station, settle);
+  if (phases.phase == settle) {
+    return phases.wait_then_advance(is_docked(ctx), 5.0f, not_settled, static_cast<uint8_t>(first + 2));
+  }
   return std::nullopt;
 }
 

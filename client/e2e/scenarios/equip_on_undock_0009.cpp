@@ -62,13 +62,11 @@ StepOutcome EquipOnUndockScenario::fly_default(const ScenarioContext& ctx, int64
 }
 
 StepOutcome EquipOnUndockScenario::refit(const ScenarioContext& ctx) {
+  if (auto docking = dock_at_nearest_and_settle(phases_, ctx, 5, "no station for redock", "redock did not settle")) {
+    guns_bought_ = 0;  // phase 7 counts its purchases from zero
+    return *docking;   // phases 5 and 6
+  }
   switch (phases_.phase) {
-    case 5: return dock_at_nearest(phases_, ctx, "no station for redock", 6);
-    case 6:
-      return phases_.wait(is_docked(ctx), 5.0f, "redock did not settle", [&] {
-        guns_bought_ = 0;
-        return phases_.advance(7);
-      });
     case 7:
       take_server_error(ctx);
       send_buy_module(ctx, "gun", "mass_driver");

@@ -51,7 +51,7 @@ StepOutcome StarterLoadoutScenario::check(const ScenarioContext& ctx) {
 
 StepOutcome ShipSwapScenario::step(const ScenarioContext& ctx) {
   if (auto early = begin_step(phases_, ctx, 45.0f, [&] { return timeout_at(ctx.elapsed); })) return *early;
-  if (auto docking = dock_at_nearest_first(phases_, ctx)) return *docking;
+  if (auto docking = dock_at_nearest_and_settle(phases_, ctx)) return *docking;
   return act(ctx);
 }
 
@@ -82,7 +82,7 @@ StepOutcome ShipSwapScenario::act(const ScenarioContext& ctx) {
 
 StepOutcome SellLastShipScenario::step(const ScenarioContext& ctx) {
   if (auto early = begin_step(phases_, ctx, 60.0f, [&] { return timeout_at(ctx.elapsed); })) return *early;
-  if (auto docking = dock_at_nearest_first(phases_, ctx)) return *docking;
+  if (auto docking = dock_at_nearest_and_settle(phases_, ctx)) return *docking;
   return act(ctx);
 }
 

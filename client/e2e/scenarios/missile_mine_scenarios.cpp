@@ -48,7 +48,7 @@ StepOutcome MissileLifecycleScenario::step(const ScenarioContext& ctx) {
   if (auto early = begin_step(phases_, ctx, limit, [&] { return timeout_with_phase(ctx.elapsed, phases_.phase); })) {
     return *early;
   }
-  if (auto docking = dock_at_nearest_first(phases_, ctx)) return *docking;
+  if (auto docking = dock_at_nearest_and_settle(phases_, ctx)) return *docking;
   const int64_t player_id = local_player_id(ctx);
   if (phases_.phase <= 10) return play(ctx, first_round, player_id);
   if (phases_.phase <= 14) return redock_and_sell(ctx);
@@ -97,9 +97,10 @@ StepOutcome MissileLifecycleScenario::play(const ScenarioContext& ctx, const Rou
 }
 
 StepOutcome MissileLifecycleScenario::redock_and_sell(const ScenarioContext& ctx) {
+  if (auto docking = dock_at_nearest_and_settle(phases_, ctx, 11, "no station for redock", "redock did not settle")) {
+    return *docking;  // phases 11 and 12
+  }
   switch (phases_.phase) {
-    case 11: return dock_at_nearest(phases_, ctx, "no station for redock", 12);
-    case 12: return phases_.wait_then_advance(is_docked(ctx), 5.0f, "redock did not settle", 13);
     case 13: before_ = send_sale(ctx, torp1_sale); return phases_.advance(14);
     default: return await_sale(phases_, ctx, torp1_sale, before_, [&] { return phases_.advance(15); });
   }
@@ -113,6 +114,9 @@ StepOutcome MineSpecialScenario::step(const ScenarioContext& ctx) {
 }
 
 StepOutcome MineSpecialScenario::act(const ScenarioContext& ctx, int64_t player_id) {
+  if (auto docking = dock_at_nearest_and_settle(phases_, ctx, 4, "no station", "redock did not settle")) {
+    return *docking;  // phases 4 and 5
+  }
   switch (phases_.phase) {
     case 0:
       if (is_docked(ctx)) undock(ctx);
@@ -132,8 +136,6 @@ StepOutcome MineSpecialScenario::act(const ScenarioContext& ctx, int64_t player_
       release_digit_key(0);
       if (projectile_count(ctx) > projectiles_before_) return fail("projectile spawned from empty special slot");
       return phases_.advance(4);
-    case 4: return dock_at_nearest(phases_, ctx, "no station", 5);
-    case 5: return phases_.wait_then_advance(is_docked(ctx), 5.0f, "redock did not settle", 6);
     case 6: before_ = send_purchase(ctx, mine1_purchase); return phases_.advance(7);
     case 7: return await_purchase(phases_, ctx, mine1_purchase, before_, [&] { return phases_.advance(8); });
     case 8:

@@ -52,7 +52,7 @@ StepOutcome ModuleTradeScenario::step(const ScenarioContext& ctx) {
   if (auto early = begin_step(phases_, ctx, 90.0f, [&] { return timeout_with_phase(ctx.elapsed, phases_.phase); })) {
     return *early;
   }
-  if (auto docking = dock_at_nearest_first(phases_, ctx)) return *docking;
+  if (auto docking = dock_at_nearest_and_settle(phases_, ctx)) return *docking;
   return phases_.phase < 6 ? act(ctx) : trade(ctx);
 }
 
