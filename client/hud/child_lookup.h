@@ -1,4 +1,5 @@
-// How widgets find their child nodes by scene-unique name on every use.
+// How widgets and screens find the nodes below them by path (a scene-unique
+// "%Name" or a relative path) on every use.
 //
 // Tolerant: a missing node or one of another class is absent (the step is
 // skipped). Required: the same stops the call with a fatal error naming the

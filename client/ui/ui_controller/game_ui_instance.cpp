@@ -1,6 +1,8 @@
 #include "client/ui/ui_controller/game_ui_instance.h"
 
 #include "client/entities/scene_loading.h"
+#include "client/hud/child_lookup.h"
+#include "engine/gui/control.h"
 
 namespace kest::client::ui {
 
@@ -15,7 +17,7 @@ godot::CanvasLayer* add_game_ui(godot::Node& owner) {
 }
 
 void set_game_ui_visible(const godot::Node& root, const char* path, bool visible) {
-  if (auto* control = game_ui_node<godot::Control>(root, path)) control->set_visible(visible);
+  if (auto* control = hud::find_child<godot::Control>(root, path)) control->set_visible(visible);
 }
 
 }  // namespace kest::client::ui

@@ -5,7 +5,6 @@
 // not instantiate or a root that is no CanvasLayer is a broken contract.
 #pragma once
 
-#include "engine/gui/control.h"
 #include "engine/scene/canvas_layer.h"
 
 namespace kest::client::ui {
@@ -15,12 +14,6 @@ inline constexpr const char* kGameUiPath = "res://scenes/ui/game_ui.tscn";
 // The instance's root, added as the last child of `owner`; null when the
 // scene does not load.
 godot::CanvasLayer* add_game_ui(godot::Node& owner);
-
-// The node at `path` below `root` when it is a T, else null.
-template <class T>
-T* game_ui_node(const godot::Node& root, const char* path) {
-  return godot::Object::cast_to<T>(root.get_node_or_null(godot::NodePath(path)));
-}
 
 // Shows or hides the Control at `path`; nothing when there is none.
 void set_game_ui_visible(const godot::Node& root, const char* path, bool visible);

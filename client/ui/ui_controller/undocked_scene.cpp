@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "client/autoload.h"
+#include "client/hud/child_lookup.h"
 #include "client/hud/current_info.h"
 #include "client/hud/info_bar.h"
 #include "client/hud/online_players.h"
@@ -32,7 +33,7 @@ constexpr const char* kTopUi = "Undocked/TopUI";
 
 template <class T>
 InstanceHandle<T> widget(const godot::Node& root, const std::string& path) {
-  return game_ui_node<T>(root, path.c_str());
+  return hud::find_child<T>(root, path.c_str());
 }
 
 template <class Row>
@@ -88,15 +89,15 @@ void UndockedScene::enter(godot::Node* owner, KestWorld*) {
   set_game_ui_visible(*root, "Undocked", true);
   set_game_ui_visible(*root, "MainMenu", false);
   set_game_ui_visible(*root, "ServerMessage", false);
-  if (auto* padding = game_ui_node<godot::Control>(*root, "Undocked/TopUI/RightPadding")) padding->queue_free();
-  if (auto* top_ui = game_ui_node<godot::Control>(*root, kTopUi)) {
+  if (auto* padding = hud::find_child<godot::Control>(*root, "Undocked/TopUI/RightPadding")) padding->queue_free();
+  if (auto* top_ui = hud::find_child<godot::Control>(*root, kTopUi)) {
     godot::PanelContainer* top = nullptr;
     weapons_ = build_weapons_panel(top);
     top_ui->add_child(top);
   }
-  info_bar_ = game_ui_node<hud::KestInfoBar>(*root, "Undocked/BottomUI/InfoBar");
-  current_info_ = game_ui_node<hud::KestCurrentInfo>(*root, "Undocked/TopUI/LeftSide/CurrentInfo");
-  online_players_ = game_ui_node<hud::KestOnlinePlayers>(*root, "Undocked/TopUI/LeftSide/OnlinePlayers");
+  info_bar_ = hud::find_child<hud::KestInfoBar>(*root, "Undocked/BottomUI/InfoBar");
+  current_info_ = hud::find_child<hud::KestCurrentInfo>(*root, "Undocked/TopUI/LeftSide/CurrentInfo");
+  online_players_ = hud::find_child<hud::KestOnlinePlayers>(*root, "Undocked/TopUI/LeftSide/OnlinePlayers");
   root_ = root;
 }
 
