@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "client/hud/hud_text.h"
+#include "client/ui/ui_controller/money_text.h"
 
 namespace kest::client::ui {
 
@@ -22,7 +23,7 @@ std::string whole(float value) { return hud::fixed_point_text(value, 0); }
 
 }  // namespace
 
-std::string funds_text(int64_t funds) { return "Funds: $" + hud::grouped_thousands(funds); }
+std::string funds_text(int64_t funds) { return "Funds: " + money_text(funds); }
 
 std::string slot_label_text(std::size_t slot) {
   if (slot == world::kCapitalSlot) return "Capital Ship";
@@ -30,7 +31,7 @@ std::string slot_label_text(std::size_t slot) {
 }
 
 std::string slot_stats_text(uint64_t value, const world::ShipOffer& offer) {
-  return "Value: $" + hud::grouped_thousands(as_amount(value)) + "\nStructure: " + whole(offer.max_structure) +
+  return "Value: " + money_text(as_amount(value)) + "\nStructure: " + whole(offer.max_structure) +
          "\nShield: " + whole(offer.max_shield) + "\nGuns: " + std::to_string(offer.hard_points) +
          " | Turrets: " + std::to_string(offer.turrets);
 }

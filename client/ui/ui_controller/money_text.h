@@ -5,11 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "client/engine_text.h"
-#include "client/ui/ui_controller/screen_controls.h"
+#include "client/hud/hud_text.h"
 
 namespace kest::client::ui {
 
-inline std::string money_text(std::int64_t amount) { return "$" + to_text(format_thousands(amount)); }
+inline std::string money_text(std::int64_t amount) { return "$" + hud::grouped_thousands(amount); }
 
 }  // namespace kest::client::ui
