@@ -18,14 +18,13 @@ inline bool take_press(const InstanceHandle<godot::Button>& handle) {
   return true;
 }
 
-// `Entry` holds its button as `button`, an InstanceHandle<godot::Button>.
+// The first entry whose button exists and is pressed, released; a freed
+// button (its panel gone) is passed over. `Entry` holds its button as
+// `button`, an InstanceHandle<godot::Button>.
 template <class Entry>
 const Entry* take_pressed(const std::vector<Entry>& buttons) {
   for (const Entry& entry : buttons) {
-    godot::Button* button = entry.button.get();
-    if (!button->is_pressed()) continue;
-    button->set_pressed(false);
-    return &entry;
+    if (take_press(entry.button)) return &entry;
   }
   return nullptr;
 }

@@ -126,6 +126,16 @@ TEST_F(CargoSceneTest, WhileNotDockedPressedButtonsAreOnlyReleased) {
   EXPECT_FALSE(buy->is_pressed());
 }
 
+TEST_F(CargoSceneTest, APanelFreedElsewhereLeavesTheTabReadingNoButtons) {
+  tab.enter(container, world);
+  update();
+  container->get_node("CargoPanel")->queue_free();
+  flush();
+  take_requests();
+  EXPECT_NO_THROW(update());
+  EXPECT_TRUE(requests_of<request::TradeBuy>(take_requests()).empty());
+}
+
 TEST_F(CargoSceneTest, LeavingFreesThePanel) {
   tab.enter(container, world);
   update();
