@@ -2,6 +2,7 @@
 
 #include "client/class_binding.h"
 #include "client/hud/child_lookup.h"
+#include "client/hud/theme_overrides.h"
 #include "client/trade/trade_drag_data.h"
 #include "client/trade/trade_look.h"
 #include "engine/gui/label.h"
@@ -95,7 +96,7 @@ void KestInventorySlot::build_children() {
   badge->set_vertical_alignment(godot::VERTICAL_ALIGNMENT_BOTTOM);
   badge->set_mouse_filter(MOUSE_FILTER_IGNORE);
   badge->set(FONT_SIZE_OVERRIDE, 9);
-  badge->set(FONT_COLOR_OVERRIDE, Color(0.9f, 0.85f, 0.6f, 1.0f));
+  badge->set(hud::FONT_COLOR_OVERRIDE, Color(0.9f, 0.85f, 0.6f, 1.0f));
   badge->set("theme_override_colors/font_shadow_color", Color(0.0f, 0.0f, 0.0f, 0.8f));
   apply_bold_font(*badge);
   badge->hide();

@@ -1,5 +1,6 @@
 #include "client/trade/trade_look.h"
 
+#include "client/hud/theme_overrides.h"
 #include "engine/resources/font.h"
 
 namespace kest::client::trade {
@@ -20,7 +21,7 @@ void apply_font(godot::Control& control, const char* path) {
 void style_label(godot::Label& label, int font_size, const godot::Color& color, bool bold) {
   apply_font(label, bold ? BOLD_FONT : REGULAR_FONT);
   label.set(FONT_SIZE_OVERRIDE, font_size);
-  label.set(FONT_COLOR_OVERRIDE, color);
+  label.set(hud::FONT_COLOR_OVERRIDE, color);
 }
 
 godot::Label* styled_label(const char* name, const godot::String& text, int font_size, const godot::Color& color,

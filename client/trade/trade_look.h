@@ -36,10 +36,9 @@ godot::Ref<godot::StyleBoxFlat> flat_style(const godot::Color& background, const
 // loads, as the panel style (texture margin 6), then the grey self modulate.
 void apply_panel_frame(godot::Control& panel);
 
-// Theme overrides by property path.
+// Theme overrides by property path (the font colour is hud::FONT_COLOR_OVERRIDE).
 inline const godot::StringName PANEL_STYLE("theme_override_styles/panel");
 inline const godot::StringName FONT_OVERRIDE("theme_override_fonts/font");
 inline const godot::StringName FONT_SIZE_OVERRIDE("theme_override_font_sizes/font_size");
-inline const godot::StringName FONT_COLOR_OVERRIDE("theme_override_colors/font_color");
 
 }  // namespace kest::client::trade

@@ -6,6 +6,7 @@
 #include "client/class_binding.h"
 #include "client/engine_adapter.h"
 #include "client/hud/child_lookup.h"
+#include "client/hud/theme_overrides.h"
 #include "client/trade/panel_parts.h"
 #include "client/trade/trade_catalogue.h"
 #include "client/trade/trade_credits.h"
@@ -161,7 +162,7 @@ godot::Control* KestVendorPanel::make_row(int32_t index) {
     buy->set(String("theme_override_styles/") + look.state, flat_style(look.background, look.border, 1, 3, 2));
   }
   buy->set(FONT_SIZE_OVERRIDE, 9);
-  buy->set(FONT_COLOR_OVERRIDE, Color(0.7f, 1.0f, 0.7f, 1.0f));
+  buy->set(hud::FONT_COLOR_OVERRIDE, Color(0.7f, 1.0f, 0.7f, 1.0f));
   godot::Array bound;
   bound.push_back(index);
   buy->connect("pressed", Callable(this, "_on_buy_pressed").bindv(bound), 0);

@@ -1,5 +1,6 @@
 #include "client/ui/ui_controller/docked_scene.h"
 
+#include "client/hud/theme_overrides.h"
 #include "client/ui/ui_controller/game_ui_instance.h"
 #include "client/ui/ui_controller/tab_nodes.h"
 #include "client/world/kest_world.h"
@@ -73,7 +74,7 @@ void DockedScene::build(godot::CanvasLayer& root) {
   banner->set_name("StatusBanner");
   banner->set_position(kBannerPosition);
   banner->set_custom_minimum_size(kBannerSize);
-  banner->add_theme_color_override("font_color", kBannerColor);
+  banner->add_theme_color_override(hud::FONT_COLOR, kBannerColor);
   banner->set_visible(false);
   root.add_child(banner);
   banner_ = banner;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "client/engine_text.h"
+#include "client/hud/theme_overrides.h"
 #include "client/ui/ui_controller/hangar_texts.h"
 #include "client/ui/ui_controller/pressed_button.h"
 #include "client/ui/ui_controller/screen_controls.h"
@@ -88,7 +89,7 @@ void HangarScene::enter(godot::Node* owner, KestWorld* world) {
   next_button_ = add_button(nav, ">", "NextBtn");
   ship_name_label_ = add_label(box, "ShipName", true);
   Label* active = add_label(box, "ActiveLabel", true);
-  active->add_theme_color_override("font_color", ACTIVE_GREEN);
+  active->add_theme_color_override(hud::FONT_COLOR, ACTIVE_GREEN);
   active_label_ = active;
   ship_stats_label_ = add_label(box, "ShipStats", false);
   auto* actions = add_centered_box<godot::HBoxContainer>(box, "Actions");
@@ -98,7 +99,7 @@ void HangarScene::enter(godot::Node* owner, KestWorld* world) {
   close_button_ = add_button(box, "Close", "CloseBtn");
   // The server's refusals of this tab's requests, shown to the player.
   Label* error = add_label(box, "ErrorLabel", true);
-  error->add_theme_color_override("font_color", ERROR_ORANGE);
+  error->add_theme_color_override(hud::FONT_COLOR, ERROR_ORANGE);
   error->set_visible(false);
   error_label_ = error;
   owner->add_child(panel);

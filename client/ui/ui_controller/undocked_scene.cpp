@@ -9,6 +9,7 @@
 #include "client/hud/online_players.h"
 #include "client/hud/status_bar.h"
 #include "client/hud/target_info.h"
+#include "client/hud/theme_overrides.h"
 #include "client/net/socket.h"
 #include "client/ui/ui_controller/game_ui_instance.h"
 #include "client/ui/ui_controller/screen_factory.h"
@@ -42,7 +43,7 @@ void write_row(const InstanceHandle<godot::Label>& handle, const std::optional<R
   if (row == nullptr) return;
   if (view) {
     row->set_text(godot::String(view->text));
-    row->add_theme_color_override("font_color", view->color);
+    row->add_theme_color_override(hud::FONT_COLOR, view->color);
   }
   row->set_visible(view.has_value());
 }

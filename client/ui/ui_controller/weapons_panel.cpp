@@ -1,6 +1,7 @@
 // The WEAPONS / TACTICAL panel of the flight screen, built in code: a title,
 // a row of the missile box and the hardpoints box (the mount area the dots go
 // in), and the specials box below the row.
+#include "client/hud/theme_overrides.h"
 #include "client/ui/ui_controller/undocked_scene.h"
 #include "engine/gui/containers.h"
 #include "engine/gui/label.h"
@@ -50,7 +51,7 @@ godot::Label* make_hud_label(const godot::String& text, const godot::Color& colo
   auto* label = memnew(godot::Label);
   label->set_text(text);
   label->add_theme_font_size_override("font_size", kHudFontSize);
-  label->add_theme_color_override("font_color", color);
+  label->add_theme_color_override(hud::FONT_COLOR, color);
   return label;
 }
 
