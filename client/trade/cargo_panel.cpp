@@ -70,8 +70,7 @@ void KestCargoPanel::_ready() {
 void KestCargoPanel::build_tree() {
   godot::VBoxContainer* root = make_root_column();
   godot::MarginContainer* title_margin = make_inset_margin("TitleMargin");
-  title_margin->add_child(
-      styled_label("Title", cargo_title(0).c_str(), 12, Color(0.0f, 0.667f, 1.0f, 1.0f), /*bold=*/true));
+  title_margin->add_child(make_title(cargo_title(0).c_str()));
   root->add_child(title_margin);
   root->add_child(make_separator(nullptr));
 

@@ -1,5 +1,7 @@
 #include "client/trade/panel_parts.h"
 
+#include "client/trade/trade_look.h"
+
 namespace kest::client::trade {
 
 void set_theme_constants(godot::Control& control, std::initializer_list<std::pair<const char*, int>> constants) {
@@ -18,6 +20,10 @@ godot::MarginContainer* make_inset_margin(const char* name) {
   margin->set_name(name);
   set_theme_constants(*margin, {{"margin_left", 8}, {"margin_top", 6}, {"margin_right", 8}});
   return margin;
+}
+
+godot::Label* make_title(const godot::String& text) {
+  return styled_label("Title", text, 12, godot::Color(0.0f, 0.667f, 1.0f, 1.0f), /*bold=*/true);
 }
 
 godot::HSeparator* make_separator(const char* name) {

@@ -1,5 +1,5 @@
 // The node pieces the cargo and vendor panels both build: the full-rect
-// column, the margin boxes, the separator and the scroll area. Each is made,
+// column, the margin boxes, the title, the separator and the scroll area. Each is made,
 // named and configured; the caller gives it children and adds it.
 #pragma once
 
@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/gui/containers.h"
+#include "engine/gui/label.h"
 #include "engine/gui/separator.h"
 
 namespace kest::client::trade {
@@ -19,6 +20,8 @@ godot::VBoxContainer* make_root_column();
 // A margin box named `name` with margin_left 8, margin_top 6 and
 // margin_right 8.
 godot::MarginContainer* make_inset_margin(const char* name);
+// "Title" showing `text`: bold, size 12, in the panels' title blue.
+godot::Label* make_title(const godot::String& text);
 // An HSeparator (named when `name` is not null), tinted.
 godot::HSeparator* make_separator(const char* name);
 // "Scroll": expands vertically, never scrolls sideways.

@@ -102,7 +102,7 @@ void KestVendorPanel::build_tree() {
   godot::MarginContainer* title_margin = make_inset_margin("TitleMargin");
   auto* title_row = memnew(godot::HBoxContainer);
   title_row->set_name("TitleHBox");
-  godot::Label* title = styled_label("Title", "STATION STORE", 12, Color(0.0f, 0.667f, 1.0f, 1.0f), /*bold=*/true);
+  godot::Label* title = make_title("STATION STORE");
   title->set_horizontal_alignment(godot::HORIZONTAL_ALIGNMENT_LEFT);
   title->set_h_size_flags(SIZE_EXPAND_FILL);
   godot::Label* credits = styled_label("Credits", String(), 11, Color(0.0f, 1.0f, 0.0f, 1.0f), /*bold=*/false);
