@@ -5,6 +5,7 @@
 
 #include "client/e2e/scenarios/bridge_calls.h"
 #include "client/e2e/scenarios/docking_steps.h"
+#include "client/e2e/scenarios/firing_steps.h"
 #include "client/e2e/scenarios/module_scenarios.h"
 #include "client/e2e/scenarios/probes.h"
 
@@ -32,15 +33,11 @@ StepOutcome EquipOnUndockScenario::step(const ScenarioContext& ctx) {
 
 StepOutcome EquipOnUndockScenario::fire(const ScenarioContext& ctx, int64_t player_id, const char* gun,
                                         const char* no_projectile, uint8_t next) {
-  if (projectile_count(ctx) > projectiles_before_) {
-    release_fire_gun();
+  return await_projectile(phases_, ctx, fire_gun, projectiles_before_, no_projectile, [&] {
     const std::string fitted = ship_gun(ctx, player_id, 0);
     if (fitted != gun) return fail("after fire, gun 0 is '" + fitted + "' not '" + gun + "'");
     return next == pass_phase ? pass() : phases_.advance(next);
-  }
-  if (!phases_.expired(6.0f)) return pending();
-  release_fire_gun();
-  return fail(no_projectile);
+  });
 }
 
 StepOutcome EquipOnUndockScenario::fly_default(const ScenarioContext& ctx, int64_t player_id) {
@@ -53,10 +50,7 @@ StepOutcome EquipOnUndockScenario::fly_default(const ScenarioContext& ctx, int64
     case 2:
       if (auto mismatch = fitting_mismatch(ctx, player_id, default_fitting, true)) return fail(*mismatch);
       return phases_.advance(3);
-    case 3:
-      projectiles_before_ = projectile_count(ctx);
-      press_fire_gun();
-      return phases_.advance(4);
+    case 3: projectiles_before_ = press_counting_projectiles(ctx, fire_gun); return phases_.advance(4);
     default: return fire(ctx, player_id, "laser", "no projectile spawned from default gun", 5);
   }
 }
@@ -125,10 +119,7 @@ StepOutcome EquipOnUndockScenario::fly_equipped(const ScenarioContext& ctx, int6
     case 17:
       if (auto mismatch = fitting_mismatch(ctx, player_id, equipped_fitting, false)) return fail(*mismatch);
       return phases_.advance(18);
-    case 18:
-      projectiles_before_ = projectile_count(ctx);
-      press_fire_gun();
-      return phases_.advance(19);
+    case 18: projectiles_before_ = press_counting_projectiles(ctx, fire_gun); return phases_.advance(19);
     default: return fire(ctx, player_id, "mass_driver", "no projectile spawned from equipped gun", pass_phase);
   }
 }

@@ -2,6 +2,7 @@
 
 #include "client/e2e/scenarios/bridge_calls.h"
 #include "client/e2e/scenarios/docking_steps.h"
+#include "client/e2e/scenarios/firing_steps.h"
 #include "client/e2e/scenarios/module_trades.h"
 #include "client/e2e/scenarios/probes.h"
 
@@ -74,18 +75,8 @@ StepOutcome MissileLifecycleScenario::play(const ScenarioContext& ctx, const Rou
     }
     case 4: undock(ctx); return next();
     case 5: return is_undocked(ctx, player_id) ? next() : phases_.expired(6.0f) ? fail(round.undock_failed) : pending();
-    case 6:
-      projectiles_before_ = projectile_count(ctx);
-      press_fire_missile();
-      return next();
-    case 7:
-      if (projectile_count(ctx) > projectiles_before_) {
-        release_fire_missile();
-        return next();
-      }
-      if (!phases_.expired(6.0f)) return pending();
-      release_fire_missile();
-      return fail(round.no_projectile);
+    case 6: projectiles_before_ = press_counting_projectiles(ctx, fire_missile); return next();
+    case 7: return await_projectile(phases_, ctx, fire_missile, projectiles_before_, round.no_projectile, next);
     default: {
       const std::string fitted = ship_missile(ctx, player_id, 0);
       if (fitted != round.missile) {
@@ -127,13 +118,10 @@ StepOutcome MineSpecialScenario::act(const ScenarioContext& ctx, int64_t player_
         if (specials != 0) return fail("expected 0 specials on new ship, got " + plain(specials));
         return phases_.advance(2);
       });
-    case 2:
-      projectiles_before_ = projectile_count(ctx);
-      press_digit_key(0);
-      return phases_.advance(3);
+    case 2: projectiles_before_ = press_counting_projectiles(ctx, first_special); return phases_.advance(3);
     case 3:
       if (phases_.phase_timer <= 2.0f) return pending();
-      release_digit_key(0);
+      first_special.release();
       if (projectile_count(ctx) > projectiles_before_) return fail("projectile spawned from empty special slot");
       return phases_.advance(4);
     case 6: before_ = send_purchase(ctx, mine1_purchase); return phases_.advance(7);
@@ -151,19 +139,12 @@ StepOutcome MineSpecialScenario::act(const ScenarioContext& ctx, int64_t player_
     case 10: undock(ctx); return phases_.advance(11);
     case 11:
       return phases_.wait_then_advance(is_undocked(ctx, player_id), 6.0f, "undock with mine did not complete", 12);
-    case 12:
-      projectiles_before_ = projectile_count(ctx);
-      press_digit_key(0);
-      return phases_.advance(13);
+    case 12: projectiles_before_ = press_counting_projectiles(ctx, first_special); return phases_.advance(13);
     default:
-      if (projectile_count(ctx) > projectiles_before_) {
-        release_digit_key(0);
+      return await_projectile(phases_, ctx, first_special, projectiles_before_, "mine did not deploy", [&] {
         if (special_cooldown(ctx, player_id, 0) > 0.0f) return pass();
         return fail("mine activated but special slot not in cooldown");
-      }
-      if (!phases_.expired(6.0f)) return pending();
-      release_digit_key(0);
-      return fail("mine did not deploy");
+      });
   }
 }
 
