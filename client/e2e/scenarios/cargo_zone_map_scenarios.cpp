@@ -143,9 +143,8 @@ StepOutcome ZoneHopScenario::step(const ScenarioContext& ctx) {
                   plain(int64_t{cycle_}) + ")");
     case 3: ctx.auth_bridge.call("request_zone_token", ctx.zone_id); return phases_.advance(4);
     default: {
-      const int64_t id = local_player_id(ctx);
-      if (id > 0 && has_ship(ctx, id)) {
-        player_id_ = id;
+      if (local_ship_present(ctx)) {
+        player_id_ = local_player_id(ctx);
         ++cycle_;
         return cycle_ <= 2 ? phases_.advance(1) : pass();
       }

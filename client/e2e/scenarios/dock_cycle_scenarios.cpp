@@ -7,8 +7,7 @@
 namespace kest::client::e2e {
 
 StepOutcome SmokeScenario::step(const ScenarioContext& ctx) {
-  const int64_t id = local_player_id(ctx);
-  if (id > 0 && (is_docked(ctx) || has_ship(ctx, id))) return pass();
+  if (player_ready(ctx)) return pass();
   if (ctx.elapsed > limit_) return fail("login did not complete within " + one_decimal(limit_) + "s");
   return pending();
 }

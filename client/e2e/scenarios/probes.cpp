@@ -29,6 +29,10 @@ int64_t funds(const ScenarioContext& ctx) { return ctx.world.account_funds(); }
 uint8_t selected_slot(const ScenarioContext& ctx) { return static_cast<uint8_t>(ctx.world.account_selected_slot()); }
 int64_t docked_station(const ScenarioContext& ctx) { return ctx.world.docked_station_id(); }
 bool is_docked(const ScenarioContext& ctx) { return docked_station(ctx) >= 0; }
+bool local_ship_present(const ScenarioContext& ctx) {
+  const int64_t id = local_player_id(ctx);
+  return id > 0 && has_ship(ctx, id);
+}
 bool is_undocked(const ScenarioContext& ctx, int64_t player_id) { return !is_docked(ctx) && has_ship(ctx, player_id); }
 
 int64_t projectile_count(const ScenarioContext& ctx) {
@@ -102,8 +106,7 @@ float ship_max_energy(const ScenarioContext& ctx, int64_t id) { return ctx.world
 float ship_max_shield(const ScenarioContext& ctx, int64_t id) { return ctx.world.ship_max_shield(id); }
 
 int64_t nearest_station(const ScenarioContext& ctx) {
-  const int64_t id = local_player_id(ctx);
-  if (id <= 0 || !has_ship(ctx, id)) return -1;
+  if (!local_ship_present(ctx)) return -1;
   const float ship_x = ctx.world.local_ship_x();
   const float ship_y = ctx.world.local_ship_y();
   float best = std::numeric_limits<float>::max();
@@ -138,10 +141,7 @@ void press_digit_key(uint32_t index) { digit_key(index, true); }
 void release_digit_key(uint32_t index) { digit_key(index, false); }
 
 bool player_ready(const ScenarioContext& ctx) {
-  const int64_t id = local_player_id(ctx);
-  if (id <= 0) return false;
-  if (is_docked(ctx)) return true;
-  return has_ship(ctx, id);
+  return is_docked(ctx) ? local_player_id(ctx) > 0 : local_ship_present(ctx);
 }
 
 }  // namespace kest::client::e2e

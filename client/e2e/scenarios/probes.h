@@ -18,6 +18,8 @@ int64_t funds(const ScenarioContext& ctx);
 uint8_t selected_slot(const ScenarioContext& ctx);
 int64_t docked_station(const ScenarioContext& ctx);
 bool is_docked(const ScenarioContext& ctx);
+// A known local player whose ship is in the world.
+bool local_ship_present(const ScenarioContext& ctx);
 // Out of the station: not docked, and the player's ship is in the world.
 bool is_undocked(const ScenarioContext& ctx, int64_t player_id);
 // Projectiles the local player fired that the world holds: other players'
