@@ -35,7 +35,7 @@ void push_notice(WorldRecord& world, std::string text) {
 }
 
 void set_last_server_error(WorldRecord& world, std::string_view reason) {
-  std::string line = "[SERVER ERROR] " + std::string(reason);
+  std::string line = std::string(server_error_prefix) + std::string(reason);
   godot::print(godot::String(line));
   world.last_server_error = std::move(line);
   world.pending_reply = pending_reply::ServerError{std::string(reason)};

@@ -16,6 +16,9 @@ void push_chat_line(WorldRecord& world, std::uint64_t sender_id, std::string cha
 void push_server_text(WorldRecord& world, std::string text);
 void push_notice(WorldRecord& world, std::string text);
 
+// What the log line of a server error starts with, before its reason.
+inline constexpr std::string_view server_error_prefix = "[SERVER ERROR] ";
+
 // Prints "[SERVER ERROR] <reason>", keeps that text as the last server error
 // and posts the reason to the mailbox.
 void set_last_server_error(WorldRecord& world, std::string_view reason);

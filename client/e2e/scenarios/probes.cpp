@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "client/world/kest_world.h"
+#include "client/world/requests.h"
 #include "engine/core/input.h"
 #include "engine/core/input_event.h"
 
@@ -50,9 +51,8 @@ std::string local_ship_def(const ScenarioContext& ctx) { return owned(ctx.world.
 std::string take_server_error(const ScenarioContext& ctx) {
   // The world keeps the error as its log line; the scenarios compare the
   // error reason's name.
-  constexpr std::string_view line_prefix = "[SERVER ERROR] ";
   std::string text = owned(ctx.world.take_last_server_error());
-  if (text.starts_with(line_prefix)) text.erase(0, line_prefix.size());
+  if (text.starts_with(world::server_error_prefix)) text.erase(0, world::server_error_prefix.size());
   return text;
 }
 
