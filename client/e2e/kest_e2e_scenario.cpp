@@ -47,7 +47,7 @@ void KestE2EScenario::set_scenario(std::unique_ptr<Scenario> scenario) { scenari
 void KestE2EScenario::fail(const std::string& text) {
   settled_ = true;
   exit_code_ = 1;
-  godot::print(String(fail_line(test_id_, text)));
+  godot::print(String(fail_line(config_.test_id, text)));
 }
 
 void KestE2EScenario::_ready() {
@@ -59,15 +59,10 @@ void KestE2EScenario::_ready() {
   const auto config = parse_config_object(text);
   if (!config) return fail("unable to read config at " + path);
 
-  ScenarioConfig read = read_scenario_config(*config);
-  test_id_ = std::move(read.test_id);
-  scenario_id_ = std::move(read.scenario_id);
-  role_ = std::move(read.role);
-  actor_username_ = std::move(read.actor_username);
-  zone_id_ = read.zone_id;
-  if (scenario_id_.empty()) return fail("scenario_id missing from config");
-  auto scenario = create_scenario(scenario_id_);
-  if (!scenario) return fail("unknown scenario_id: " + scenario_id_);
+  config_ = read_scenario_config(*config);
+  if (config_.scenario_id.empty()) return fail("scenario_id missing from config");
+  auto scenario = create_scenario(config_.scenario_id);
+  if (!scenario) return fail("unknown scenario_id: " + config_.scenario_id);
   scenario_ = std::move(scenario);
   if (!find_autoloads()) return;
   add_controller(read_controller_config(*config));
@@ -89,7 +84,8 @@ void KestE2EScenario::add_controller(const ControllerConfig& config) {
   auto* controller = memnew(ui::KestUiController);
   // Configured while outside the tree: its ready reads these values once.
   controller->e2e_configure(String(config.auth_host), config.auth_port, String(config.game_host), config.game_port,
-                            String(config.username), String(config.password), String(config.test_ship_def), zone_id_);
+                            String(config.username), String(config.password), String(config.test_ship_def),
+                            config_.zone_id);
   add_child(controller);
   ui_controller_ = controller;
 }
@@ -97,7 +93,7 @@ void KestE2EScenario::add_controller(const ControllerConfig& config) {
 bool KestE2EScenario::step(float dt) {
   if (settled_) return true;
   elapsed_ += dt;
-  if (auto line = heartbeat_line(scenario_id_, role_, elapsed_, dt)) godot::print(String(*line));
+  if (auto line = heartbeat_line(config_.scenario_id, config_.role, elapsed_, dt)) godot::print(String(*line));
   KestWorld* world = world_.get_or_null();
   net::KestGameBridge* game_bridge = game_bridge_.get_or_null();
   net::KestAuthBridge* auth_bridge = auth_bridge_.get_or_null();
@@ -106,13 +102,13 @@ bool KestE2EScenario::step(float dt) {
     fail("autoloads unavailable at step time");
     return true;
   }
-  const ScenarioContext context{.role = role_,
-                                .actor_username = actor_username_,
+  const ScenarioContext context{.role = config_.role,
+                                .actor_username = config_.actor_username,
                                 .world = *world,
                                 .game_bridge = *game_bridge,
                                 .auth_bridge = *auth_bridge,
                                 .network_socket = *network_socket,
-                                .zone_id = zone_id_,
+                                .zone_id = config_.zone_id,
                                 .elapsed = elapsed_,
                                 .dt = dt};
   if (!scenario_) {
@@ -124,7 +120,7 @@ bool KestE2EScenario::step(float dt) {
   if (std::holds_alternative<outcome::Pass>(outcome)) {
     settled_ = true;
     exit_code_ = 0;
-    godot::print(String(pass_line(test_id_)));
+    godot::print(String(pass_line(config_.test_id)));
     return true;
   }
   fail(std::get<outcome::Fail>(outcome).text);

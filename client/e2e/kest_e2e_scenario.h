@@ -38,11 +38,11 @@ class KestE2EScenario : public godot::Node2D {
   bool step(float dt);
   int32_t exit_code() const { return exit_code_; }
 
-  const std::string& test_id() const { return test_id_; }
-  const std::string& scenario_id() const { return scenario_id_; }
-  const std::string& role() const { return role_; }
-  const std::string& actor_username() const { return actor_username_; }
-  int64_t zone_id() const { return zone_id_; }
+  const std::string& test_id() const { return config_.test_id; }
+  const std::string& scenario_id() const { return config_.scenario_id; }
+  const std::string& role() const { return config_.role; }
+  const std::string& actor_username() const { return config_.actor_username; }
+  int64_t zone_id() const { return config_.zone_id; }
   float elapsed() const { return elapsed_; }
   bool settled() const { return settled_; }
   // Null before ready created it, or once freed.
@@ -64,11 +64,7 @@ class KestE2EScenario : public godot::Node2D {
   InstanceHandle<net::KestAuthBridge> auth_bridge_;
   InstanceHandle<net::KestNetworkSocket> network_socket_;
   InstanceHandle<ui::KestUiController> ui_controller_;
-  std::string scenario_id_;
-  std::string role_;
-  std::string actor_username_;
-  std::string test_id_;
-  int64_t zone_id_ = 200;
+  ScenarioConfig config_;  // as ready read it from the scenario file
   std::unique_ptr<Scenario> scenario_;
   float elapsed_ = 0.0f;
   int32_t exit_code_ = 1;
