@@ -2,7 +2,6 @@
 // the hardshield effect and the turrets' turn toward each shot.
 #include <cmath>
 
-#include "client/engine_text.h"
 #include "client/entities/scene_loading.h"
 #include "client/entities/ship_visual.h"
 #include "client/entities/turret_visuals.h"
@@ -25,10 +24,9 @@ const char* const detector_ping = "res://scenes/projectiles/detector_ping.tscn";
 const char* const hardshield_path = "res://scenes/projectiles/hardshield.tscn";
 
 Color hardshield_color(const String& def_id) {
-  const std::string id = to_text(def_id);
-  if (id == "hardshield1") return Color(0.2f, 0.9f, 0.3f, 1.0f);
-  if (id == "hardshield2") return Color::from_string("ffbf6bff", Color(1.0f, 0.75f, 0.42f, 1.0f));
-  if (id == "hardshield3") return Color::from_string("ffe9d1", Color(1.0f, 0.91f, 0.82f, 1.0f));
+  if (def_id == "hardshield1") return Color(0.2f, 0.9f, 0.3f, 1.0f);
+  if (def_id == "hardshield2") return Color::from_string("ffbf6bff", Color(1.0f, 0.75f, 0.42f, 1.0f));
+  if (def_id == "hardshield3") return Color::from_string("ffe9d1", Color(1.0f, 0.91f, 0.82f, 1.0f));
   return Color::from_string("fff06b", Color(1.0f, 0.94f, 0.42f, 1.0f));
 }
 }  // namespace
@@ -61,15 +59,14 @@ void KestShipVisual::on_jump_drive(float dest_x, float dest_y) {
 }
 
 void KestShipVisual::on_reshield_or_restruct(const String& special_type_name) {
-  spawn_ping_effect(to_text(special_type_name) == "RechargeShield" ? reshield_ping : restruct_ping);
+  spawn_ping_effect(special_type_name == "RechargeShield" ? reshield_ping : restruct_ping);
 }
 
 void KestShipVisual::on_toggle_special_activated(const String& special_type) {
-  const std::string name = to_text(special_type);
-  const std::string cloak = to_text(remote_cloak_status_);
-  if (name == "Detector" && !detector_active_) {
+  if (special_type == "Detector" && !detector_active_) {
     spawn_ping_effect(detector_ping);
-  } else if ((name == "Stealth" && cloak != "S") || (name == "Cloak" && cloak != "C")) {
+  } else if ((special_type == "Stealth" && remote_cloak_status_ != "S") ||
+             (special_type == "Cloak" && remote_cloak_status_ != "C")) {
     spawn_ping_effect(engage_ping);
   }
 }

@@ -1,7 +1,6 @@
 #include "client/entities/zone_object.h"
 
 #include "client/class_binding.h"
-#include "client/engine_text.h"
 
 namespace kest::client {
 
@@ -44,10 +43,9 @@ namespace {
 
 // The dot's colour by kind; exact, case-sensitive names.
 Color kind_color(const godot::String& kind) {
-  const std::string name = to_text(kind);
-  if (name == "Planet") return Color(0.39f, 0.58f, 0.93f, 1.0f);
-  if (name == "Asteroid") return Color(0.5f, 0.5f, 0.5f, 1.0f);
-  if (name == "NavPoint") return Color(1.0f, 1.0f, 0.0f, 1.0f);
+  if (kind == "Planet") return Color(0.39f, 0.58f, 0.93f, 1.0f);
+  if (kind == "Asteroid") return Color(0.5f, 0.5f, 0.5f, 1.0f);
+  if (kind == "NavPoint") return Color(1.0f, 1.0f, 0.0f, 1.0f);
   return Color(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
