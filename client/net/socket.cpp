@@ -1,8 +1,7 @@
 #include "client/net/socket.h"
 
-#include <span>
-
 #include "client/engine_adapter.h"
+#include "client/engine_bytes.h"
 #include "client/engine_text.h"
 #include "client/net/bridge_links.h"
 #include "engine/core/error_macros.h"
@@ -48,11 +47,11 @@ void KestNetworkSocket::connect_auth(const godot::String& host, int64_t port) { 
 void KestNetworkSocket::connect_game(const godot::String& host, int64_t port) { open(Channel::Game, host, port); }
 
 void KestNetworkSocket::send_auth(const godot::PackedByteArray& data) {
-  core_.send_copy(Channel::Auth, std::span(data.ptr(), static_cast<std::size_t>(data.size())));
+  core_.send_copy(Channel::Auth, bytes_of(data));
 }
 
 void KestNetworkSocket::send_game(const godot::PackedByteArray& data) {
-  core_.send_copy(Channel::Game, std::span(data.ptr(), static_cast<std::size_t>(data.size())));
+  core_.send_copy(Channel::Game, bytes_of(data));
 }
 
 void KestNetworkSocket::disconnect_game() {

@@ -1,8 +1,7 @@
 #include "client/world/kest_world.h"
 
-#include <span>
-
 #include "client/autoload.h"
+#include "client/engine_bytes.h"
 #include "client/world/account_flow.h"
 #include "client/world/bridge_seams.h"
 #include "client/world/docking.h"
@@ -118,9 +117,7 @@ void KestWorld::clear() {
 }
 
 void KestWorld::apply_snapshot(const godot::PackedByteArray& world_data) {
-  exclusive("apply_snapshot", [&](WorldRecord& world) {
-    world::apply_snapshot(world, *this, std::span(world_data.ptr(), static_cast<std::size_t>(world_data.size())));
-  });
+  exclusive("apply_snapshot", [&](WorldRecord& world) { world::apply_snapshot(world, *this, bytes_of(world_data)); });
 }
 
 void KestWorld::set_map_size(float size) {
