@@ -1,6 +1,7 @@
 #include "client/world/stations.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "client/entities/station_visual.h"
 #include "client/entities/zone_object.h"
@@ -23,7 +24,7 @@ struct StationSpawn {
 };
 
 // The squad-base definition behind a station kind; "" for the other kinds.
-std::string station_base_id(const std::string& obj_type) {
+std::string station_base_id(std::string_view obj_type) {
   if (obj_type == "Starbase") return "starbase";
   if (obj_type == "TeamBase") return "team_base";
   return {};
