@@ -19,42 +19,43 @@
 namespace {
 
 using kest::bench::BusyWorld;
+using kest::client::KestWorld;
 using kest::client::world::WorldRecord;
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kFramesPerRun = 10;
 
-void count_frames(benchmark::State& state, std::size_t ships) {
+// Times kFramesPerRun frames of a busy zone of `state.range(0)` ships, run by
+// `run_frames` on the world, per iteration from the restored zone; counts
+// ships times frames as the items.
+template <class RunFrames>
+void time_runs(benchmark::State& state, RunFrames run_frames) {
+  const auto ships = static_cast<std::size_t>(state.range(0));
+  BusyWorld zone(ships);
+  for (auto _ : state) {
+    state.PauseTiming();
+    zone.restore();
+    state.ResumeTiming();
+    run_frames(zone.world());
+  }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kFramesPerRun * static_cast<int64_t>(ships));
 }
 
 void BM_WorldFrame(benchmark::State& state) {
-  const auto ships = static_cast<std::size_t>(state.range(0));
-  BusyWorld zone(ships);
-  for (auto _ : state) {
-    state.PauseTiming();
-    zone.restore();
-    state.ResumeTiming();
-    for (int frame = 0; frame < kFramesPerRun; ++frame) zone.world()._physics_process(kFrame);
-  }
-  count_frames(state, ships);
+  time_runs(state, [](KestWorld& world) {
+    for (int frame = 0; frame < kFramesPerRun; ++frame) world._physics_process(kFrame);
+  });
 }
 
 void BM_CoreTick(benchmark::State& state) {
-  const auto ships = static_cast<std::size_t>(state.range(0));
-  BusyWorld zone(ships);
-  for (auto _ : state) {
-    state.PauseTiming();
-    zone.restore();
-    state.ResumeTiming();
-    zone.world().with_record("bench", [](WorldRecord& world) {
+  time_runs(state, [](KestWorld& node) {
+    node.with_record("bench", [](WorldRecord& world) {
       for (int frame = 0; frame < kFramesPerRun; ++frame) {
         kest::core::update_drones(world.game_state.ships, world.defs, world.client_state.local_player_id, kFrame);
         benchmark::DoNotOptimize(world.game_state.tick(world.defs, world.sim_config, kFrame));
       }
     });
-  }
-  count_frames(state, ships);
+  });
 }
 
 BENCHMARK(BM_WorldFrame)->Arg(100)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
