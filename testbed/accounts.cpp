@@ -1,15 +1,10 @@
 #include "testbed/accounts.h"
 
 #include "core/def/loadout.h"
-#include "core/def/registry.h"
+#include "testbed/definitions.h"
 
 namespace kest::testbed {
 namespace {
-
-const core::DefRegistry& definitions() {
-  static const core::DefRegistry registry;
-  return registry;
-}
 
 protocol::PlayerAccount account_record(const AccountProfile& profile) {
   protocol::PlayerAccount record;

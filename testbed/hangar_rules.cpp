@@ -3,17 +3,12 @@
 #include <algorithm>
 #include <functional>
 
-#include "core/def/registry.h"
+#include "testbed/definitions.h"
 
 namespace kest::testbed {
 namespace {
 
 using protocol::ErrorReason;
-
-const core::DefRegistry& definitions() {
-  static const core::DefRegistry registry;
-  return registry;
-}
 
 template <class Def>
 std::optional<std::int64_t> cost_of(const Def* def) {

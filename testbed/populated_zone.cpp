@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "core/def/loadout.h"
-#include "core/def/registry.h"
+#include "testbed/definitions.h"
 
 namespace kest::testbed {
 namespace {
@@ -56,10 +56,9 @@ const core::Ship* ship_with_id(const core::GameState& state, std::uint64_t id) {
 }  // namespace
 
 ZoneContents populated_zone_contents(std::uint64_t zone_id) {
-  static const core::DefRegistry definitions;
   ZoneContents contents;
   const core::BaseId station_id{core::BaseOwner::Zone{zone_id}, 1};
-  const core::SquadBaseDef& starbase = definitions.get_squad_base("starbase");
+  const core::SquadBaseDef& starbase = definitions().get_squad_base("starbase");
   core::Station station;
   station.id = station_id;
   station.squad_base_id = starbase.id;
@@ -81,8 +80,8 @@ ZoneContents populated_zone_contents(std::uint64_t zone_id) {
     const Pilot& pilot = pilots[i];
     const Pose pose = pose_at(i, 0);
     auto ship = core::Ship::from_loadout(pilot.id, core::ShipOrigin::Ai, pilot.name, pilot.team,
-                                         core::ShipLoadout::best_for_ship(definitions, pilot.ship_def_id), definitions,
-                                         pose.x, pose.y);
+                                         core::ShipLoadout::best_for_ship(definitions(), pilot.ship_def_id),
+                                         definitions(), pose.x, pose.y);
     ship.heading = pose.heading;
     ship.speed = pose.speed;
     contents.state.ships.push_back(std::move(ship));

@@ -4,8 +4,8 @@
 #include <chrono>
 
 #include "core/def/loadout.h"
-#include "core/def/registry.h"
 #include "protocol/snapshot.h"
+#include "testbed/definitions.h"
 #include "testbed/hangar_rules.h"
 
 namespace kest::testbed {
@@ -14,11 +14,6 @@ namespace {
 namespace cm = protocol::client_msg;
 namespace sm = protocol::server_msg;
 using protocol::ErrorReason;
-
-const core::DefRegistry& definitions() {
-  static const core::DefRegistry registry;
-  return registry;
-}
 
 std::uint64_t now_ms() {
   return static_cast<std::uint64_t>(
