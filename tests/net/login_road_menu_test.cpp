@@ -52,10 +52,6 @@ class MenuRoadTest : public PumpTest {
     frames_until([&] { return testbed.auth().requests().size() >= count; });
     return testbed.auth().requests();
   }
-  bool joined() const {
-    return record().client_state.local_player_id.has_value() && record().game_connected &&
-           record().server_loadout.has_value();
-  }
   void expect_joined_as(const std::string& username) {
     const auto account = testbed.accounts().find(username);
     ASSERT_TRUE(account.has_value());
@@ -171,7 +167,7 @@ TEST_F(MenuRoadTest, ALoginThenAZoneChoiceConnectsToTheHandlersZoneServerAndJoin
   EXPECT_FALSE(record().game_connected);
 
   handler->call("_on_zone_join_requested", int64_t{1});
-  ASSERT_TRUE(frames_until([&] { return joined(); }));
+  ASSERT_TRUE(frames_until([&] { return joined_with_loadout(); }));
   const auto received = testbed.auth().requests();
   ASSERT_EQ(received.size(), 3u);
   EXPECT_EQ(received[1], protocol::AuthRequest(ar::RequestZoneList{}));
@@ -198,7 +194,7 @@ TEST_F(GuestRoadTest, AGuestLoginSignsUpLogsInAndJoinsTheHandlersZoneByItself) {
   handler->call("_on_guest_login_requested");
   EXPECT_EQ(record().username, expected_name);
   EXPECT_EQ(record().zone_id, 1u);
-  ASSERT_TRUE(frames_until([&] { return joined(); }));
+  ASSERT_TRUE(frames_until([&] { return joined_with_loadout(); }));
   const auto received = testbed.auth().requests();
   ASSERT_EQ(received.size(), 3u);
   EXPECT_EQ(received[0], protocol::AuthRequest(ar::Signup{expected_name, "configured-guest-pass",
@@ -220,7 +216,7 @@ TEST_F(GuestRoadTest, AGuestWhoseGeneratedNameIsTakenSignsUpAgainUnderANewName) 
   open_auth_channel();
   handler->call("_on_guest_login_requested");
   const std::string first_password = record().password;
-  ASSERT_TRUE(frames_until([&] { return joined(); }));
+  ASSERT_TRUE(frames_until([&] { return joined_with_loadout(); }));
   const auto received = testbed.auth().requests();
   ASSERT_EQ(received.size(), 4u);
   const auto& first = std::get<ar::Signup>(received[0]);
@@ -249,7 +245,7 @@ TEST_F(GuestRoadTest, ANewGuestLoginStartsItsCountOfGeneratedNamesAgain) {
   open_auth_channel();
   with([](world::WorldRecord& w) { w.generated_name_retries = world::MAX_GENERATED_NAME_RETRIES; });
   handler->call("_on_guest_login_requested");
-  ASSERT_TRUE(frames_until([&] { return joined(); }));
+  ASSERT_TRUE(frames_until([&] { return joined_with_loadout(); }));
   const auto received = testbed.auth().requests();
   ASSERT_GE(received.size(), 2u);
   EXPECT_EQ(std::get<ar::Signup>(received[0]).username, taken_name);

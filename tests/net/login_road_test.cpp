@@ -22,12 +22,11 @@ class LoginRoadTest : public PumpTest {
     });
     socket->connect_auth("127.0.0.1", testbed.auth().port());
   }
-  bool joined() const { return record().client_state.local_player_id.has_value() && record().game_connected; }
 };
 
 TEST_F(LoginRoadTest, ANewAccountSignsUpLogsInAndJoinsTheZone) {
   start_road("newpilot");
-  ASSERT_TRUE(frames_until([&] { return joined() && record().server_loadout.has_value(); }));
+  ASSERT_TRUE(frames_until([&] { return joined_with_loadout(); }));
   const auto requests = testbed.auth().requests();
   ASSERT_GE(requests.size(), 3u);
   EXPECT_TRUE(std::holds_alternative<ar::Signup>(requests[0]));

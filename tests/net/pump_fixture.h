@@ -60,6 +60,11 @@ class PumpTest : public client::testing::VisualTest {
   }
   const world::WorldRecord& record() const { return world->record(); }
 
+  // The zone has taken the local player in: its id known, the channel up.
+  bool joined() const { return record().client_state.local_player_id.has_value() && record().game_connected; }
+  // Joined, and the zone's loadout of the player's ship has arrived.
+  bool joined_with_loadout() const { return joined() && record().server_loadout.has_value(); }
+
   void connect_zone() {
     socket->connect_game("127.0.0.1", testbed.zone().port());
     ASSERT_TRUE(frames_until([&] { return record().game_connected; }));
