@@ -97,9 +97,7 @@ void Input::set_key_pressed(Key keycode, bool pressed) {
 int64_t Input::get_mouse_button_mask() const {
   internal::ensure_main_thread();
   int64_t mask = 0;
-  for (const int64_t button : mouse_buttons_) {
-    if (button >= 1 && button <= 63) mask |= int64_t(1) << (button - 1);
-  }
+  for (const int64_t button : mouse_buttons_) mask |= mouse_button_to_mask(button);
   return mask;
 }
 

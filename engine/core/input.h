@@ -46,6 +46,11 @@ enum MouseButton : int64_t {
   MOUSE_BUTTON_MIDDLE = 3,
 };
 
+// The button's bit in a button mask, bit (index - 1); 0 for an index outside 1..63.
+inline int64_t mouse_button_to_mask(int64_t button) {
+  return button >= 1 && button <= 63 ? int64_t(1) << (button - 1) : 0;
+}
+
 class Input : public Object {
   GDCLASS(Input, Object)
 

@@ -2,6 +2,7 @@
 // drag and drop, and the headless helpers that push real mouse events.
 #include <algorithm>
 
+#include "engine/core/input.h"
 #include "engine/core/input_event.h"
 #include "engine/gui/control.h"
 #include "engine/scene/canvas_layer.h"
@@ -10,8 +11,6 @@
 namespace godot {
 
 namespace {
-
-int64_t button_bit(int64_t button) { return button >= 1 && button <= 63 ? int64_t(1) << (button - 1) : 0; }
 
 Control* control_of(ObjectID id) { return Object::cast_to<Control>(ObjectDB::get_instance(id)); }
 
@@ -115,7 +114,7 @@ void Viewport::gui_call_input(Control* control, const Ref<InputEvent>& event, bo
 void Viewport::gui_mouse_button(const InputEventMouseButton& event, const Ref<InputEvent>& ref) {
   const Vector2 position = event.get_position();
   mouse_position_ = position;
-  const int64_t bit = button_bit(event.get_button_index());
+  const int64_t bit = mouse_button_to_mask(event.get_button_index());
   if (event.is_pressed()) {
     Control* focus = control_of(mouse_focus_);
     if (focus == nullptr || mouse_focus_mask_ == 0) {
@@ -187,7 +186,7 @@ void Viewport::gui_update_hover(const Vector2& position) {
 }
 
 void Viewport::gui_try_drag(const Vector2& position) {
-  if (dragging_ || drag_attempted_ || (mouse_focus_mask_ & button_bit(MOUSE_BUTTON_LEFT)) == 0) return;
+  if (dragging_ || drag_attempted_ || (mouse_focus_mask_ & mouse_button_to_mask(MOUSE_BUTTON_LEFT)) == 0) return;
   Control* focus = control_of(mouse_focus_);
   if (focus == nullptr || (position - press_position_).length() <= DRAG_THRESHOLD) return;
   drag_attempted_ = true;
@@ -300,7 +299,7 @@ void Viewport::push_mouse_button(const Vector2& position, MouseButton button, bo
   event->set_position(position);
   event->set_global_position(position);
   const int64_t held = Input::get_singleton()->get_mouse_button_mask();
-  event->set_button_mask(pressed ? held | button_bit(button) : held & ~button_bit(button));
+  event->set_button_mask(pressed ? held | mouse_button_to_mask(button) : held & ~mouse_button_to_mask(button));
   push_input(event);
 }
 
