@@ -7,6 +7,7 @@
 // containers do not move their children.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <unordered_map>
 
@@ -153,8 +154,11 @@ class Control : public CanvasItem {
   Variant call_get_drag_data(const Vector2& at_position);
   bool call_can_drop_data(const Vector2& at_position, const Variant& data);
   void call_drop_data(const Vector2& at_position, const Variant& data);
-  // Runs the class's registered virtual `name`; false when it has none.
-  bool call_registered_virtual(const StringName& name, std::span<const Variant* const> args, Variant& r_result);
+  // Runs the class's registered virtual `name` into `r_result`, else the C++
+  // `fallback`, either one under the fatal-error guard; true when the
+  // registered one ran.
+  bool call_virtual(const StringName& name, std::span<const Variant* const> args, Variant& r_result,
+                    const std::function<void()>& fallback);
   enum OverrideKind { COLORS, CONSTANTS, FONT_SIZES, FONTS, STYLES, OVERRIDE_KINDS };
   // The rectangle the anchors refer to: the parent control's, else the viewport's.
   Rect2 parent_rect() const;

@@ -18,12 +18,16 @@ Rect2 Control::get_global_rect() const { return Rect2(get_global_position(), get
 
 bool Control::_has_point(const Vector2& point) const { return Rect2(Vector2(), get_size()).has_point(point); }
 
-bool Control::call_registered_virtual(const StringName& name, std::span<const Variant* const> args, Variant& r_result) {
+bool Control::call_virtual(const StringName& name, std::span<const Variant* const> args, Variant& r_result,
+                           const std::function<void()>& fallback) {
   const ClassInfo* info = _get_class_info();
   const VirtualCall* call = info == nullptr ? nullptr : info->find_virtual(name);
-  if (call == nullptr) return false;
-  internal::guarded_call([&] { r_result = (*call)(*this, args); },
-                         [&] { return get_class().str() + "::" + name.str(); });
+  const auto context = [&] { return get_class().str() + "::" + name.str(); };
+  if (call == nullptr) {
+    internal::guarded_call(fallback, context);
+    return false;
+  }
+  internal::guarded_call([&] { r_result = (*call)(*this, args); }, context);
   return true;
 }
 
@@ -32,9 +36,7 @@ void Control::call_gui_input(const Ref<InputEvent>& event) {
   const Variant argument(event);
   const Variant* arguments[] = {&argument};
   Variant ignored;
-  if (!call_registered_virtual(name_gui_input(), arguments, ignored)) {
-    internal::guarded_call([&] { _gui_input(event); }, [&] { return get_class().str() + "::_gui_input"; });
-  }
+  call_virtual(name_gui_input(), arguments, ignored, [&] { _gui_input(event); });
   const Viewport* viewport = is_inside_tree() ? get_viewport() : nullptr;
   if (viewport != nullptr && viewport->is_input_handled()) return;
   _internal_gui_input(event);
@@ -45,10 +47,7 @@ Variant Control::call_get_drag_data(const Vector2& at_position) {
   const Variant position(at_position);
   const Variant* arguments[] = {&position};
   Variant data;
-  if (!call_registered_virtual(name, arguments, data)) {
-    internal::guarded_call([&] { data = _get_drag_data(at_position); },
-                           [&] { return get_class().str() + "::" + name.str(); });
-  }
+  call_virtual(name, arguments, data, [&] { data = _get_drag_data(at_position); });
   return data;
 }
 
@@ -57,10 +56,10 @@ bool Control::call_can_drop_data(const Vector2& at_position, const Variant& data
   const Variant position(at_position);
   const Variant* arguments[] = {&position, &data};
   Variant answer;
-  if (call_registered_virtual(name, arguments, answer)) return answer.get_type() == Variant::BOOL && bool(answer);
   bool can_drop = false;
-  internal::guarded_call([&] { can_drop = _can_drop_data(at_position, data); },
-                         [&] { return get_class().str() + "::" + name.str(); });
+  if (call_virtual(name, arguments, answer, [&] { can_drop = _can_drop_data(at_position, data); })) {
+    return answer.get_type() == Variant::BOOL && bool(answer);
+  }
   return can_drop;
 }
 
@@ -69,8 +68,7 @@ void Control::call_drop_data(const Vector2& at_position, const Variant& data) {
   const Variant position(at_position);
   const Variant* arguments[] = {&position, &data};
   Variant ignored;
-  if (call_registered_virtual(name, arguments, ignored)) return;
-  internal::guarded_call([&] { _drop_data(at_position, data); }, [&] { return get_class().str() + "::" + name.str(); });
+  call_virtual(name, arguments, ignored, [&] { _drop_data(at_position, data); });
 }
 
 void Control::set_drag_preview(Control* control) {
