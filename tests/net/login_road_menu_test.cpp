@@ -183,13 +183,25 @@ class GuestRoadTest : public MenuRoadTest {
     godot::OS::get_singleton()->unset_environment(world::GUEST_PASSWORD_VARIABLE);
     MenuRoadTest::TearDown();
   }
+  // The name the next guest login generates after seeding with `seed`; the
+  // seed is set again, so the login draws that very name.
+  static std::string next_guest_name(int64_t seed) {
+    godot::UtilityFunctions::seed(seed);
+    const std::string name = world::generated_account_name();
+    godot::UtilityFunctions::seed(seed);
+    return name;
+  }
+  // The same name, already an account of somebody else on the auth server.
+  std::string next_guest_name_taken(int64_t seed) {
+    const std::string name = next_guest_name(seed);
+    testbed.accounts().add({.username = name, .password = "theirs"});
+    return name;
+  }
 };
 
 TEST_F(GuestRoadTest, AGuestLoginSignsUpLogsInAndJoinsTheHandlersZoneByItself) {
   godot::OS::get_singleton()->set_environment(world::GUEST_PASSWORD_VARIABLE, "configured-guest-pass");
-  godot::UtilityFunctions::seed(1234);
-  const std::string expected_name = world::generated_account_name();
-  godot::UtilityFunctions::seed(1234);
+  const std::string expected_name = next_guest_name(1234);
   open_auth_channel();
   handler->call("_on_guest_login_requested");
   EXPECT_EQ(record().username, expected_name);
@@ -209,10 +221,7 @@ TEST_F(GuestRoadTest, AGuestLoginSignsUpLogsInAndJoinsTheHandlersZoneByItself) {
 // A generated guest name that is taken belongs to somebody else: the guest
 // signs up again under a new name and password and never logs in to it.
 TEST_F(GuestRoadTest, AGuestWhoseGeneratedNameIsTakenSignsUpAgainUnderANewName) {
-  godot::UtilityFunctions::seed(77);
-  const std::string taken_name = world::generated_account_name();
-  godot::UtilityFunctions::seed(77);
-  testbed.accounts().add({.username = taken_name, .password = "theirs"});
+  const std::string taken_name = next_guest_name_taken(77);
   open_auth_channel();
   handler->call("_on_guest_login_requested");
   const std::string first_password = record().password;
@@ -238,10 +247,7 @@ TEST_F(GuestRoadTest, AGuestWhoseGeneratedNameIsTakenSignsUpAgainUnderANewName) 
 // An earlier guest login that ran out of generated names leaves nothing
 // behind: the next one may again sign up under a new name.
 TEST_F(GuestRoadTest, ANewGuestLoginStartsItsCountOfGeneratedNamesAgain) {
-  godot::UtilityFunctions::seed(91);
-  const std::string taken_name = world::generated_account_name();
-  godot::UtilityFunctions::seed(91);
-  testbed.accounts().add({.username = taken_name, .password = "theirs"});
+  const std::string taken_name = next_guest_name_taken(91);
   open_auth_channel();
   with([](world::WorldRecord& w) { w.generated_name_retries = world::MAX_GENERATED_NAME_RETRIES; });
   handler->call("_on_guest_login_requested");
